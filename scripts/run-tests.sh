@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Runs every test of the build tree inside the test environment.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+exec bash scripts/test-env.sh ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 180

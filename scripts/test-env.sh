@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Starts the environment the tests need (a throw-away home, a private PulseAudio server
+# with a null sink and a 440 Hz sine source, a D-Bus session with an unlocked keyring,
+# an Xvfb display), runs the given command inside it, and stops everything afterwards.
+#   scripts/test-env.sh COMMAND [ARGS...]
+set -euo pipefail
+
+root=$(mktemp -d /tmp/zbenv-XXXXXX)
+pids=()
+cleanup() {
+    set +e
+    [ -n "${PULSE_SERVER:-}" ] && pactl exit >/dev/null 2>&1
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    [ -f "$root/pulse.pid" ] && kill "$(cat "$root/pulse.pid")" 2>/dev/null
+    sleep 0.2
+    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
+    rm -rf "$root"
+}
+trap cleanup EXIT INT TERM
+
+export HOME="$root/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$root/run"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset LC_ALL LC_MESSAGES LANGUAGE DISPLAY WAYLAND_DISPLAY
+export LANG=C.UTF-8
+export ZB_TEST_TMP="$root"
+
+# PulseAudio: a null sink to play into, a sine source to record from.
+mkdir -p "$XDG_RUNTIME_DIR/pulse"
+pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes --disallow-exit \
+    --disallow-module-loading=no --log-target=file:"$root/pulse.log" \
+    --load="module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse/native auth-anonymous=1" \
+    --load="module-null-sink sink_name=zb_null" \
+    --load="module-sine-source source_name=zb_sine frequency=440 rate=44100" 2>>"$root/pulse.log" || true
+export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
+for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+if pactl info >/dev/null 2>&1; then
+    cp "$XDG_RUNTIME_DIR/pulse/pid" "$root/pulse.pid" 2>/dev/null || true
+    pactl set-default-sink zb_null
+    pactl set-default-source zb_sine
+else
+    echo "test-env: PulseAudio did not start; tests that need sound will fail" >&2
+    cat "$root/pulse.log" >&2 || true
+    unset PULSE_SERVER
+fi
+
+# D-Bus session with gnome-keyring's secrets component, unlocked with a throw-away password.
+eval "$(dbus-launch --sh-syntax)"
+pids+=("$DBUS_SESSION_BUS_PID")
+eval "$(printf 'zembrolt-test' | gnome-keyring-daemon --unlock --daemonize --components=secrets 2>/dev/null | sed 's/^/export /')" || true
+[ -n "${GNOME_KEYRING_PID:-}" ] && pids+=("$GNOME_KEYRING_PID")
+
+# Xvfb for the tests that need a real X server; widget tests use the offscreen platform.
+exec 3>"$root/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -auth /dev/null >"$root/xvfb.log" 2>&1 &
+pids+=("$!")
+for _ in $(seq 50); do [ -s "$root/display" ] && break; sleep 0.1; done
+exec 3>&-
+if [ -s "$root/display" ]; then
+    export ZB_TEST_DISPLAY=":$(head -n1 "$root/display")"
+else
+    echo "test-env: Xvfb did not start; tests that need X will fail" >&2
+fi
+
+cat >"$root/offscreen.json" <<JSON
+{ "synchronousWindowSystemEvents": false, "windowFrameMargins": false,
+  "screens": [ { "name": "zb", "x": 0, "y": 0, "width": 1024, "height": 768,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }
+JSON
+export QT_QPA_PLATFORM="offscreen:configfile=$root/offscreen.json"
+
+"$@"

@@ -1,0 +1,150 @@
+#include "platform/Application.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+int gSignalFds[2] = {-1, -1};
+
+void signalHandler(int)
+{
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(gSignalFds[0], &c, 1);
+}
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Like the Mac framework: closing the last window does not end the program.
+    setQuitOnLastWindowClosed(false);
+
+    // SIGTERM and SIGINT end the program through the normal quit sequence.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalFds) == 0) {
+        mSignalNotifier = new QSocketNotifier(gSignalFds[1], QSocketNotifier::Read, this);
+        connect(mSignalNotifier, &QSocketNotifier::activated, this, &Application::onSignal);
+        struct sigaction sa {};
+        sa.sa_handler = signalHandler;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &sa, nullptr);
+        ::sigaction(SIGINT, &sa, nullptr);
+    }
+
+    connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (s == Qt::ApplicationActive) RaiseActivate();
+        else if (s == Qt::ApplicationInactive) RaiseDeactivate();
+    });
+}
+
+Application::~Application()
+{
+    if (mSignalNotifier) {
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGINT, SIG_DFL);
+    }
+}
+
+Application* Application::Instance() { return qobject_cast<Application*>(QCoreApplication::instance()); }
+
+int Application::Run()
+{
+    QTimer::singleShot(0, this, [this] {
+        RunHandler([this] { if (mEvents && !mQuitting) mEvents->Event_Open(); });
+    });
+    const int status = exec();
+    return mExitStatus ? mExitStatus : status;
+}
+
+void Application::Quit(int status)
+{
+    if (mQuitting) return;
+    mQuitting = true;
+    if (status) mExitStatus = status;
+    if (mEvents) {
+        try {
+            mEvents->Event_Close();
+        } catch (...) {
+            // The quit sequence has no handler of its own; a failure in it ends the program at once.
+            std::fputs("zembrolt: the quit sequence failed\n", stderr);
+            std::_Exit(mExitStatus ? mExitStatus : 1);
+        }
+    }
+    exit(mExitStatus);
+}
+
+void Application::RunHandler(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const QuitSignal&) {
+        Quit(mExitStatus);
+    } catch (...) {
+        handleEscaped(CurrentAsRuntimeException());
+    }
+}
+
+void Application::RaiseActivate()
+{
+    if (mActive) return;
+    mActive = true;
+    RunHandler([this] { if (mEvents) mEvents->Event_Activate(); });
+}
+
+void Application::RaiseDeactivate()
+{
+    if (!mActive) return;
+    mActive = false;
+    RunHandler([this] { if (mEvents) mEvents->Event_Deactivate(); });
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const QuitSignal&) {
+        Quit(mExitStatus);
+    } catch (...) {
+        handleEscaped(CurrentAsRuntimeException());
+    }
+    return false;
+}
+
+void Application::handleEscaped(std::exception_ptr e)
+{
+    if (mQuitting) {
+        std::fputs("zembrolt: an exception escaped during quit\n", stderr);
+        std::_Exit(1);
+    }
+    bool handled = false;
+    try {
+        std::rethrow_exception(e);
+    } catch (const RuntimeException& re) {
+        try {
+            handled = mEvents && mEvents->Event_UnhandledException(re);
+        } catch (const QuitSignal&) {
+            handled = false;
+        } catch (...) {
+            handled = false;
+        }
+    }
+    // The framework's default course for an unhandled exception: end the program, through
+    // the quit sequence so that a running recording is stored.
+    if (!handled) Quit(1);
+}
+
+void Application::onSignal()
+{
+    char c;
+    [[maybe_unused]] auto n = ::read(gSignalFds[1], &c, 1);
+    Quit(0);
+}
+
+}  // namespace platform

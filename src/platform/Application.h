@@ -1,0 +1,76 @@
+#pragma once
+// The desktop application framework's application object, on QApplication.
+//
+// The program's own application object implements ApplicationEvents and registers
+// itself; this class raises its events (Open once at the start of the loop, Close in
+// the quit sequence, Activate/Deactivate from the application state) and routes every
+// exception that escapes an event handler to Event_UnhandledException.
+
+#include "platform/RuntimeException.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <functional>
+
+class QSocketNotifier;
+
+namespace platform {
+
+class ApplicationEvents {
+public:
+    virtual ~ApplicationEvents() = default;
+    virtual void Event_Open() {}
+    virtual void Event_Close() {}
+    virtual void Event_Activate() {}
+    virtual void Event_Deactivate() {}
+    virtual void Event_EnableMenuItems() {}
+    // Return true when the exception was handled; false leaves the framework's default
+    // course, which ends the program.
+    virtual bool Event_UnhandledException(const RuntimeException&) { return false; }
+};
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+    ~Application() override;
+
+    static Application* Instance();
+
+    void SetEvents(ApplicationEvents* events) { mEvents = events; }
+    ApplicationEvents* Events() const { return mEvents; }
+
+    // Raises Open on the first pass of the event loop, runs the loop and returns the
+    // process's exit status.
+    int Run();
+
+    // Ends the program through the quit sequence (Close), then leaves the event loop with
+    // the given status. Safe to call from anywhere, more than once; only the first counts.
+    void Quit(int status = 0);
+    bool Quitting() const { return mQuitting; }
+
+    // The whole command line as the system reports it: the program path and its arguments.
+    QStringList CommandLine() const { return arguments(); }
+
+    // Runs f with the framework's handling of escaped exceptions, as for any event.
+    void RunHandler(const std::function<void()>& f);
+
+    // Drive the activation events directly (tests; the system's state changes call these).
+    void RaiseActivate();
+    void RaiseDeactivate();
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void handleEscaped(std::exception_ptr e);
+    void onSignal();
+
+    ApplicationEvents* mEvents = nullptr;
+    bool mQuitting = false;
+    bool mActive = true;
+    int mExitStatus = 0;
+    QSocketNotifier* mSignalNotifier = nullptr;
+};
+
+}  // namespace platform
