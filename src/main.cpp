@@ -1,7 +1,21 @@
+#include "core/App.h"
+#include "core/FileTypes.h"
 #include "platform/Application.h"
+#include "platform/Sound.h"
+#include "platform/Windows.h"
+#include "texts/LocalizationModule.h"
 
 int main(int argc, char** argv)
 {
+    FileTypes::Register();
     platform::Application app(argc, argv);
-    return app.Run();
+    app.setApplicationName(QStringLiteral("Zembrolt"));
+    platform::Windows::Track();
+    LocalizationModule::InstallTranslator();
+
+    App theApp;
+    app.SetEvents(&theApp);
+    const int status = app.Run();
+    platform::Sound::Shutdown();
+    return status;
 }

@@ -80,6 +80,13 @@ void Application::Quit(int status)
     exit(mExitStatus);
 }
 
+void Application::QuitWithoutClose(int status)
+{
+    mQuitting = true;
+    mExitStatus = status;
+    exit(status);
+}
+
 void Application::RunHandler(const std::function<void()>& f)
 {
     try {

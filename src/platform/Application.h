@@ -49,6 +49,8 @@ public:
     // the given status. Safe to call from anywhere, more than once; only the first counts.
     void Quit(int status = 0);
     bool Quitting() const { return mQuitting; }
+    // Leaves the event loop without the quit sequence (a second copy of the program).
+    void QuitWithoutClose(int status);
 
     // The whole command line as the system reports it: the program path and its arguments.
     QStringList CommandLine() const { return arguments(); }

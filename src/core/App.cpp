@@ -1,0 +1,173 @@
+#include "core/App.h"
+
+#include "core/BackgroundRecordingWarningWindow.h"
+#include "core/GlobalModule.h"
+#include "menus/MacOSModule.h"
+#include "otherplatform/AppTrayItem.h"
+#include "platform/Sound.h"
+#include "platform/Windows.h"
+#include "recorder/window/ZBWindow.h"
+#include "recording/RecordingModule.h"
+#include "stickies/StickyModule.h"
+#include "texts/LocalizationModule.h"
+
+#include <QThread>
+
+#include <cstring>
+
+namespace {
+App* gApp = nullptr;
+
+void showRecorder()
+{
+    ZBWindow& w = platform::Implicit<ZBWindow>();
+    platform::Windows::BringToFront(&w);
+}
+}  // namespace
+
+App::App()
+{
+    gApp = this;
+    FirstRun = DetectFirstRun();
+
+    OpenSteps = {
+        {"ZembroltAlreadyRunning", [this] {
+             if (ZembroltAlreadyRunning()) {
+                 // Another copy runs: the alert, and this one ends without any other step.
+                 platform::Sound::BeepAndWait(1000);
+                 if (auto* a = platform::Application::Instance()) a->QuitWithoutClose(0);
+                 throw platform::QuitSignal();
+             }
+         }},
+        {"LoadErrorMessages", [] { LocalizationModule::LoadErrorMessages(); }},
+        {"InstallRAZer", [this] { if (FirstRun) InstallRAZer(); }},
+        {"InitializeGlobalVariables", [] { GlobalModule::InitializeGlobalVariables(); }},
+        {"InitStickyGlobals", [] { StickyModule::InitStickyGlobals(); }},
+        {"GetPrefs", [] { GlobalModule::GetPrefs(); }},
+        {"CheckFiles", [] { GlobalModule::CheckFiles(); }},
+        {"ShowRecorder", [] {
+             showRecorder();
+             platform::Implicit<ZBWindow>().repaint();
+         }},
+        {"RecoverInterruptedRecordings", [] { RecordingModule::RecoverInterruptedRecordings(); }},
+        {"LoadRecordings", [] { RecordingModule::LoadRecordings(); }},
+        {"InitializeMenus", [] { GlobalModule::InitializeMenus(); }},
+        {"InitializeStickyMenus", [] { StickyModule::InitializeStickyMenus(); }},
+        {"InitializeSoundChannels", [] { RecordingModule::InitializeSoundChannels(); }},
+        {"GetSoundPreferences", [] { RecordingModule::GetSoundPreferences(false); }},
+        {"UpdateCheck", [] {
+             // No update check at start-up: AutoUpdate is never true.
+         }},
+        {"AddTrayItem", [this] {
+             if (mAppTrayItem) platform::TrayItem::RemoveTrayItem(mAppTrayItem.get());
+             mAppTrayItem = std::make_unique<AppTrayItem>();
+             platform::TrayItem::AddTrayItem(mAppTrayItem.get());
+         }},
+        {"LaunchRecord", [this] {
+             auto* a = platform::Application::Instance();
+             if (a && WantsLaunchRecording(a->CommandLine())) LaunchRecord();
+         }},
+    };
+
+    CloseSteps = {
+        {"StopRecording", [] { if (RecordingModule::RecordingNow) RecordingModule::StopRecording(); }},
+        {"RemoveTrayItem", [this] { if (mAppTrayItem) platform::TrayItem::RemoveTrayItem(mAppTrayItem.get()); }},
+        {"CloseStatusItem", [] { if (MacOSModule::s) MacOSModule::CloseStatusItem(); }},
+        {"CloseSoundChannel", [] { RecordingModule::CloseSoundChannel(); }},
+        {"PutPrefs", [] { GlobalModule::PutPrefs(); }},
+    };
+}
+
+App::~App()
+{
+    if (gApp == this) gApp = nullptr;
+}
+
+App* App::Instance() { return gApp; }
+
+App::Step* App::FindStep(const char* name)
+{
+    for (auto* list : {&OpenSteps, &CloseSteps})
+        for (Step& s : *list)
+            if (std::strcmp(s.name, name) == 0) return &s;
+    return nullptr;
+}
+
+void App::Event_Open()
+{
+    try {
+        for (const Step& s : OpenSteps) s.run();
+    } catch (const platform::RuntimeException& e) {
+        GlobalModule::ZBMsg(30, e);
+    }
+}
+
+void App::Event_Close()
+{
+    // No handler of its own: a failure here ends the program (the framework's course).
+    for (const Step& s : CloseSteps) s.run();
+}
+
+bool App::ZembroltAlreadyRunning()
+{
+    mMutex = std::make_unique<platform::NamedMutex>(QStringLiteral("Zembrolt"));
+    return !mMutex->TryEnter();
+}
+
+bool App::WantsLaunchRecording(const QStringList& commandLine)
+{
+    for (int i = 1; i < commandLine.size(); ++i)
+        if (commandLine[i].compare(QLatin1String("-R"), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void App::LaunchRecord()
+{
+    showRecorder();
+    platform::Sound& high = platform::Sound::Project(QStringLiteral("High"));
+    high.SetVolume(100);
+    high.Play();
+    QThread::msleep(150);
+    high.Play();
+    QThread::msleep(150);
+    high.Play();
+    high.SetVolume(GlobalModule::BeepVolume);
+    showRecorder();
+    RecordingModule::RecordMessage();
+}
+
+void App::Event_Deactivate()
+{
+    if (RecordingModule::RecordingNow) {
+        if (GlobalModule::WarnOnBackgroundRecord == 1) {
+            auto& w = platform::Implicit<BackgroundRecordingWarningWindow>();
+            platform::Windows::BringToFront(&w);
+        }
+        return;
+    }
+    if (GlobalModule::ZBWindowOpen && platform::Implicit<ZBWindow>().isVisible() && !RecordingModule::PlayingNow &&
+        !sysTrayClicked) {
+        platform::Implicit<ZBWindow>().ToggleControls(QStringLiteral("Off"));
+        GlobalModule::Deactivated = true;
+    }
+}
+
+void App::Event_Activate()
+{
+    if (!GlobalModule::Deactivated) return;
+    GlobalModule::Deactivated = false;
+    if (GlobalModule::ZBWindowOpen && platform::Implicit<ZBWindow>().isVisible()) {
+        platform::Implicit<ZBWindow>().ToggleControls(QStringLiteral("On"));
+        showRecorder();
+    }
+}
+
+void App::Event_EnableMenuItems() {}
+
+bool App::Event_UnhandledException(const platform::RuntimeException& error)
+{
+    GlobalModule::ZBMsg(29, error.Message() + QLatin1Char(' ') + GlobalModule::GetError(error));
+    return false;
+}
+
+bool App::Event_HandleAppleEvent(const QString&, const QString&) { return false; }

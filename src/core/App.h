@@ -1,0 +1,55 @@
+#pragma once
+// App: the application object. Its Open event is the start-up sequence, its Close event
+// the quit sequence; it also decides what happens when the program goes to the background
+// and comes back, and how a failure nobody caught ends the program.
+
+#include "platform/Application.h"
+#include "platform/NamedMutex.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AppTrayItem;
+
+class App : public platform::ApplicationEvents {
+public:
+    App();
+    ~App() override;
+
+    static App* Instance();
+
+    void Event_Open() override;
+    void Event_Close() override;
+    void Event_Activate() override;
+    void Event_Deactivate() override;
+    void Event_EnableMenuItems() override;
+    bool Event_UnhandledException(const platform::RuntimeException& error) override;
+    bool Event_HandleAppleEvent(const QString& eventClass, const QString& eventID);
+
+    bool ZembroltAlreadyRunning();
+    void LaunchRecord();
+    void InstallRAZer();
+
+    // True when the command line asks for a recording at launch: one argument equal to
+    // "-R" in either case (letters inside a path never count).
+    static bool WantsLaunchRecording(const QStringList& commandLine);
+
+    std::unique_ptr<AppTrayItem> mAppTrayItem;
+    bool sysTrayClicked = false;
+    std::unique_ptr<platform::NamedMutex> mMutex;
+    bool FirstRun = false;
+
+    // The steps of the start-up and quit sequences, in order, each calling its module's
+    // operation. Tests replace a step's operation to watch the order or inject a failure.
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    std::vector<Step> OpenSteps;
+    std::vector<Step> CloseSteps;
+    Step* FindStep(const char* name);
+
+private:
+    static bool DetectFirstRun();
+};

@@ -1,0 +1,109 @@
+#pragma once
+// GlobalModule: the program's settings and shared state, the numbered message box and the
+// small formatting helpers that every window uses.
+
+#include "platform/Array.h"
+#include "platform/FolderItem.h"
+#include "platform/RuntimeException.h"
+
+#include <QImage>
+#include <QString>
+
+class QWidget;
+
+namespace GlobalModule {
+
+// ---- Settings carried by the preferences file (field number in the comment)
+inline QString PreferredInterFace;            // 1
+inline int WindowTop = 0;                     // 2
+inline int WindowLeft = 0;                    // 3
+inline int WindowPeek = 0;                    // 4
+inline int WindowPeekStyle = 0;               // 5
+inline int ToolTips = 0;                      // 6
+inline int AllChannelDelete = 0;              // 7
+inline int ChannelNumbering = 0;              // 8
+inline int VoiceMail = 0;                     // 9
+inline platform::Array<QString> ChannelName(22);  // 10..19 hold elements 1..10
+inline int AppleMenuBar = 0;                  // 21
+inline int MessageNumbering = 0;              // 22
+inline int ConfirmMessageDeletion = 0;        // 23
+inline int BeepVolume = 0;                    // 24
+inline int BassValue = 0;                     // 27
+inline int TrebleValue = 0;                   // 28
+inline int DockEQ = 0;                        // 33
+inline int SendMailUsingServer = 0;           // 34
+inline QString POPServer;                     // 35
+inline QString POPUsername;                   // 36
+inline QString POPPassword;                   // 37 (held in the secret store)
+inline QString POPEmailAddress;               // 38
+inline QString POPSMTPServer;                 // 39
+inline QString POPSMTPServerUsername;         // 40
+inline QString POPSMTPServerPassword;         // 41 (held in the secret store)
+inline int WarnOnBackgroundRecord = 0;        // 42
+inline int POPSMTPServerPort = 0;             // 43
+inline QString ISPName;                       // 44
+inline int MgrWindowTop = 0;                  // 50
+inline int MgrWindowLeft = 0;                 // 51
+
+// ---- Values set at start-up and not stored
+inline int Channel = 0;
+inline int ChannelNaming = 0;
+inline int MessageDateTime = 0;
+inline int MaxChannel = 0;
+inline int MaxRecording = 0;
+inline platform::FolderItem QTPrefsFile;
+inline bool AutoUpdate = false;
+inline QString ProductURL;
+inline QString ProductContact;
+inline QString ProductSupport;
+
+// ---- Shared state of the windows
+inline bool ZBWindowOpen = false;
+inline bool ZBMgrWindowOpen = false;
+inline bool PaletteWindowOpen = false;
+inline bool QuickStartOpen = false;
+inline bool Deactivated = false;
+inline bool KeepPlaying = false;
+inline bool MouseEnter = false;
+inline bool VolumeChanged = false;
+inline bool UseBuiltinInterface = false;
+inline QString TextDrop;
+
+// ---- Equalizer pictures and meter values
+inline QImage EQPict;
+inline QImage EQPictMask;
+inline QImage EQVolumePict;
+inline int EQmeterCount = 0;
+inline int EQMeterLeft = 0;
+inline int EQmeterRight = 0;
+
+// ---- Settings and the preferences file
+void InitializeGlobalVariables();
+void GetPrefs();
+void PutPrefs();
+void CheckFiles();
+
+// ---- The numbered message box, in its four forms. The forms with an appended text end
+// the program after the box only when the caller asks for it (quit = true).
+void ZBMsg(int number);
+void ZBMsg(int number, const QString& extra, bool quit = false);
+void ZBMsg(int number, const platform::RuntimeException& error, bool quit = false);
+void ZBMsg(const QString& title, const QString& text, const QString& extra, bool quit = false);
+
+// The description of a runtime exception, a fixed English text; nullptr: none given.
+QString GetError(const platform::RuntimeException* error);
+inline QString GetError(const platform::RuntimeException& error) { return GetError(&error); }
+
+// ---- Formatting and file-name helpers
+QString ConvertTime(double seconds);
+QString ConvertBytes(float bytes);
+QString Extension(const platform::FolderItem& file);
+QString Prefix(const platform::FolderItem& file);
+float WinOSVersion();
+void ApplyWindowMask(QWidget* window);
+
+// ---- Menus (built by the menus module)
+void InitializeMenus();
+void BuildMessageMenus(int channel);
+
+}  // namespace GlobalModule

@@ -1,0 +1,140 @@
+#include "platform/FolderItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace platform {
+
+FolderItem::FolderItem(const QString& path) : mPath(path.isEmpty() ? QString() : QDir::cleanPath(path)) {}
+
+QString FolderItem::Name() const { return QFileInfo(mPath).fileName(); }
+
+FolderItem FolderItem::Parent() const
+{
+    if (IsNil()) return {};
+    const QFileInfo fi(mPath);
+    if (fi.absoluteFilePath() == QStringLiteral("/")) return {};
+    return FolderItem(fi.absolutePath());
+}
+
+FolderItem FolderItem::Child(const QString& name) const
+{
+    if (IsNil()) return {};
+    return FolderItem(mPath + QLatin1Char('/') + name);
+}
+
+bool FolderItem::Exists() const
+{
+    struct stat st;
+    return !IsNil() && ::lstat(QFile::encodeName(mPath).constData(), &st) == 0;
+}
+
+bool FolderItem::Directory() const { return !IsNil() && QFileInfo(mPath).isDir() && !IsAlias(); }
+
+bool FolderItem::IsRegularFile() const
+{
+    struct stat st;
+    return !IsNil() && ::lstat(QFile::encodeName(mPath).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderItem::IsAlias() const { return !IsNil() && QFileInfo(mPath).isSymLink(); }
+qint64 FolderItem::Length() const { return QFileInfo(mPath).size(); }
+QDateTime FolderItem::CreationDate() const
+{
+    const QFileInfo fi(mPath);
+    const QDateTime birth = fi.birthTime();
+    return birth.isValid() ? birth : fi.lastModified();
+}
+QDateTime FolderItem::ModificationDate() const { return QFileInfo(mPath).lastModified(); }
+bool FolderItem::IsWriteable() const { return ::access(QFile::encodeName(mPath).constData(), W_OK) == 0; }
+
+QStringList FolderItem::ChildNames() const
+{
+    QStringList names = QDir(mPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                              QDir::NoSort);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+bool FolderItem::CreateAsFolder()
+{
+    mLastError = QDir().mkpath(mPath) ? 0 : (errno ? errno : EIO);
+    return mLastError == 0;
+}
+
+bool FolderItem::Rename(const QString& newName)
+{
+    if (IsNil() || newName.isEmpty() || newName.contains(QLatin1Char('/'))) { mLastError = EINVAL; return false; }
+    const QString target = QFileInfo(mPath).absolutePath() + QLatin1Char('/') + newName;
+    // renameat2 with RENAME_NOREPLACE would be ideal; link+unlink gives the same guarantee for files.
+    const QByteArray from = QFile::encodeName(mPath), to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        mLastError = errno;
+        return false;
+    }
+    mPath = QDir::cleanPath(target);
+    mLastError = 0;
+    return true;
+}
+
+bool FolderItem::CopyFileTo(const FolderItem& destination)
+{
+    QString target = destination.NativePath();
+    if (destination.Directory()) target += QLatin1Char('/') + Name();
+    if (QFileInfo::exists(target)) { mLastError = EEXIST; return false; }
+    mLastError = QFile::copy(mPath, target) ? 0 : EIO;
+    return mLastError == 0;
+}
+
+bool FolderItem::MoveFileTo(const FolderItem& destination)
+{
+    QString target = destination.NativePath();
+    if (destination.Directory()) target += QLatin1Char('/') + Name();
+    const QByteArray from = QFile::encodeName(mPath), to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        mLastError = 0;
+        return true;
+    }
+    if (errno != EXDEV) { mLastError = errno; return false; }
+    if (!QFile::copy(mPath, target)) { mLastError = EIO; return false; }
+    mLastError = QFile::remove(mPath) ? 0 : EIO;
+    return mLastError == 0;
+}
+
+bool FolderItem::Delete()
+{
+    const QByteArray p = QFile::encodeName(mPath);
+    const int r = Directory() ? ::rmdir(p.constData()) : ::unlink(p.constData());
+    mLastError = r == 0 ? 0 : errno;
+    return r == 0;
+}
+
+bool FolderItem::MoveToTrash()
+{
+    if (!Exists()) { mLastError = ENOENT; return false; }
+    QFile f(mPath);
+    mLastError = f.moveToTrash() ? 0 : EIO;
+    return mLastError == 0;
+}
+
+void FolderItem::SetMacType(const QString& type, const QString& creator)
+{
+    const QByteArray p = QFile::encodeName(mPath);
+    const QByteArray t = type.toLatin1(), c = creator.toLatin1();
+    ::setxattr(p.constData(), "user.zembrolt.type", t.constData(), size_t(t.size()), 0);
+    ::setxattr(p.constData(), "user.zembrolt.creator", c.constData(), size_t(c.size()), 0);
+}
+
+}  // namespace platform

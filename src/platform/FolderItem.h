@@ -1,0 +1,54 @@
+#pragma once
+// A reference to a file or folder, like the framework's FolderItem: it may name something
+// that does not exist yet. A default-constructed item is nil. Operations that change the
+// file system set LastErrorCode (0 after success) instead of throwing.
+
+#include <QDateTime>
+#include <QString>
+
+namespace platform {
+
+class FolderItem {
+public:
+    FolderItem() = default;
+    explicit FolderItem(const QString& path);
+
+    bool IsNil() const { return mPath.isEmpty(); }
+    explicit operator bool() const { return !IsNil(); }
+    bool operator==(const FolderItem& o) const { return mPath == o.mPath; }
+
+    QString NativePath() const { return mPath; }
+    QString Name() const;
+    FolderItem Parent() const;
+    FolderItem Child(const QString& name) const;
+
+    bool Exists() const;
+    bool Directory() const;
+    bool IsRegularFile() const;   // not a folder, link, device or socket
+    bool IsAlias() const;         // a symbolic link
+    qint64 Length() const;
+    QDateTime CreationDate() const;
+    QDateTime ModificationDate() const;
+    bool IsWriteable() const;
+
+    // Children in the platform's order: one snapshot, sorted by name without regard to case.
+    QStringList ChildNames() const;
+
+    bool CreateAsFolder();          // with missing parents
+    bool Rename(const QString& newName);   // within the same folder; never overwrites
+    bool CopyFileTo(const FolderItem& destination);  // destination: a folder or a new file's path
+    bool MoveFileTo(const FolderItem& destination);
+    bool Delete();                  // in place; a folder only when empty
+    bool MoveToTrash();             // the freedesktop Trash
+
+    // File type and creator codes, where the file system keeps extended attributes.
+    void SetMacType(const QString& type, const QString& creator);
+
+    int LastErrorCode() const { return mLastError; }
+
+private:
+    QString mPath;
+    int mLastError = 0;
+};
+
+}  // namespace platform

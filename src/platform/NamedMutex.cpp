@@ -1,0 +1,70 @@
+#include "platform/NamedMutex.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+
+QString NamedMutex::LockPath(const QString& name)
+{
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty()) {
+        dir = qEnvironmentVariable("XDG_CACHE_HOME");
+        if (dir.isEmpty()) dir = QDir::homePath() + QStringLiteral("/.cache");
+    }
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name + QStringLiteral(".lock");
+}
+
+NamedMutex::NamedMutex(const QString& name) : mPath(LockPath(name)) {}
+
+NamedMutex::~NamedMutex() { Leave(); }
+
+bool NamedMutex::TryEnter()
+{
+    if (mHeld) return true;
+    if (mFd < 0) mFd = ::open(QFile::encodeName(mPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (mFd < 0) return false;
+    mHeld = ::flock(mFd, LOCK_EX | LOCK_NB) == 0;
+    return mHeld;
+}
+
+void NamedMutex::Leave()
+{
+    if (mFd >= 0) {
+        if (mHeld) ::flock(mFd, LOCK_UN);
+        ::close(mFd);
+    }
+    mFd = -1;
+    mHeld = false;
+}
+
+void NamedMutex::WriteOwner(const QString& text)
+{
+    if (!mHeld) return;
+    const QByteArray b = text.toUtf8();
+    if (::ftruncate(mFd, 0) == 0 && ::pwrite(mFd, b.constData(), size_t(b.size()), 0) == b.size()) ::fsync(mFd);
+}
+
+bool NamedMutex::IsHeldElsewhere(const QString& name)
+{
+    const int fd = ::open(QFile::encodeName(LockPath(name)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    if (free) ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return !free;
+}
+
+QString NamedMutex::Owner(const QString& name)
+{
+    QFile f(LockPath(name));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.read(64)).trimmed();
+}
+
+}  // namespace platform

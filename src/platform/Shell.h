@@ -1,0 +1,18 @@
+#pragma once
+// Running other programs, always with argument lists: nothing is ever parsed by a shell.
+
+#include <QString>
+#include <QStringList>
+
+namespace platform::Shell {
+
+// Starts a program detached from us; false when it could not be started.
+bool Launch(const QString& program, const QStringList& args, qint64* pid = nullptr);
+// Runs a program to its end (at most timeoutMs); its exit code, or -1.
+int Execute(const QString& program, const QStringList& args, QString* output = nullptr, int timeoutMs = 30000);
+// Opens a file, folder or URL in the desktop's default application (xdg-open), detached.
+bool OpenInDefaultApplication(const QString& pathOrUrl);
+// The full path of a program on PATH, or empty.
+QString FindProgram(const QString& name);
+
+}  // namespace platform::Shell

@@ -1,0 +1,91 @@
+#include "platform/Windows.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <optional>
+
+namespace platform::Windows {
+
+namespace {
+
+QList<QPointer<QWidget>>& order()
+{
+    static QList<QPointer<QWidget>> o;
+    return o;
+}
+
+void toFront(QWidget* w)
+{
+    auto& o = order();
+    o.removeIf([w](const QPointer<QWidget>& p) { return p.isNull() || p == w; });
+    o.prepend(w);
+}
+
+class Tracker : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::WindowActivate || ev->type() == QEvent::Show) {
+            if (auto* w = qobject_cast<QWidget*>(obj); w && w->isWindow()) toFront(w);
+        }
+        return false;
+    }
+};
+
+std::optional<std::pair<QRect, QRect>>& screenOverride()
+{
+    static std::optional<std::pair<QRect, QRect>> s;
+    return s;
+}
+
+}  // namespace
+
+void Track()
+{
+    static Tracker* tracker = nullptr;
+    if (tracker || !qApp) return;
+    tracker = new Tracker;
+    tracker->setParent(qApp);
+    qApp->installEventFilter(tracker);
+}
+
+QList<QWidget*> FrontToBack()
+{
+    QList<QWidget*> result;
+    for (const auto& p : order())
+        if (p && p->isWindow()) result << p.data();
+    // Windows never shown yet follow those we have seen.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!result.contains(w) && !w->inherits("QMenu") && w->testAttribute(Qt::WA_WState_Created)) result << w;
+    return result;
+}
+
+void BringToFront(QWidget* w)
+{
+    if (!w) return;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    toFront(w);
+}
+
+QRect MainScreen()
+{
+    if (screenOverride()) return screenOverride()->first;
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect();
+}
+
+QRect AvailableGeometry()
+{
+    if (screenOverride()) return screenOverride()->second;
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect();
+}
+
+void OverrideScreen(const QRect& full, const QRect& available) { screenOverride() = std::make_pair(full, available); }
+
+}  // namespace platform::Windows

@@ -1,0 +1,37 @@
+#pragma once
+// Windows of the framework: the one implicit instance of a window class, created on first
+// use, and the application's front-to-back order of its windows (Qt keeps no global
+// stacking order, so the layer tracks activation and raising itself).
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace platform {
+
+namespace Windows {
+
+// Starts tracking (once, after the application object exists).
+void Track();
+// Top-level windows, frontmost first, hidden ones included.
+QList<QWidget*> FrontToBack();
+// Makes the window visible, raises it, activates it and puts it in front of the order.
+void BringToFront(QWidget* w);
+// The screen geometry windows are placed in (injectable for tests).
+QRect MainScreen();
+QRect AvailableGeometry();
+void OverrideScreen(const QRect& full, const QRect& available);
+
+}  // namespace Windows
+
+// The implicit instance of window class W: created on first use, reached by its class.
+template <typename W>
+W& Implicit()
+{
+    static QPointer<W> instance;
+    if (!instance) instance = new W();
+    return *instance;
+}
+
+
+}  // namespace platform

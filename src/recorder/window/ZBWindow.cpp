@@ -1,0 +1,161 @@
+#include "recorder/window/ZBWindow.h"
+
+#include "core/GlobalModule.h"
+#include "recording/RecordingModule.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+
+ZBWindow::ZBWindow()
+{
+    setWindowTitle(QStringLiteral("Zembrolt"));
+    setFixedSize(260, 120);
+    for (QWidget* w : std::initializer_list<QWidget*>{&PlayButton, &RecordButton, &IndicatorLight, &EQ, &SlideArea,
+                                                      &VolumeButton})
+        w->setParent(this);
+    RecordButton.setGeometry(20, 80, 40, 24);
+    PlayButton.setGeometry(70, 80, 40, 24);
+    IndicatorLight.setGeometry(230, 12, 12, 12);
+    EQ.setGeometry(120, 80, 120, 24);
+    SlideArea.hide();
+    VolumeButton.hide();
+
+    IdleTimer.Action = [this] {
+        if (!RecordingModule::RecordingNow) {
+            IdleTimer.SetMode(platform::Timer::ModeOff);
+            return;
+        }
+        if (!RecordingModule::IdleTiming()) {
+            IdleTimer.SetMode(platform::Timer::ModeOff);
+            RecordingModule::StopRecording();
+        }
+    };
+    RecordingTimer.Action = [this] {
+        ++TimerToggle;
+        const double secs = RecordingModule::mPrePausedRecordingTime +
+                            double(RecordingModule::RecordingStartTime.msecsTo(QDateTime::currentDateTime())) / 1000.0;
+        if (RecordingModule::PausedNow) RecordingModule::RecordingStartTime = QDateTime::currentDateTime();
+        TimeText = (RecordingModule::PausedNow && TimerToggle % 2) ? QString() : GlobalModule::ConvertTime(secs);
+        update();
+    };
+    TimedRecordingTimer.Action = [this] {
+        RecordingModule::TimedRecording = true;
+        ToggleControls(QStringLiteral("On"));
+        RecordingModule::RecordMessage();
+        TimedRecordingTimer.SetMode(platform::Timer::ModeOff);
+    };
+    KeepPlayingTimer.Action = [this] {
+        KeepPlayingTimer.SetMode(platform::Timer::ModeOff);
+        ForwardMessage();
+    };
+}
+
+ZBWindow::~ZBWindow() { GlobalModule::ZBWindowOpen = false; }
+
+void ZBWindow::showEvent(QShowEvent*)
+{
+    if (!mOpened) Event_Open();
+}
+
+void ZBWindow::Event_Open()
+{
+    mOpened = true;
+    LoadPreferredInterface();
+    GlobalModule::ZBWindowOpen = true;
+}
+
+void ZBWindow::LoadPreferredInterface()
+{
+    if (GlobalModule::PreferredInterFace.isEmpty() ||
+        GlobalModule::PreferredInterFace == QLatin1String("Built-In")) {
+        GlobalModule::PreferredInterFace = QStringLiteral("ZA2");
+        GlobalModule::UseBuiltinInterface = true;
+    }
+    move(GlobalModule::WindowLeft, GlobalModule::WindowTop);
+}
+
+void ZBWindow::UpdateCounters()
+{
+    const int ch = GlobalModule::Channel;
+    const int n = RecordingModule::RecordingNumber;
+    if (ch < 1 || ch > 11) return;
+    const QString name = GlobalModule::ChannelName[ch];
+    ChannelText = name.isEmpty() ? QStringLiteral("Channel %1").arg(ch) : name;
+    const QString file = RecordingModule::RecordingsArray(ch, qBound(0, n, 201), 1);
+    const QString title = RecordingModule::RecordingsArray(ch, qBound(0, n, 201), 2);
+    MessageText = n < 1 ? QString() : (title.isEmpty() ? QStringLiteral("Message %1").arg(n) : title);
+    RecordingModule::AtEnd = file.isEmpty();
+    update();
+}
+
+void ZBWindow::ToggleControls(const QString& state)
+{
+    if (!GlobalModule::ZBWindowOpen) return;
+    if (state == QLatin1String("Off")) {
+        ChannelText.clear();
+        MessageText.clear();
+        SlideArea.hide();
+        VolumeButton.hide();
+        InactiveLook = true;
+        update();
+        return;
+    }
+    InactiveLook = false;
+    UpdateCounters();
+    GlobalModule::ZBWindowOpen = true;
+}
+
+void ZBWindow::ToggleSlider(const QString& state)
+{
+    if (state == QLatin1String("Off")) SlideArea.hide();
+    else SlideArea.show();
+}
+
+void ZBWindow::ToggleSoundControls()
+{
+    VolumeButton.setVisible(!VolumeButton.isVisible());
+    if (!VolumeButton.isVisible()) UpdateCounters();
+}
+
+// Message stepping and deletion come with the recorder's own controls.
+void ZBWindow::ForwardMessage() {}
+void ZBWindow::RewindMessage() {}
+void ZBWindow::DeleteLastMessage() {}
+
+void ZBWindow::Blit(cCanvas& c, int index, int state)
+{
+    c.Component = index;
+    c.State = state;
+    c.ReDraw();
+}
+
+void ZBWindow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), InactiveLook ? QColor(70, 70, 74) : QColor(28, 32, 40));
+    p.setPen(InactiveLook ? QColor(150, 150, 150) : QColor(120, 230, 160));
+    QFont f = font();
+    f.setPixelSize(14);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(12, 8, 200, 20), Qt::AlignLeft | Qt::AlignVCenter, ChannelText);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(QRect(12, 30, 236, 20), Qt::AlignLeft | Qt::AlignVCenter, MessageText);
+    p.drawText(QRect(12, 52, 236, 20), Qt::AlignLeft | Qt::AlignVCenter, TimeText);
+    p.setBrush(IndicatorLight.State == 2 ? QColor(220, 40, 40)
+               : IndicatorLight.State == 3 ? QColor(60, 200, 90) : QColor(90, 90, 90));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(IndicatorLight.geometry());
+}
+
+void ZBWindow::closeEvent(QCloseEvent* e)
+{
+    // The recorder stays for the life of the program; closing only hides it.
+    if (RecordingModule::PlayingNow) {
+        // The player stops with the recorder's own controls.
+    }
+    hide();
+    e->ignore();
+}

@@ -1,0 +1,9 @@
+// Playing the current message.
+
+#include "recording/RecordingModule.h"
+
+namespace RecordingModule {
+
+void PlayMessage() {}
+
+}  // namespace RecordingModule
