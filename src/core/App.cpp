@@ -5,6 +5,7 @@
 #include "menus/MacOSModule.h"
 #include "otherplatform/AppTrayItem.h"
 #include "platform/Sound.h"
+#include "platform/Trace.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
 #include "recording/RecordingModule.h"
@@ -96,7 +97,10 @@ App::Step* App::FindStep(const char* name)
 void App::Event_Open()
 {
     try {
-        for (const Step& s : OpenSteps) s.run();
+        for (const Step& s : OpenSteps) {
+            platform::Trace::Write(QStringLiteral("startup"), {QString::fromLatin1(s.name)});
+            s.run();
+        }
     } catch (const platform::RuntimeException& e) {
         GlobalModule::ZBMsg(30, e);
     }
@@ -105,7 +109,10 @@ void App::Event_Open()
 void App::Event_Close()
 {
     // No handler of its own: a failure here ends the program (the framework's course).
-    for (const Step& s : CloseSteps) s.run();
+    for (const Step& s : CloseSteps) {
+        platform::Trace::Write(QStringLiteral("quit"), {QString::fromLatin1(s.name)});
+        s.run();
+    }
 }
 
 bool App::ZembroltAlreadyRunning()

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestEnv.h"
+
 using platform::Array;
 using platform::Array3;
 using platform::OutOfBoundsException;

@@ -53,3 +53,89 @@ QString buildDir() { return QStringLiteral(ZB_BUILD_DIR); }
 QString programPath() { return QStringLiteral(ZB_PROGRAM); }
 
 }  // namespace zbtest
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <QUuid>
+
+#include <csignal>
+
+namespace zbtest {
+
+QList<TraceLine> readTrace(const QString& path)
+{
+    QList<TraceLine> lines;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return lines;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        if (raw.isEmpty()) continue;
+        QStringList parts = QString::fromUtf8(raw).split(QLatin1Char('\t'));
+        TraceLine l;
+        l.kind = parts.value(0);
+        l.ms = parts.value(1).toLongLong();
+        for (int i = 2; i < parts.size(); ++i) {
+            QString v = parts[i];
+            v.replace(QStringLiteral("\\r"), QStringLiteral("\r")).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+            v.replace(QStringLiteral("\\t"), QStringLiteral("\t")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+            l.fields << v;
+        }
+        lines << l;
+    }
+    return lines;
+}
+
+Program::Program(const QStringList& args, const QString& program)
+    : mArgs(args), mProgram(program), mEnv(QProcessEnvironment::systemEnvironment())
+{
+    mTrace = home() + QStringLiteral("/trace-") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".txt");
+    mEnv.insert(QStringLiteral("ZB_TRACE"), mTrace);
+    mEnv.insert(QStringLiteral("ZB_DIALOGS"), QStringLiteral("auto"));
+    mEnv.remove(QStringLiteral("ZB_SHARE_DIR"));
+    mEnv.remove(QStringLiteral("ZB_LIB_DIR"));
+    mProcess.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+Program::~Program()
+{
+    if (mProcess.state() != QProcess::NotRunning) {
+        mProcess.kill();
+        mProcess.waitForFinished(3000);
+    }
+}
+
+bool Program::start(int timeoutMs)
+{
+    mProcess.setProcessEnvironment(mEnv);
+    mProcess.start(mProgram, mArgs);
+    return mProcess.waitForStarted(timeoutMs);
+}
+
+bool Program::waitFor(const QString& kind, const QString& field, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        for (const TraceLine& l : trace())
+            if (l.kind == kind && (field.isEmpty() || l.fields.value(0) == field)) return true;
+        if (mProcess.state() == QProcess::NotRunning) return false;
+        mProcess.waitForFinished(20);
+    }
+    return false;
+}
+
+void Program::signal(int sig)
+{
+    if (mProcess.processId() > 0) ::kill(pid_t(mProcess.processId()), sig);
+}
+
+int Program::wait(int timeoutMs)
+{
+    if (!mProcess.waitForFinished(timeoutMs)) return -1;
+    return mProcess.exitStatus() == QProcess::NormalExit ? mProcess.exitCode() : -1;
+}
+
+QString Program::output() { return QString::fromLocal8Bit(mProcess.readAll()); }
+
+}  // namespace zbtest

@@ -5,6 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace zbtest {
 
 // The fresh home of this test process.
@@ -32,3 +37,43 @@ QString programPath();
         const QString zbWhy = (check);                                     \
         if (!zbWhy.isEmpty()) FAIL() << qPrintable(zbWhy);                 \
     } while (0)
+
+#include <QProcess>
+#include <memory>
+
+namespace zbtest {
+
+// One line of the program's trace: kind, milliseconds, fields...
+struct TraceLine {
+    QString kind;
+    qint64 ms = 0;
+    QStringList fields;
+};
+QList<TraceLine> readTrace(const QString& path);
+
+// The real program, started in this test's home with a trace of its own and every dialog
+// dismissed at once.
+class Program {
+public:
+    explicit Program(const QStringList& args = {}, const QString& program = programPath());
+    ~Program();
+    bool start(int timeoutMs = 10000);
+    // Waits until the trace holds a line of this kind (and first field, when given).
+    bool waitFor(const QString& kind, const QString& field = {}, int timeoutMs = 10000);
+    void signal(int sig);
+    // Waits for the end; returns the exit code, or -1 (crash, time-out).
+    int wait(int timeoutMs = 10000);
+    QList<TraceLine> trace() const { return readTrace(mTrace); }
+    QString output();
+    QProcessEnvironment& env() { return mEnv; }
+    qint64 pid() const { return mProcess.processId(); }
+
+private:
+    QStringList mArgs;
+    QString mProgram;
+    QString mTrace;
+    QProcessEnvironment mEnv;
+    QProcess mProcess;
+};
+
+}  // namespace zbtest

@@ -1,6 +1,7 @@
 #include "recorder/window/ZBWindow.h"
 
 #include "core/GlobalModule.h"
+#include "platform/Trace.h"
 #include "recording/RecordingModule.h"
 
 #include <QCloseEvent>
@@ -131,6 +132,10 @@ void ZBWindow::Blit(cCanvas& c, int index, int state)
 
 void ZBWindow::paintEvent(QPaintEvent*)
 {
+    if (!mPainted) {
+        mPainted = true;
+        platform::Trace::Write(QStringLiteral("recorder-shown"), {});
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), InactiveLook ? QColor(70, 70, 74) : QColor(28, 32, 40));

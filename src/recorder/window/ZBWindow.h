@@ -59,4 +59,5 @@ protected:
 private:
     void Event_Open();
     bool mOpened = false;
+    bool mPainted = false;
 };

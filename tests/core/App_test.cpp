@@ -1,0 +1,178 @@
+#include "core/App.h"
+#include "core/BackgroundRecordingWarningWindow.h"
+#include "core/GlobalModule.h"
+#include "platform/Application.h"
+#include "platform/MessageDialog.h"
+#include "platform/TrayItem.h"
+#include "platform/Windows.h"
+#include "recorder/window/ZBWindow.h"
+#include "recording/RecordingModule.h"
+#include "texts/LocalizationModule.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestEnv.h"
+
+#include <QTimer>
+
+namespace {
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::MessageDialog::SetPresenter([this](const platform::AlertSpec& s) { boxes << s.message + "|" + s.explanation; });
+        // Every step still runs its module's operation; the wrapper only notes the order.
+        for (auto* list : {&app.OpenSteps, &app.CloseSteps})
+            for (App::Step& s : *list) {
+                auto original = s.run;
+                const char* name = s.name;
+                s.run = [this, name, original] {
+                    ran << QString::fromLatin1(name);
+                    original();
+                };
+            }
+    }
+    void TearDown() override { platform::MessageDialog::SetPresenter({}); }
+
+    App app;
+    QStringList ran;
+    QStringList boxes;
+};
+
+const QStringList kOpenOrder = {
+    "ZembroltAlreadyRunning", "LoadErrorMessages", "InstallRAZer", "InitializeGlobalVariables", "InitStickyGlobals",
+    "GetPrefs", "CheckFiles", "ShowRecorder", "RecoverInterruptedRecordings", "LoadRecordings", "InitializeMenus",
+    "InitializeStickyMenus", "InitializeSoundChannels", "GetSoundPreferences", "UpdateCheck", "AddTrayItem",
+    "LaunchRecord"};
+
+TEST_F(AppTest, StartUpRunsEveryStepInOrder)
+{
+    app.Event_Open();
+    EXPECT_EQ(ran, kOpenOrder);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+    EXPECT_TRUE(GlobalModule::ZBWindowOpen);
+    EXPECT_TRUE(platform::Implicit<ZBWindow>().isVisible());
+    EXPECT_TRUE(app.mAppTrayItem);
+    EXPECT_EQ(platform::TrayItem::Registered().size(), 1);
+}
+
+TEST_F(AppTest, AFailingStepShowsMessage30AndSkipsTheRest)
+{
+    app.FindStep("InitializeMenus")->run = [this] {
+        ran << "InitializeMenus";
+        throw platform::NilObjectException();
+    };
+    app.Event_Open();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].endsWith("\r\r\rNon-existent Object error")) << boxes[0].toStdString();
+    EXPECT_EQ(ran.last(), QStringLiteral("InitializeMenus"));
+    EXPECT_FALSE(ran.contains("InitializeSoundChannels"));
+    EXPECT_FALSE(app.mAppTrayItem);
+}
+
+TEST_F(AppTest, QuitSequenceRunsInOrder)
+{
+    app.Event_Close();
+    EXPECT_EQ(ran, QStringList({"StopRecording", "RemoveTrayItem", "CloseStatusItem", "CloseSoundChannel", "PutPrefs"}));
+}
+
+TEST_F(AppTest, AnExceptionEscapingAHandlerShowsMessage29AndEndsThroughTheQuitSequence)
+{
+    auto* application = platform::Application::Instance();
+    ASSERT_NE(application, nullptr);
+    application->SetEvents(&app);
+    LocalizationModule::LoadErrorMessages();
+    QTimer::singleShot(0, [] { throw platform::KeyNotFoundException(QStringLiteral("no key")); });
+    const int status = application->exec();
+    EXPECT_NE(status, 0);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].endsWith("\r\r\rno key Key Not Found Error")) << boxes[0].toStdString();
+    EXPECT_EQ(ran, QStringList({"StopRecording", "RemoveTrayItem", "CloseStatusItem", "CloseSoundChannel", "PutPrefs"}));
+}
+
+TEST(LaunchRecording, OnlyAnArgumentEqualToDashRCounts)
+{
+    const struct {
+        QStringList line;
+        bool records;
+    } cases[] = {
+        {{"/usr/bin/zembrolt", "-R"}, true},
+        {{"/usr/bin/zembrolt", "-r"}, true},
+        {{"/usr/bin/zembrolt"}, false},
+        {{"/home/u/My-Recordings/zembrolt"}, false},
+        {{"/usr/bin/zembrolt", "--Reset"}, false},
+        {{"/usr/bin/zembrolt", "/tmp/x-r"}, false},
+        {{"-R"}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(App::WantsLaunchRecording(c.line), c.records) << c.line.join(' ').toStdString();
+}
+
+class ActivationTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        app.Event_Open();
+        recorder = &platform::Implicit<ZBWindow>();
+        ran.clear();
+    }
+    ZBWindow* recorder = nullptr;
+};
+
+TEST_F(ActivationTest, WhileRecordingTheWarningShowsAndStaysAfterActivation)
+{
+    RecordingModule::RecordingNow = true;
+    GlobalModule::WarnOnBackgroundRecord = 1;
+    app.Event_Deactivate();
+    auto& warning = platform::Implicit<BackgroundRecordingWarningWindow>();
+    EXPECT_TRUE(warning.isVisible());
+    EXPECT_FALSE(recorder->InactiveLook);
+    EXPECT_FALSE(GlobalModule::Deactivated);
+    app.Event_Activate();
+    EXPECT_TRUE(warning.isVisible());
+    app.Event_Deactivate();
+    EXPECT_EQ(&warning, &platform::Implicit<BackgroundRecordingWarningWindow>());
+    RecordingModule::RecordingNow = false;
+}
+
+TEST_F(ActivationTest, WarningSwitchedOffShowsNothing)
+{
+    RecordingModule::RecordingNow = true;
+    GlobalModule::WarnOnBackgroundRecord = 0;
+    app.Event_Deactivate();
+    EXPECT_FALSE(platform::Implicit<BackgroundRecordingWarningWindow>().isVisible());
+    EXPECT_FALSE(recorder->InactiveLook);
+    RecordingModule::RecordingNow = false;
+}
+
+TEST_F(ActivationTest, IdleRecorderTakesTheInactiveLookAndComesBack)
+{
+    app.Event_Deactivate();
+    EXPECT_TRUE(recorder->InactiveLook);
+    EXPECT_TRUE(GlobalModule::Deactivated);
+    app.Event_Activate();
+    EXPECT_FALSE(recorder->InactiveLook);
+    EXPECT_FALSE(GlobalModule::Deactivated);
+    EXPECT_EQ(platform::Windows::FrontToBack().value(0), recorder);
+}
+
+TEST_F(ActivationTest, NoInactiveLookWhilePlayingHiddenOrTrayMenuOpen)
+{
+    const std::function<void(bool)> conditions[] = {
+        [](bool on) { RecordingModule::PlayingNow = on; },
+        [this](bool on) { recorder->setVisible(!on); },
+        [this](bool on) { app.sysTrayClicked = on; },
+    };
+    for (const auto& set : conditions) {
+        set(true);
+        app.Event_Deactivate();
+        EXPECT_FALSE(recorder->InactiveLook);
+        EXPECT_FALSE(GlobalModule::Deactivated);
+        app.Event_Activate();
+        EXPECT_FALSE(recorder->InactiveLook);
+        set(false);
+    }
+}
+
+}  // namespace

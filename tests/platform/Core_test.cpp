@@ -1,0 +1,101 @@
+#include "platform/FolderItem.h"
+#include "platform/NamedMutex.h"
+#include "platform/SpecialFolder.h"
+#include "platform/Timer.h"
+#include "platform/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+using platform::FolderItem;
+
+namespace {
+
+void touch(const QString& path, const QByteArray& data = "x")
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+TEST(TestEnvironment, HasA1024PixelScreenAndAFreshHome)
+{
+    EXPECT_EQ(platform::Windows::MainScreen().size(), QSize(1024, 768));
+    EXPECT_TRUE(zbtest::home().contains("zbhome-"));
+    EXPECT_EQ(platform::SpecialFolder::Preferences().NativePath(), zbtest::home() + "/.config");
+}
+
+TEST(FolderItem, RenameNeverOverwrites)
+{
+    const QString dir = zbtest::home() + "/f";
+    QDir().mkpath(dir);
+    touch(dir + "/a.mov", "A");
+    touch(dir + "/b.mov", "B");
+    FolderItem a(dir + "/a.mov");
+    EXPECT_FALSE(a.Rename("b.mov"));
+    EXPECT_NE(a.LastErrorCode(), 0);
+    QFile b(dir + "/b.mov");
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(b.readAll(), QByteArray("B"));
+    EXPECT_TRUE(a.Rename("c.mov"));
+    EXPECT_EQ(a.LastErrorCode(), 0);
+    EXPECT_EQ(a.Name(), QStringLiteral("c.mov"));
+    EXPECT_FALSE(a.Rename("../escape.mov"));
+}
+
+TEST(FolderItem, ChildrenComeInCaseBlindNameOrder)
+{
+    const QString dir = zbtest::home() + "/order";
+    QDir().mkpath(dir);
+    for (const char* n : {"b", "A", "a", "C", "_x"}) touch(dir + "/" + n);
+    EXPECT_EQ(FolderItem(dir).ChildNames(), QStringList({"_x", "A", "a", "b", "C"}));
+}
+
+TEST(FolderItem, TrashKeepsTheFileAndItsOrigin)
+{
+    touch(zbtest::home() + "/gone.mov");
+    FolderItem f(zbtest::home() + "/gone.mov");
+    ASSERT_TRUE(f.MoveToTrash());
+    EXPECT_FALSE(f.Exists());
+    EXPECT_TRUE(QFile::exists(zbtest::home() + "/.local/share/Trash/files/gone.mov"));
+    EXPECT_TRUE(QFile::exists(zbtest::home() + "/.local/share/Trash/info/gone.mov.trashinfo"));
+    EXPECT_FALSE(FolderItem(zbtest::home() + "/missing").MoveToTrash());
+}
+
+TEST(NamedMutex, OneHolderAtATime)
+{
+    platform::NamedMutex a("zbtest"), b("zbtest");
+    EXPECT_TRUE(a.TryEnter());
+    EXPECT_FALSE(b.TryEnter());
+    a.WriteOwner("1234");
+    EXPECT_EQ(platform::NamedMutex::Owner("zbtest"), QStringLiteral("1234"));
+    a.Leave();
+    EXPECT_TRUE(b.TryEnter());
+}
+
+TEST(Timer, SingleShotSwitchesItselfOff)
+{
+    platform::Timer t(10);
+    int fired = 0;
+    QEventLoop loop;
+    t.Action = [&] { ++fired; };
+    t.SetMode(platform::Timer::ModeSingle);
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(t.Mode(), platform::Timer::ModeOff);
+
+    t.SetMode(platform::Timer::ModeMultiple);
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_GT(fired, 3);
+    EXPECT_EQ(t.Mode(), platform::Timer::ModeMultiple);
+}
+
+}  // namespace
