@@ -1,25 +1,56 @@
 #include "texts/LocalizationModule.h"
 
+#include "platform/ProgramFiles.h"
+#include "texts/LocalizationModule_Tables.h"
+
 #include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
 
 namespace LocalizationModule {
 
-void InstallTranslator() {}
+platform::Array<QString> mZB_ERROR(500);
+
+void InstallTranslator()
+{
+    static QTranslator* installed = nullptr;
+    if (installed || !QCoreApplication::instance()) return;
+    // Tries the user's languages in order (fr_FR, then fr, ...); none found: English.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(), QStringLiteral("zembrolt"), QStringLiteral("_"),
+                         platform::ProgramFiles::Share(QStringLiteral("translations")))) {
+        QCoreApplication::installTranslator(translator);
+        installed = translator;
+    } else {
+        delete translator;
+    }
+}
+
+void StoreErrorEntries(std::span<const ErrorEntry> entries)
+{
+    for (const ErrorEntry& e : entries) mZB_ERROR[e.number] = QString::fromUtf8(e.text);
+}
 
 void LoadErrorMessages()
 {
+    // A fresh table, so that exactly one language is ever held.
     mZB_ERROR.Redim(500);
-    mZB_ERROR[29] = QStringLiteral("Unexpected Error_Zembrolt encountered an unexpected error and must quit.");
-    mZB_ERROR[30] = QStringLiteral("Error_An error occurred while launching Zembrolt.");
-    mZB_ERROR[199] = QStringLiteral("An error occurred while processing an error!  Quitting.   ");
+    const QString language = ksLanguage();
+    if (language.compare(QLatin1String("french"), Qt::CaseInsensitive) == 0)
+        ErrorMessages_fr();
+    else if (language.compare(QLatin1String("german"), Qt::CaseInsensitive) == 0)
+        ErrorMessages_de();
+    else
+        ErrorMessages_en();
 }
 
-QString ksLanguage() { return QCoreApplication::translate("LocalizationModule", "english", "ksLanguage"); }
-QString ksWarning() { return QCoreApplication::translate("LocalizationModule", "Warning", "ksWarning"); }
-QString ksBRWRecordingWarning()
-{
-    return QCoreApplication::translate("LocalizationModule", "You have clicked outside of Zembrolt while recording.",
-                                       "ksBRWRecordingWarning");
-}
+// Each constant looks its text up with its own name as disambiguation, so that constants
+// with equal English texts remain separate translations.
+#define ZB_LOCALIZED(name, english) \
+    QString name() { return QCoreApplication::translate("LocalizationModule", english, #name); }
+#include "texts/LocalizationModule_Menus.inc"
+#include "texts/LocalizationModule_Windows.inc"
+#include "texts/LocalizationModule_Help.inc"
+#undef ZB_LOCALIZED
 
 }  // namespace LocalizationModule
