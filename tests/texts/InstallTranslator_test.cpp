@@ -22,7 +22,7 @@ namespace {
 const char kReportVariable[] = "ZB_TEXTS_REPORT";
 
 // The child's part: start-up as the program does it, then a report of what came out.
-TEST(InstallTranslatorChild, Report)
+TEST(InstallTranslatorChild, DISABLED_Report)
 {
     const QString report = qEnvironmentVariable(kReportVariable);
     if (report.isEmpty()) GTEST_SKIP() << "runs only inside InstallTranslator's own tests";
@@ -53,7 +53,7 @@ Outcome startWith(const QProcessEnvironment& base, const QString& lang, const QS
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InstallTranslatorChild.Report")});
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InstallTranslatorChild.DISABLED_Report"), QStringLiteral("--gtest_also_run_disabled_tests")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         ADD_FAILURE() << "the child failed: " << p.readAll().toStdString();
         return {};
