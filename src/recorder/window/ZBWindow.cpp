@@ -2,6 +2,7 @@
 
 #include "core/GlobalModule.h"
 #include "platform/Trace.h"
+#include "texts/LocalizationModule.h"
 #include "recording/RecordingModule.h"
 
 #include <QCloseEvent>
@@ -81,7 +82,7 @@ void ZBWindow::UpdateCounters()
     const int n = RecordingModule::RecordingNumber;
     if (ch < 1 || ch > 11) return;
     const QString name = GlobalModule::ChannelName[ch];
-    ChannelText = name.isEmpty() ? QStringLiteral("Channel %1").arg(ch) : name;
+    ChannelText = name.isEmpty() ? LocalizationModule::ksChannel() + QLatin1Char(' ') + QString::number(ch) : name;
     const QString file = RecordingModule::RecordingsArray(ch, qBound(0, n, 201), 1);
     const QString title = RecordingModule::RecordingsArray(ch, qBound(0, n, 201), 2);
     MessageText = n < 1 ? QString() : (title.isEmpty() ? QStringLiteral("Message %1").arg(n) : title);
