@@ -27,13 +27,17 @@ unset LC_ALL LC_MESSAGES LANGUAGE DISPLAY WAYLAND_DISPLAY
 export LANG=C.UTF-8
 export ZB_TEST_TMP="$root"
 
-# PulseAudio: a null sink to play into, a sine source to record from.
+# PulseAudio: a null sink to play into, a sine source to record from. The sine is played
+# into a sink of its own and offered as a real source (not a monitor); module-sine-source
+# would deliver its samples in two-second lumps, unlike any microphone.
 mkdir -p "$XDG_RUNTIME_DIR/pulse"
 pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes --disallow-exit \
     --disallow-module-loading=no --log-target=file:"$root/pulse.log" \
     --load="module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse/native auth-anonymous=1" \
     --load="module-null-sink sink_name=zb_null" \
-    --load="module-sine-source source_name=zb_sine frequency=440 rate=44100" 2>>"$root/pulse.log" || true
+    --load="module-null-sink sink_name=zb_tone_out rate=44100 channels=1" \
+    --load="module-sine sink=zb_tone_out frequency=440" \
+    --load="module-remap-source master=zb_tone_out.monitor source_name=zb_sine channels=1" 2>>"$root/pulse.log" || true
 export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 if pactl info >/dev/null 2>&1; then

@@ -37,6 +37,19 @@ struct SoundInputDevice {
 
 class SoundGrabber {
 public:
+    // What the saved settings and the settings dialog carry.
+    struct Settings {
+        QByteArray Device;            // empty: the default input
+        QString Compression = QStringLiteral("ima4");
+        double Rate = 44100;
+        int SampleSize = 16;
+        int Channels = 1;
+        int Volume = 100;             // input gain in per cent
+        bool operator==(const Settings&) const = default;
+    };
+    static QByteArray EncodeSettings(const Settings& s);
+    static bool DecodeSettings(const QByteArray& bytes, Settings* s);   // false: not ours
+
     // The codes of the conditions this grabber reports; CodeFor maps a condition to its code.
     enum class Condition {
         NoInputDevice,        // no capture device at all
@@ -127,16 +140,9 @@ public:
 private:
     SoundGrabber();
     bool injected(const char* operation);
-    void restartInput();
-
-    struct Settings {
-        QByteArray Device;            // empty: the default input
-        QString Compression = QStringLiteral("ima4");
-        double Rate = 44100;
-        int SampleSize = 16;
-        int Channels = 1;
-        int Volume = 100;
-    };
+    void fail(Condition c) { mLastError = CodeFor(c); }
+    void startInput();
+    void finishCapture();
 
     int mLastError = 0;
     bool mInitialised = false;
@@ -146,7 +152,8 @@ private:
     Settings mSettings;
     FolderItem mDataOutput;
     SoundGrabberOutput mOutput;
-    FolderItem mCreatedEmpty;   // the file CreateEmptyMovie made
+    FolderItem mCapture;        // the capture file while recording
+    bool mRestartInput = false; // settings changed while recording
     std::unique_ptr<CaptureSession> mSession;
 };
 

@@ -1,0 +1,63 @@
+#pragma once
+// Encodes captured PCM with FFmpeg into a fragmented QuickTime movie, written through our
+// own descriptor so that every write error keeps its errno and Sync can fdatasync it. A
+// fragmented file that is cut off anywhere still yields every fragment written before
+// the cut; MakeWhole turns it into an ordinary movie (moov after mdat).
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+class CaptureEncoder {
+public:
+    // The movie's sound: a QuickTime compression code ("ima4", "twos", ...), bits per
+    // sample, channels and rate.
+    struct Format {
+        QString Compression;
+        int SampleSize = 16;
+        int Channels = 1;
+        int Rate = 44100;
+    };
+    // The captured PCM handed to Write: interleaved 16-bit integers or 32-bit floats.
+    struct Input {
+        bool Float = false;
+        int Channels = 1;
+        int Rate = 44100;
+        int BytesPerFrame() const { return Channels * (Float ? 4 : 2); }
+    };
+
+    // Results besides 0 and errno values.
+    enum { CodecMissing = -1, EncoderError = -2, NoSamples = -3, NotAMovie = -4 };
+
+    static bool CanEncode(const QString& compression, int sampleSize);
+
+    CaptureEncoder();
+    ~CaptureEncoder();
+    CaptureEncoder(const CaptureEncoder&) = delete;
+    CaptureEncoder& operator=(const CaptureEncoder&) = delete;
+
+    // Takes an open, writable descriptor (closed by the encoder) and writes the header.
+    int Open(int fd, const Format& format, const Input& input);
+    // Converts, encodes and writes `frames` frames of interleaved input.
+    int Write(const char* data, qint64 frames);
+    // Ends the current fragment and forces everything written so far to the disk.
+    int Sync();
+    // Flushes the encoder, writes the trailer, syncs and closes the descriptor.
+    int Finish();
+
+    qint64 BytesWritten() const;
+
+    // Copies the sound of a (possibly cut-off) capture into a new ordinary movie at
+    // `movie`, replacing it atomically. NoSamples when the capture holds no sound; with
+    // allowEmpty a movie without samples is written all the same.
+    static int MakeWhole(const QString& capture, const QString& movie, bool allowEmpty, qint64* packets = nullptr);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// Leftover captures: a recording cut short by a crash or a power loss leaves its capture
+// (a hidden fragmented movie beside the movie it was meant to become). Recover makes each
+// one a whole movie under the movie's own name, or deletes it when it holds no sound.
+// The capture's name ends in ".capture", so nothing that lists movies takes it, and it
+// lives on the movie's own volume, never in a temporary folder.
+
+#include "platform/FolderItem.h"
+
+#include <QStringList>
+
+namespace platform {
+
+class CaptureRecovery {
+public:
+    // The capture file of a movie: ".NAME.capture" in the movie's folder.
+    static FolderItem CaptureFileFor(const FolderItem& movie);
+    // The movie a capture file belongs to; nil when `capture` is no capture's name.
+    static FolderItem MovieFileFor(const FolderItem& capture);
+
+    struct Result {
+        QStringList Recovered;   // movie names made whole
+        QStringList Discarded;   // movie names whose capture held no sound
+    };
+    // Works through every leftover capture of the folder.
+    static Result Recover(const FolderItem& folder);
+    // One capture: true when its movie now holds the sound recorded.
+    static bool RecoverOne(const FolderItem& capture);
+};
+
+}  // namespace platform

@@ -1,0 +1,551 @@
+// The grabber records the test environment's 440 Hz sine source; ffprobe and ffmpeg read
+// the movies back.
+
+#include "platform/CaptureProbe.h"
+#include "platform/CaptureRecovery.h"
+#include "platform/SoundGrabber.h"
+#include "platform/SoundInputDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QProcess>
+#include <QSlider>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/mount.h>
+
+using namespace captureprobe;
+using platform::FolderItem;
+using platform::SoundGrabber;
+
+namespace {
+
+FolderItem folder()
+{
+    const QString path = zbtest::home() + QStringLiteral("/Documents/Recordings");
+    QDir().mkpath(path);
+    return FolderItem(path);
+}
+
+std::shared_ptr<SoundGrabber> readyGrabber()
+{
+    auto g = SoundGrabber::New();
+    if (!g) return g;
+    g->InitGrabber();
+    g->InitSound();
+    g->Prepare(true, false);
+    g->SetSoundLevelMeterEnabled(true);
+    // A newly opened input may take a moment before its first samples.
+    spinUntil([&] { return g->GetSoundLevelMeterValue() > 0; }, 5000);
+    return g;
+}
+
+// CreateEmptyMovie .. StartRecord as the engine calls them.
+int start(SoundGrabber& g, const FolderItem& movie, double segment = 0)
+{
+    g.CreateEmptyMovie(movie);
+    if (g.LastError()) return g.LastError();
+    g.SetDataOutput(movie, 1);
+    platform::SoundGrabberOutput out = g.NewOutput(movie, 1);
+    out.MaximumSegmentSize = segment;
+    g.SetAudioOutput(out);
+    g.StartRecord();
+    return g.LastError();
+}
+
+}  // namespace
+
+// ---- Each compression the grabber offers gives a real QuickTime movie of the tone.
+
+struct CodecCase {
+    const char* compression;
+    int sampleSize;
+    int channels;
+    double rate;
+    const char* tag;   // what ffprobe reports
+};
+
+void PrintTo(const CodecCase& c, std::ostream* os)
+{
+    *os << c.compression << "/" << c.sampleSize << "bit/" << c.channels << "ch/" << c.rate;
+}
+
+class SoundGrabberCodec : public ::testing::TestWithParam<CodecCase> {};
+
+TEST_P(SoundGrabberCodec, RecordsTheToneIntoAWholeMovie)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const CodecCase c = GetParam();
+    ASSERT_TRUE(SoundGrabber::CanEncode(QString::fromLatin1(c.compression), c.sampleSize));
+    auto g = readyGrabber();
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->LastError(), 0);
+    g->SetAudioInputParameters(c.sampleSize, c.channels, QString::fromLatin1(c.compression));
+    g->SetAudioInputRate(c.rate);
+    ASSERT_EQ(g->LastError(), 0);
+
+    const FolderItem movie = folder().Child(QStringLiteral("001_.mov"));
+    ASSERT_EQ(start(*g, movie), 0);
+    spin(1500);
+    g->Poll();
+    EXPECT_EQ(g->LastError(), 0);
+    g->Stop();
+    ASSERT_EQ(g->LastError(), 0);
+    const double recorded = g->RecordedSeconds();
+
+    const Probe p = probe(movie.NativePath());
+    ASSERT_TRUE(p.ok) << qPrintable(p.text);
+    EXPECT_EQ(p.streams, 1);
+    EXPECT_EQ(p.tag, QString::fromLatin1(c.tag));
+    EXPECT_EQ(p.rate, int(c.rate));
+    EXPECT_EQ(p.channels, c.channels);
+    EXPECT_NEAR(p.duration, recorded, 0.1);
+    EXPECT_GT(recorded, 1.2);
+    EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
+    // An ordinary movie: the sample table after the data, and no capture left behind.
+    const QStringList atoms = topLevelAtoms(movie.NativePath());
+    EXPECT_GT(atoms.indexOf(QStringLiteral("moov")), atoms.indexOf(QStringLiteral("mdat"))) << qPrintable(atoms.join(u' '));
+    EXPECT_FALSE(atoms.contains(QStringLiteral("moof")));
+    EXPECT_FALSE(platform::CaptureRecovery::CaptureFileFor(movie).Exists());
+}
+
+INSTANTIATE_TEST_SUITE_P(Compressions, SoundGrabberCodec,
+                         ::testing::Values(CodecCase{"ima4", 16, 1, 44100, "ima4"},
+                                           CodecCase{"ima4", 16, 2, 22050, "ima4"},
+                                           CodecCase{"twos", 16, 1, 44100, "twos"},
+                                           CodecCase{"sowt", 16, 2, 48000, "sowt"},
+                                           CodecCase{"raw ", 8, 1, 22050, "raw "},
+                                           CodecCase{"ulaw", 16, 1, 8000, "ulaw"},
+                                           CodecCase{"alaw", 16, 1, 44100, "alaw"},
+                                           CodecCase{"fl32", 32, 1, 44100, "fl32"},
+                                           CodecCase{"alac", 16, 1, 44100, "alac"}));
+
+TEST(SoundGrabber, ACompressionThatCannotBeEncodedRefusesToStart)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    struct {
+        const char* compression;
+        int size;
+    } cases[] = {{"mp4a", 16}, {"MAC3", 16}, {"alac", 8}, {"xxxx", 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.compression);
+        EXPECT_FALSE(SoundGrabber::CanEncode(QString::fromLatin1(c.compression), c.size));
+        auto g = readyGrabber();
+        g->SetAudioInputParameters(c.size, 1, QString::fromLatin1(c.compression));
+        const FolderItem movie = folder().Child(QStringLiteral("%1.mov").arg(QString::fromLatin1(c.compression).trimmed()));
+        EXPECT_EQ(start(*g, movie), -9405);
+        EXPECT_FALSE(platform::CaptureRecovery::CaptureFileFor(movie).Exists());
+        g->Stop();
+    }
+}
+
+// ---- Pause, the record time, the segment size
+
+TEST(SoundGrabber, PauseLeavesNeitherGapNorSilence)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    auto g = readyGrabber();
+    const FolderItem movie = folder().Child(QStringLiteral("paused.mov"));
+    ASSERT_EQ(start(*g, movie), 0);
+    spin(1000);
+    g->Pause();
+    ASSERT_EQ(g->LastError(), 0);
+    EXPECT_TRUE(g->Paused());
+    const double atPause = g->RecordedSeconds();
+    spin(1000);
+    EXPECT_NEAR(g->RecordedSeconds(), atPause, 0.01) << "samples were taken while paused";
+    EXPECT_GT(g->GetSoundLevelMeterValue(), 0) << "the meter reads while paused";
+    g->Play();
+    EXPECT_FALSE(g->Paused());
+    spin(1000);
+    g->Stop();
+    ASSERT_EQ(g->LastError(), 0);
+
+    const Probe p = probe(movie.NativePath());
+    EXPECT_NEAR(p.duration, g->RecordedSeconds(), 0.1);
+    EXPECT_LT(p.duration, 2.5) << "the pause was recorded";
+    const auto sound = decode(movie.NativePath());
+    EXPECT_GT(quietestWindow(sound, 0.1), 0.05) << "a silent stretch in the recording";
+    EXPECT_NEAR(frequency(sound), 440.0, 5.0);
+}
+
+TEST(SoundGrabber, TheMaximumRecordTimeCountsRecordedTime)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    auto g = readyGrabber();
+    g->SetMaximumRecordTime(90);   // 1.5 s
+    const FolderItem movie = folder().Child(QStringLiteral("timed.mov"));
+    ASSERT_EQ(start(*g, movie), 0);
+    spin(500);
+    g->Pause();
+    spin(1500);
+    g->Poll();
+    EXPECT_EQ(g->LastError(), 0) << "the time ran out during the pause";
+    g->Play();
+    ASSERT_TRUE(spinUntil([&] { g->Poll(); return g->LastError() != 0; }, 5000));
+    EXPECT_EQ(g->LastError(), -9401);
+    EXPECT_EQ(g->RecordedFrames(), 66150);
+    g->Stop();
+    EXPECT_EQ(g->LastError(), 0);
+    EXPECT_NEAR(probe(movie.NativePath()).duration, 1.5, 0.01);
+}
+
+TEST(SoundGrabber, ASegmentThatIsFullStopsTheRecordingAndKeepsIt)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    auto g = readyGrabber();
+    g->SetAudioInputParameters(16, 1, QStringLiteral("twos"));   // 88200 bytes a second
+    const FolderItem movie = folder().Child(QStringLiteral("segment.mov"));
+    ASSERT_EQ(start(*g, movie, 30000), 0);
+    ASSERT_TRUE(spinUntil([&] { g->Poll(); return g->LastError() != 0; }, 5000));
+    EXPECT_EQ(g->LastError(), -34);
+    const double atFull = g->RecordedSeconds();
+    spin(500);
+    EXPECT_EQ(g->RecordedSeconds(), atFull) << "recording went on past the segment size";
+    g->Stop();
+    EXPECT_EQ(g->LastError(), 0);
+    const Probe p = probe(movie.NativePath());
+    EXPECT_NEAR(p.duration, atFull, 0.05);
+    EXPECT_LT(p.duration, 1.0);
+}
+
+TEST(SoundGrabber, TheLevelMeterReadsTheInputWhenPreparedAndOnlyWhenEnabled)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    auto g = readyGrabber();
+    ASSERT_TRUE(spinUntil([&] { return g->GetSoundLevelMeterValue() > 0; }, 3000)) << "no level while idle";
+    EXPECT_LE(g->GetSoundLevelMeterValue(), 255);
+    g->SetSoundLevelMeterEnabled(false);
+    spin(300);
+    EXPECT_EQ(g->GetSoundLevelMeterValue(), 0);
+    EXPECT_FALSE(g->SoundLevelMeterEnabled());
+}
+
+// ---- Files
+
+TEST(SoundGrabber, CreateEmptyMovieCreatesExclusively)
+{
+    auto g = SoundGrabber::New();
+    const FolderItem movie = folder().Child(QStringLiteral("taken.mov"));
+    g->CreateEmptyMovie(movie);
+    EXPECT_EQ(g->LastError(), 0);
+    EXPECT_TRUE(movie.Exists());
+    g->CreateEmptyMovie(movie);
+    EXPECT_EQ(g->LastError(), -48);
+    g->CreateEmptyMovie(folder().Child(QStringLiteral("missing/x.mov")));
+    EXPECT_EQ(g->LastError(), -120);
+}
+
+// Runs this test's body again in a private mount namespace, where it may mount file systems.
+static bool inMountChild() { return qEnvironmentVariableIsSet("ZB_MOUNT_CHILD"); }
+
+static void runInMountNamespace(const char* test)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZB_MOUNT_CHILD"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                                        QStringLiteral("private"), QStringLiteral("--"),
+                                        QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                                        QStringLiteral("--gtest_filter=") + QLatin1String(test)});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    ASSERT_EQ(p.exitCode(), 0) << qPrintable(out);
+    ASSERT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(out);
+}
+
+static FolderItem mountTmpfs(const QString& name, const char* options, unsigned long flags = 0)
+{
+    const QString path = zbtest::home() + QLatin1Char('/') + name;
+    QDir().mkpath(path);
+    if (::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", flags, options) != 0) return {};
+    return FolderItem(path);
+}
+
+TEST(SoundGrabberVolumes, AReadOnlyFolderRefusesTheMovie)
+{
+    if (!inMountChild()) return runInMountNamespace("SoundGrabberVolumes.AReadOnlyFolderRefusesTheMovie");
+    const FolderItem ro = mountTmpfs(QStringLiteral("ro"), "size=1m", MS_RDONLY);
+    ASSERT_FALSE(ro.IsNil());
+    auto g = SoundGrabber::New();
+    g->CreateEmptyMovie(ro.Child(QStringLiteral("x.mov")));
+    EXPECT_EQ(g->LastError(), -54);
+}
+
+TEST(SoundGrabberVolumes, FreeSpaceIsThatOfTheFoldersOwnVolume)
+{
+    if (!inMountChild()) return runInMountNamespace("SoundGrabberVolumes.FreeSpaceIsThatOfTheFoldersOwnVolume");
+    const FolderItem small = mountTmpfs(QStringLiteral("small"), "size=2m");
+    ASSERT_FALSE(small.IsNil());
+    const double free = SoundGrabber::VolumeFreeSize(small.Child(QStringLiteral("not-yet/x.mov")));
+    EXPECT_GT(free, 1.5 * 1024 * 1024);
+    EXPECT_LE(free, 2.0 * 1024 * 1024);
+}
+
+TEST(SoundGrabberVolumes, AFullDiskRefusesTheStartOrEndsTheRecordingKeepingIt)
+{
+    if (!inMountChild()) return runInMountNamespace("SoundGrabberVolumes.AFullDiskRefusesTheStartOrEndsTheRecordingKeepingIt");
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    // Nearly no room: the start is refused.
+    const FolderItem tiny = mountTmpfs(QStringLiteral("tiny"), "size=64k");
+    ASSERT_FALSE(tiny.IsNil());
+    auto g = readyGrabber();
+    EXPECT_EQ(start(*g, tiny.Child(QStringLiteral("a.mov"))), -34);
+    g->Stop();
+
+    // Room for about two seconds of 16-bit sound: the recording ends with -34 and is kept.
+    const FolderItem small = mountTmpfs(QStringLiteral("small"), "size=512k");
+    ASSERT_FALSE(small.IsNil());
+    g->SetAudioInputParameters(16, 1, QStringLiteral("twos"));
+    const FolderItem movie = small.Child(QStringLiteral("b.mov"));
+    ASSERT_EQ(start(*g, movie), 0);
+    ASSERT_TRUE(spinUntil([&] { g->Poll(); return g->LastError() != 0; }, 15000));
+    EXPECT_EQ(g->LastError(), -34);
+    g->Stop();
+    EXPECT_EQ(g->LastError(), 0);
+    const Probe p = probe(movie.NativePath());
+    ASSERT_TRUE(p.ok) << qPrintable(p.text);
+    EXPECT_GT(p.duration, 1.0);
+    EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
+}
+
+// ---- A crash: the capture of a killed process is made whole at the next start.
+
+TEST(SoundGrabberCrash, AKilledRecordingLosesAtMostItsLastSecond)
+{
+    const QString target = qEnvironmentVariable("ZB_CRASH_MOVIE");
+    if (!target.isEmpty()) {
+        // The child: records until it is killed.
+        auto g = readyGrabber();
+        ASSERT_EQ(start(*g, FolderItem(target)), 0);
+        std::printf("recording\n");
+        std::fflush(stdout);
+        spin(60000);
+        return;
+    }
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const FolderItem movie = folder().Child(QStringLiteral("001_.mov"));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZB_CRASH_MOVIE"), movie.NativePath());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                {QStringLiteral("--gtest_filter=SoundGrabberCrash.AKilledRecordingLosesAtMostItsLastSecond")});
+    QByteArray said;
+    ASSERT_TRUE(spinUntil([&] { child.waitForReadyRead(50); said += child.readAll(); return said.contains("recording\n"); }, 20000))
+        << said.constData();
+    QElapsedTimer t;
+    t.start();
+    spin(3000);
+    const double lived = t.elapsed() / 1000.0;
+    ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished(5000);
+
+    ASSERT_TRUE(platform::CaptureRecovery::CaptureFileFor(movie).Exists());
+    const auto result = platform::CaptureRecovery::Recover(folder());
+    EXPECT_EQ(result.Recovered, QStringList{movie.Name()});
+    EXPECT_FALSE(platform::CaptureRecovery::CaptureFileFor(movie).Exists());
+    const Probe p = probe(movie.NativePath());
+    ASSERT_TRUE(p.ok) << qPrintable(p.text);
+    EXPECT_EQ(p.tag, QStringLiteral("ima4"));
+    EXPECT_GT(p.duration, lived - 1.0);
+    EXPECT_LT(p.duration, lived + 0.2);
+    EXPECT_FALSE(topLevelAtoms(movie.NativePath()).contains(QStringLiteral("moof")));
+    EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
+}
+
+// ---- Injected codes
+
+TEST(SoundGrabber, InjectedCodesAreWhatTheOperationsReport)
+{
+    struct {
+        const char* operation;
+        int code;
+        std::function<void(SoundGrabber&)> call;
+    } cases[] = {
+        {"InitGrabber", -2000, [](SoundGrabber& g) { g.InitGrabber(); }},
+        {"InitSound", -669, [](SoundGrabber& g) { g.InitSound(); }},
+        {"InitSound", -9405, [](SoundGrabber& g) { g.InitSound(); }},
+        {"CreateEmptyMovie", -35, [](SoundGrabber& g) { g.CreateEmptyMovie(folder().Child(QStringLiteral("i.mov"))); }},
+        {"StartRecord", -9402, [](SoundGrabber& g) { g.StartRecord(); }},
+        {"StartRecord", -220, [](SoundGrabber& g) { g.StartRecord(); }},
+        {"Pause", -1, [](SoundGrabber& g) { g.Pause(); }},
+        {"Play", -2, [](SoundGrabber& g) { g.Play(); }},
+        {"Poll", -33, [](SoundGrabber& g) { g.Poll(); }},
+        {"Stop", -50, [](SoundGrabber& g) { g.Stop(); }},
+        {"SetAudioSettings", -50, [](SoundGrabber& g) { g.SetAudioSettings(g.AudioSettings()); }},
+        {"AskAudioSettings", -128, [](SoundGrabber& g) { g.AskAudioSettings(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        SoundGrabber::ClearInjections();
+        SoundGrabber::InjectError(QLatin1String(c.operation), c.code);
+        auto g = SoundGrabber::New();
+        ASSERT_TRUE(g);
+        c.call(*g);
+        EXPECT_EQ(g->LastError(), c.code);
+    }
+    SoundGrabber::ClearInjections();
+    EXPECT_FALSE(folder().Child(QStringLiteral("i.mov")).Exists());
+    SoundGrabber::InjectError(QStringLiteral("New"), 0);
+    EXPECT_EQ(SoundGrabber::New(), nullptr);
+    SoundGrabber::ClearInjections();
+    EXPECT_NE(SoundGrabber::New(), nullptr);
+}
+
+TEST(SoundGrabber, NoInputDeviceFailsInitSound)
+{
+    // A sound server that is not there: no input device at all.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/zb-no-server");
+    auto g = SoundGrabber::New();
+    g->InitGrabber();
+    ASSERT_EQ(g->LastError(), 0);
+    g->InitSound();
+    EXPECT_EQ(g->LastError(), -9405);
+    g->StartRecord();
+    EXPECT_EQ(g->LastError(), -9405);
+}
+
+// ---- Devices, settings bytes and the dialog
+
+TEST(SoundGrabber, InputDevicesAreRealInputsOnly)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const auto devices = SoundGrabber::InputDevices();
+    bool sine = false;
+    for (const auto& d : devices) {
+        EXPECT_FALSE(d.Id.endsWith(".monitor")) << d.Id.constData();
+        if (d.Id == "zb_sine") sine = d.IsDefault;
+    }
+    EXPECT_TRUE(sine) << "the default sine source is missing or not the default";
+}
+
+TEST(SoundGrabberSettings, BytesRoundTripExactly)
+{
+    SoundGrabber::Settings cases[4];
+    cases[1].Device = QByteArray("dev\0ice\0", 8);
+    cases[1].Compression = QStringLiteral("raw ");
+    cases[1].SampleSize = 8;
+    cases[2].Rate = 22050;
+    cases[2].Channels = 2;
+    cases[2].Volume = 0;
+    cases[3].Device = QByteArray(300, '\0');
+    cases[3].Compression = QStringLiteral("fl32");
+    cases[3].SampleSize = 32;
+    cases[3].Rate = 48000;
+    for (const auto& s : cases) {
+        const QByteArray bytes = SoundGrabber::EncodeSettings(s);
+        auto g = SoundGrabber::New();
+        g->SetAudioSettings(bytes);
+        ASSERT_EQ(g->LastError(), 0);
+        EXPECT_EQ(g->AudioSettings(), bytes);
+        int size = 0, channels = 0;
+        QString compression;
+        g->GetAudioInputParameters(size, channels, compression);
+        EXPECT_EQ(size, s.SampleSize);
+        EXPECT_EQ(channels, s.Channels);
+        EXPECT_EQ(compression, s.Compression);
+        EXPECT_EQ(g->AudioInputRate(), s.Rate);
+        EXPECT_EQ(g->AudioVolume(), s.Volume);
+    }
+}
+
+TEST(SoundGrabberSettings, ForeignOrDamagedBytesAreRejectedAndChangeNothing)
+{
+    const QByteArray good = SoundGrabber::EncodeSettings({});
+    auto with = [](auto change) {
+        SoundGrabber::Settings s;
+        change(s);
+        return SoundGrabber::EncodeSettings(s);
+    };
+    QByteArray version = good;
+    version[4] = 2;
+    const QByteArray cases[] = {
+        QByteArray(),
+        QByteArray("ZBSG"),
+        QByteArray("XXXX") + good.mid(4),
+        version,
+        good.left(good.size() - 1),
+        good + '\0',
+        with([](auto& s) { s.Rate = 0; }),
+        with([](auto& s) { s.Channels = 3; }),
+        with([](auto& s) { s.SampleSize = 12; }),
+        with([](auto& s) { s.Volume = 101; }),
+        with([](auto& s) { s.Compression = QStringLiteral("ima"); }),
+        QByteArray(200, '\xff'),
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().constData());
+        auto g = SoundGrabber::New();
+        g->SetAudioInputParameters(8, 2, QStringLiteral("twos"));
+        const QByteArray before = g->AudioSettings();
+        g->SetAudioSettings(bytes);
+        EXPECT_EQ(g->LastError(), -50);
+        EXPECT_EQ(g->AudioSettings(), before);
+    }
+}
+
+TEST(SoundGrabberSettings, ASavedDeviceThatIsGoneFallsBackToTheDefaultInput)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    SoundGrabber::Settings s;
+    s.Device = "zb-unplugged-microphone";
+    const QByteArray bytes = SoundGrabber::EncodeSettings(s);
+    auto g = readyGrabber();
+    g->SetAudioSettings(bytes);
+    ASSERT_EQ(g->LastError(), 0);
+    const FolderItem movie = folder().Child(QStringLiteral("fallback.mov"));
+    ASSERT_EQ(start(*g, movie), 0);
+    spin(800);
+    g->Stop();
+    EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
+    EXPECT_EQ(g->AudioSettings(), bytes) << "the saved device was forgotten";
+}
+
+TEST(SoundGrabberSettings, TheDialogAppliesAChoiceAndCancelLeavesAnError)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    struct {
+        bool accept;
+        int error;
+        const char* compression;
+        int channels;
+    } cases[] = {{false, -128, "ima4", 1}, {true, 0, "ulaw", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.accept);
+        auto g = readyGrabber();
+        const QByteArray before = g->AudioSettings();
+        bool listed = false, monitor = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = dynamic_cast<platform::SoundInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            for (int i = 0; i < d->DeviceMenu->count(); ++i) {
+                listed = listed || d->DeviceMenu->itemData(i).toByteArray() == "zb_sine";
+                monitor = monitor || d->DeviceMenu->itemData(i).toByteArray().endsWith(".monitor");
+            }
+            if (!c.accept) return d->reject();
+            d->CompressionMenu->setCurrentIndex(d->CompressionMenu->findData(QString::fromLatin1(c.compression)));
+            d->ChannelsMenu->setCurrentIndex(d->ChannelsMenu->findData(c.channels));
+            d->GainSlider->setValue(40);
+            d->accept();
+        });
+        g->AskAudioSettings();
+        EXPECT_EQ(g->LastError(), c.error);
+        EXPECT_TRUE(listed);
+        EXPECT_FALSE(monitor);
+        int size = 0, channels = 0;
+        QString compression;
+        g->GetAudioInputParameters(size, channels, compression);
+        EXPECT_EQ(compression, QString::fromLatin1(c.compression));
+        EXPECT_EQ(channels, c.channels);
+        if (!c.accept) EXPECT_EQ(g->AudioSettings(), before);
+        else EXPECT_EQ(g->AudioVolume(), 40);
+    }
+}
