@@ -94,6 +94,7 @@ public:
     void SetDataOutput(const FolderItem& file, int flags);
     SoundGrabberOutput NewOutput(const FolderItem& file, int flags);
     void SetAudioOutput(const SoundGrabberOutput& output);
+    const SoundGrabberOutput& AudioOutput() const { return mOutput; }
     void SetMaximumRecordTime(int sixtieths);        // 0: none
     int MaximumRecordTime() const { return mMaxRecordTime; }
     void StartRecord();

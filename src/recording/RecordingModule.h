@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -64,7 +65,21 @@ inline int mRecording_Format = 0;
 inline bool mUseQuickTime = false;
 inline bool mUseWaveAudio = false;
 
+// Whose recording runs: the recorder's, or a voice sticky's (which has a stop of its own).
+enum class RecordingOwner { None, Recorder, Sticky };
+inline RecordingOwner RecordingBy = RecordingOwner::None;
+// Set by a sticky while it records: ends that recording the sticky's way.
+inline std::function<void()> StickyStopRecording;
+
+// Before LoadRecordings at start-up: captures cut short by a crash become whole movies.
 void RecoverInterruptedRecordings();
+// Creates a new recording file "<prefix><14-digit stamp>_.mov" exclusively through the
+// grabber, moving the stamp on to the next free second when a name is taken.
+platform::FolderItem CreateRecordingFile(const QString& prefix);
+// The output's segment size for that many free bytes on the recordings folder's volume.
+double MaximumSegmentSize(double freeBytes);
+bool QTComponentsAvailable();
+void CheckQuickTime();
 void InitializeSoundChannels();
 void CloseSoundChannel();
 void GetSoundPreferences(bool showDialog);
@@ -80,3 +95,9 @@ inline bool PlayingNow = false;
 void PlayMessage();
 
 }  // namespace RecordingModule
+
+namespace GlobalModule {
+// The grabber's code of the last pause or stop (kept with the capture until it finds a
+// place among the global settings).
+inline int curError = 0;
+}  // namespace GlobalModule

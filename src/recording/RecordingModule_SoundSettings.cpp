@@ -1,0 +1,65 @@
+// The sound-input settings: the four plain settings of the preferences file and the
+// grabber's own saved settings in "QTCon1.zbaf", applied in that order.
+
+#include "recording/RecordingModule.h"
+
+#include "core/GlobalModule.h"
+#include "platform/RuntimeException.h"
+#include "platform/SoundGrabber.h"
+
+#include <QFile>
+
+namespace RecordingModule {
+
+namespace {
+
+void applyPlainSettings()
+{
+    q->SetAudioInputParameters(SampleSize, SoundChannels, QTCompression);
+    q->SetAudioInputRate(SampleRate);
+}
+
+}  // namespace
+
+void GetSoundPreferences(bool ask)
+{
+    if (!mUseQuickTime) return;
+    try {
+        if (QTCompression == QLatin1String("0") || QTCompression.isEmpty()) QTCompression = QStringLiteral("ima4");
+        if (SampleSize == 0) SampleSize = 16;
+        if (SoundChannels == 0) SoundChannels = 1;
+        if (SampleRate == 0) SampleRate = 44100;
+        if (!q) throw platform::NilObjectException();
+        applyPlainSettings();
+
+        const platform::FolderItem& file = GlobalModule::QTPrefsFile;
+        if (!file.IsNil() && file.Exists()) {
+            QFile in(file.NativePath());
+            const bool opened = in.open(QIODevice::ReadOnly);
+            if (opened) {
+                q->SetAudioSettings(in.readAll());
+                in.close();
+            }
+            if (!opened || q->LastError() != 0) applyPlainSettings();
+        }
+
+        if (!ask) return;
+        q->AskAudioSettings();
+        if (q->LastError() != 0) return;
+        q->GetAudioInputParameters(SampleSize, SoundChannels, QTCompression);
+        SampleRate = q->AudioInputRate();
+        SoundVolume = q->AudioVolume();
+        if (file.IsNil()) return;
+        QFile out(file.NativePath());
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            GlobalModule::ZBMsg(209, file.NativePath());
+            return;
+        }
+        out.write(q->AudioSettings());
+        out.close();
+    } catch (const platform::RuntimeException& e) {
+        GlobalModule::ZBMsg(210, e);
+    }
+}
+
+}  // namespace RecordingModule
