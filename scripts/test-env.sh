@@ -44,6 +44,10 @@ if pactl info >/dev/null 2>&1; then
     cp "$XDG_RUNTIME_DIR/pulse/pid" "$root/pulse.pid" 2>/dev/null || true
     pactl set-default-sink zb_null
     pactl set-default-source zb_sine
+    # A listener that keeps the sine's chain at a short latency from the start, as a live
+    # microphone runs; without it the first client waits out the sink's two-second blocks.
+    parec --latency-msec=20 -d zb_sine >/dev/null 2>&1 &
+    pids+=("$!")
 else
     echo "test-env: PulseAudio did not start; tests that need sound will fail" >&2
     cat "$root/pulse.log" >&2 || true
