@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QMediaDevices>
+#include <QCoreApplication>
 #include <QThread>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <unistd.h>
 
 namespace platform {
@@ -108,6 +110,15 @@ bool validSettings(const SoundGrabber::Settings& s)
 
 // ---- The capture thread
 
+class CaptureSession;
+
+// Sessions still alive when the application object goes (a grabber held by a global) are
+// ended first: their input and thread cannot outlive it.
+// Never destroyed: a grabber held by a global may end after every static of this file.
+static std::mutex& gSessionsMutex = *new std::mutex;
+static std::set<CaptureSession*>& gSessions = *new std::set<CaptureSession*>;
+static void endAllSessions();
+
 class CaptureSession {
 public:
     CaptureSession()
@@ -115,9 +126,26 @@ public:
         mThread.setObjectName(QStringLiteral("zb-capture"));
         mContext.moveToThread(&mThread);
         mThread.start();
+        std::lock_guard lock(gSessionsMutex);
+        static const bool registered = [] {
+            qAddPostRoutine(endAllSessions);
+            return true;
+        }();
+        (void)registered;
+        gSessions.insert(this);
     }
     ~CaptureSession()
     {
+        {
+            std::lock_guard lock(gSessionsMutex);
+            gSessions.erase(this);
+        }
+        end();
+    }
+
+    void end()
+    {
+        if (!mThread.isRunning()) return;
         run([this] {
             if (mEncoder) mEncoder->Finish();
             mEncoder.reset();
@@ -292,6 +320,16 @@ private:
     double mMaxBytes = 0;
     QElapsedTimer mSinceSync;
 };
+
+static void endAllSessions()
+{
+    std::set<CaptureSession*> sessions;
+    {
+        std::lock_guard lock(gSessionsMutex);
+        sessions = gSessions;
+    }
+    for (CaptureSession* s : sessions) s->end();
+}
 
 // ---- Codes, injection, machine
 
