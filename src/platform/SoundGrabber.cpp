@@ -163,7 +163,7 @@ public:
         stopInput();
         mSource = std::make_unique<QAudioSource>(device, format);
         // About 50 ms a read: a lively meter and a short way from Record to the first sample.
-        mSource->setBufferSize(std::max(4096, format.bytesForDuration(100000)));
+        mSource->setBufferSize(std::max(2048, format.bytesForDuration(50000)));
         mSource->setVolume(float(volume) / 100.0f);
         mIo = mSource->start();
         if (!mIo || mSource->error() != QAudio::NoError) {
