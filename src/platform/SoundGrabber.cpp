@@ -80,8 +80,8 @@ std::map<QString, int>& injections()
 {
     if (!gInjected) {
         gInjected = new std::map<QString, int>;
-        const QString spec = QString::fromLocal8Bit(qgetenv("ZB_GRABBER_INJECT"));
-        for (const QString& item : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString wanted = QString::fromLocal8Bit(qgetenv("ZB_GRABBER_INJECT"));
+        for (const QString& item : wanted.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QStringList kv = item.split(QLatin1Char('='));
             if (kv.size() == 2) (*gInjected)[kv[0].trimmed()] = kv[1].trimmed().toInt();
         }
