@@ -68,6 +68,7 @@ inline bool MouseEnter = false;
 inline bool VolumeChanged = false;
 inline bool UseBuiltinInterface = false;
 inline QString TextDrop;
+inline int curError = 0;   // the grabber's code of the last pause or stop
 
 // ---- Equalizer pictures and meter values
 inline QImage EQPict;

@@ -95,9 +95,3 @@ inline bool PlayingNow = false;
 void PlayMessage();
 
 }  // namespace RecordingModule
-
-namespace GlobalModule {
-// The grabber's code of the last pause or stop (kept with the capture until it finds a
-// place among the global settings).
-inline int curError = 0;
-}  // namespace GlobalModule

@@ -24,7 +24,6 @@ constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
 // A name taken by a file of another second is passed over; this many seconds at most.
 constexpr int kStampTries = 120;
 
-const QString kRecordingCaption = QStringLiteral("Recording");   // the indicator's caption in "ZA2"
 
 QString code(int c) { return QString::number(c); }
 
@@ -41,7 +40,7 @@ void showRecordingLight()
     ZBWindow& w = recorder();
     w.Blit(w.IndicatorLight, 7, 2);
     if (za2()) {
-        w.IndicatorLight.CachedText = kRecordingCaption;
+        w.IndicatorLight.CachedText = LocalizationModule::ksRecording();
         w.IndicatorLight.ReDraw();
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Application.h"
+#include "platform/Sound.h"
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -46,5 +47,7 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     platform::Application app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    platform::Sound::Shutdown();
+    return status;
 }
