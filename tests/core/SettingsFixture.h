@@ -87,6 +87,10 @@ protected:
         GlobalModule::GetPrefs();
     }
 
+public:
+    void startUpForTest() { startUp(); }
+
+protected:
     // The numbered messages shown so far ("M35", ...), and the titles of the others.
     QStringList shown() const
     {
