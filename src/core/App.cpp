@@ -47,8 +47,8 @@ App::App()
         {"GetPrefs", [] { GlobalModule::GetPrefs(); }},
         {"CheckFiles", [] { GlobalModule::CheckFiles(); }},
         {"ShowRecorder", [] {
-             showRecorder();
-             platform::Implicit<ZBWindow>().repaint();
+             // On screen before the store is loaded and the sound input opened.
+             platform::Windows::ShowAndWaitExposed(&platform::Implicit<ZBWindow>(), 200);
          }},
         {"RecoverInterruptedRecordings", [] { RecordingModule::RecoverInterruptedRecordings(); }},
         {"LoadRecordings", [] { RecordingModule::LoadRecordings(); }},

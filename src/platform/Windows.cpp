@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QScreen>
+#include <QWindow>
 
 #include <optional>
 
@@ -70,6 +72,21 @@ void BringToFront(QWidget* w)
     w->raise();
     w->activateWindow();
     toFront(w);
+}
+
+void ShowAndWaitExposed(QWidget* w, int maxMs)
+{
+    if (!w) return;
+    BringToFront(w);
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+        if (w->windowHandle() && w->windowHandle()->isExposed()) {
+            w->repaint();
+            return;
+        }
+    } while (t.elapsed() < maxMs);
 }
 
 QRect MainScreen()

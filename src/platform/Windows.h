@@ -17,6 +17,10 @@ void Track();
 QList<QWidget*> FrontToBack();
 // Makes the window visible, raises it, activates it and puts it in front of the order.
 void BringToFront(QWidget* w);
+// Shows the window and lets the window system put it on screen (events other than user
+// input are processed until it is exposed, at most maxMs), so that it is visible before
+// long work that follows on the event loop.
+void ShowAndWaitExposed(QWidget* w, int maxMs);
 // The screen geometry windows are placed in (injectable for tests).
 QRect MainScreen();
 QRect AvailableGeometry();
