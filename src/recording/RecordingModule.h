@@ -15,6 +15,7 @@
 
 namespace platform {
 class MovieFile;
+class NamedMutex;
 class SoundGrabber;
 }
 
@@ -26,7 +27,8 @@ namespace RecordingModule {
 // [channel 0..11][message 0..201][field 0..5]; field 1 the file name, 2 the title,
 // 3 the description and 4 the duration in whole seconds (filled on first need).
 inline platform::Array3<QString> RecordingsArray(11, 201, 5);
-inline platform::Array<int> MessagesInChannel(11);
+inline platform::Array<int> MessagesInChannel(22);
+// One entry per reminder queued in this run: due seconds | repeat digit | file name | title.
 inline QStringList RemindersArray;
 inline platform::FolderItem RecordingsFolder;
 
@@ -35,12 +37,64 @@ inline platform::FolderItem ActiveRecordingFile;
 inline std::shared_ptr<platform::MovieFile> ActiveRecording;
 inline bool AtEnd = false;
 inline bool LoadingNow = false;   // the loader runs: operations on the store refuse
+extern std::unique_ptr<platform::NamedMutex> appMutex;   // only while the helper is looked for
 
 void LoadRecordings();
 void ReLoadRecordings();
 void ReLoadiPhoneChannel();
 void ResetRecordingNumber();
 void ActivateRecording();
+void ClearRecordingPicture(const platform::FolderItem& file);
+
+// True while the loader runs, after the Low sound: every operation on the store asks this
+// first and does nothing when it answers true.
+bool RefuseWhileLoading();
+
+// Takes message n of a channel out of the store: the later ones move up, the freed entry
+// is emptied in every field and the count falls by one.
+void RemoveFromStore(int channel, int message);
+// Fields 3 and 4 of a message, read from its file the first time they are asked for.
+QString MessageDescription(int channel, int message);
+QString MessageDuration(int channel, int message);
+// After a description save: field 3 follows the file.
+void StoreDescription(int channel, int message, const QString& description);
+
+// Names and titles
+QString DTFileName();
+// The same with another prefix in place of the channel digits (the stickies' "00S").
+QString DTFileName(const QString& prefix);
+void SetMessageTitle(const QString& title);
+void SaveMessageTitle(int channel, int message, const QString& title);
+// The channel a name belongs to (0 for stickies, reminders and anything not numbered),
+// its title, and whether its extension makes it a message.
+int ChannelOf(const QString& name);
+QString TitleOf(const QString& name);
+bool IsMessageName(const QString& name);
+// Whether a title can become part of a file name: no ":", ".", "_", "/", Tab, NUL or
+// control character, no "#res" and at most MaxTitleBytes in UTF-8.
+bool IsValidTitle(const QString& title);
+inline constexpr int MaxTitleBytes = 222;
+
+// Reminders
+void SendToReminder();
+void CheckRAZerRunning();
+// A reminder entry of RemindersArray, and its fields back.
+QString ReminderEntry(const QString& dueSeconds, const QString& repeat, const QString& fileName, const QString& title);
+QStringList ReminderFields(const QString& entry);
+
+// Names of the older "_msg_" scheme
+void UpdateRecordingFilename(platform::FolderItem& f);
+
+// Operations of the recorder window and the stickies that the store calls, each defaulting
+// to the real one; tests put stand-ins in their place.
+struct StoreCalls {
+    std::function<void(const platform::FolderItem&)> MakeSticky;
+    std::function<bool(const QString&)> StickyAlready;
+    std::function<void()> DeleteLastMessage;
+    std::function<void()> ShowReminderWindow;
+    std::function<void()> ReleasePlayerMovie;   // the recorder's player lets go of its movie
+};
+StoreCalls& Calls();
 
 // ======== Capture: the sound channel, recording control, the sound-input settings
 
