@@ -76,6 +76,9 @@ public:
     bool CommitChanges();
     bool HasChanges() const { return !mEdits.empty(); }
     const QString& LastError() const { return mLastError; }
+    // Called at each step of a commit (1: half the header written, 2: written and synced,
+    // 3: the new header in place, 4: the old one freed); tests cut a commit off with it.
+    static std::function<void(int step)> CommitStepHook;
 
     // Levels of the sound being played from this movie (the player that plays it reports
     // them). Band levels: one byte 0..255 per band; the meter: channels and 0..255 levels.
