@@ -125,7 +125,7 @@ bool AudioDecoder::Decode(const QString& path, const QString& format, PcmBuffer&
         out.samples.reserve(size_t(double(fmt->duration) / AV_TIME_BASE * out.sampleRate * channels) + 4096);
 
     SwrContext* swr = nullptr;
-    AVChannelLayout layout;
+    AVChannelLayout layout = {};
     av_channel_layout_copy(&layout, &ctx->ch_layout);
     if (layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&layout, channels);
     if (swr_alloc_set_opts2(&swr, &layout, AV_SAMPLE_FMT_FLT, ctx->sample_rate, &layout,

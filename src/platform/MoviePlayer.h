@@ -11,6 +11,7 @@
 #include "platform/MovieFile.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -18,6 +19,9 @@
 namespace platform {
 
 class PlayerOutput;
+}  // namespace platform
+class QAudioSink;
+namespace platform {
 
 class MoviePlayer : public QObject {
 public:
@@ -63,7 +67,11 @@ public:
 private:
     void finished();   // the end of the movie: stop with the Stop event
     std::shared_ptr<MovieFile> mMovie;
+    void restartOutput();
     std::shared_ptr<PlayerOutput> mOutput;
+    std::unique_ptr<QAudioSink> mSink;
+    bool mPlaying = false;
+    QTimer mEndTimer;
     QString mLastError;
 };
 
