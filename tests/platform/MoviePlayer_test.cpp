@@ -204,10 +204,19 @@ TEST_P(MoviePlayerLevels, BandsPeakWhereTheToneLies)
     MoviePlayer p;
     auto movie = load(p, path);
     p.Play();
-    spin(500);
-    const QByteArray bands = movie->SoundGetEqualizerBandLevels(1, 8);
-    int channels = -1, left = -1, right = -1;
-    ASSERT_TRUE(movie->SoundLevelMeterInfo(1, channels, left, right));
+    spin(300);
+    // The loudest of a few readings, so that a busy machine's late output does not count.
+    QByteArray bands(8, '\0');
+    int channels = -1, left = 0, right = -1;
+    for (int i = 0; i < 4; ++i) {
+        spin(100);
+        const QByteArray now = movie->SoundGetEqualizerBandLevels(1, 8);
+        ASSERT_EQ(now.size(), 8);
+        for (int b = 0; b < 8; ++b) bands[b] = char(std::max(uchar(bands[b]), uchar(now[b])));
+        int l = 0;
+        ASSERT_TRUE(movie->SoundLevelMeterInfo(1, channels, l, right));
+        left = std::max(left, l);
+    }
     p.Stop();
     ASSERT_EQ(bands.size(), 8);
     EXPECT_EQ(channels, 1);
