@@ -48,6 +48,16 @@ if pactl info >/dev/null 2>&1; then
     # microphone runs; without it the first client waits out the sink's two-second blocks.
     parec --latency-msec=20 -d zb_sine >/dev/null 2>&1 &
     pids+=("$!")
+    # An idle null sink sleeps for its 2 s default latency before it notices a new stream;
+    # a silent stream that never ends keeps it awake at a low latency, as a real device is.
+    pacat -p --raw --latency-msec=20 --format=s16le --rate=44100 --channels=1 \
+        --device=zb_null --client-name=zb_keepalive /dev/zero >/dev/null 2>&1 &
+    pids+=("$!")
+    for _ in $(seq 40); do
+        lat=$(pactl list sinks | sed -n 's/.*Latency: \([0-9]*\) usec.*/\1/p' | head -n1)
+        [ -n "$lat" ] && [ "$lat" -lt 200000 ] && break
+        sleep 0.1
+    done
 else
     echo "test-env: PulseAudio did not start; tests that need sound will fail" >&2
     cat "$root/pulse.log" >&2 || true

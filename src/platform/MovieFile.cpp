@@ -1,0 +1,754 @@
+#include "platform/MovieFile.h"
+
+#include "platform/AudioDecoder.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <iconv.h>
+#include <unistd.h>
+
+namespace platform {
+
+// A track as this object knows it: found again by its ID after a re-read.
+struct MovieFile::Track {
+    quint32 id = 0;
+};
+
+namespace {
+
+constexpr qint64 MaxMoovSize = 64 * 1024 * 1024;   // far beyond any sound movie's header
+constexpr quint16 Utf8Language = 0x55C4;
+const QByteArray ToneType = QByteArrayLiteral("tone");   // our track-level treble and bass
+
+bool isContainer(const QByteArray& t)
+{
+    static const char* const kinds[] = {"moov", "trak", "mdia", "minf", "stbl", "udta", "edts", "dinf"};
+    return std::any_of(std::begin(kinds), std::end(kinds), [&](const char* k) { return t == k; });
+}
+
+bool isTopLevelType(const QByteArray& t)
+{
+    static const char* const kinds[] = {"ftyp", "moov", "mdat", "free", "skip", "wide", "pnot", "uuid", "junk", "PICT", "pict"};
+    return std::any_of(std::begin(kinds), std::end(kinds), [&](const char* k) { return t == k; });
+}
+
+quint16 be16(const QByteArray& d, qint64 at) { return at + 2 <= d.size() ? qFromBigEndian<quint16>(d.constData() + at) : 0; }
+quint32 be32(const QByteArray& d, qint64 at) { return at + 4 <= d.size() ? qFromBigEndian<quint32>(d.constData() + at) : 0; }
+quint64 be64(const QByteArray& d, qint64 at) { return at + 8 <= d.size() ? qFromBigEndian<quint64>(d.constData() + at) : 0; }
+void put16(QByteArray& d, qint64 at, quint16 v) { if (at + 2 <= d.size()) qToBigEndian(v, d.data() + at); }
+QByteArray u32(quint32 v) { QByteArray b(4, 0); qToBigEndian(v, b.data()); return b; }
+QByteArray u16(quint16 v) { QByteArray b(2, 0); qToBigEndian(v, b.data()); return b; }
+
+// Parses the atoms of data[begin, end) as children of parent; every size must fit its parent.
+bool parseChildren(const QByteArray& data, qint64 begin, qint64 end, MovieFile::Atom& parent, QString* error, int depth)
+{
+    if (depth > 16) {
+        if (error) *error = QStringLiteral("The movie's atoms nest too deeply.");
+        return false;
+    }
+    qint64 at = begin;
+    while (at < end) {
+        const qint64 left = end - at;
+        if (left < 8) {
+            parent.trailer = data.mid(at, left);
+            return true;
+        }
+        quint64 size = be32(data, at);
+        const QByteArray type = data.mid(at + 4, 4);
+        int header = 8;
+        if (size == 0) {
+            if (type == QByteArray(4, '\0')) {   // a terminator: the rest belongs to it
+                parent.trailer = data.mid(at, left);
+                return true;
+            }
+            size = quint64(left);
+        } else if (size == 1) {
+            if (left < 16) {
+                if (error) *error = QStringLiteral("An atom's 64-bit size is cut off.");
+                return false;
+            }
+            size = be64(data, at + 8);
+            header = 16;
+        }
+        if (size < quint64(header) || size > quint64(left)) {
+            if (error) *error = QStringLiteral("The atom '%1' claims %2 bytes where its parent has %3.")
+                                    .arg(QString::fromLatin1(type)).arg(size).arg(left);
+            return false;
+        }
+        MovieFile::Atom a;
+        a.type = type;
+        a.offset = at;
+        a.size = qint64(size);
+        a.header = header;
+        if (isContainer(type) && parent.type != "udta") {
+            a.container = true;
+            if (!parseChildren(data, at + header, at + qint64(size), a, error, depth + 1)) return false;
+        } else if (type == "udta") {
+            a.container = true;
+            if (!parseChildren(data, at + header, at + qint64(size), a, error, depth + 1)) return false;
+        } else {
+            a.data = data.mid(at + header, qint64(size) - header);
+        }
+        parent.children.push_back(std::move(a));
+        at += qint64(size);
+    }
+    return true;
+}
+
+QByteArray serialize(const MovieFile::Atom& a)
+{
+    QByteArray body;
+    if (a.container) {
+        for (const auto& c : a.children) body += serialize(c);
+        body += a.trailer;
+    } else {
+        body = a.data;
+    }
+    return u32(quint32(body.size() + 8)) + a.type + body;
+}
+
+MovieFile::Atom* child(MovieFile::Atom& a, const char* type)
+{
+    for (auto& c : a.children)
+        if (c.type == type) return &c;
+    return nullptr;
+}
+const MovieFile::Atom* child(const MovieFile::Atom& a, const char* type)
+{
+    for (const auto& c : a.children)
+        if (c.type == type) return &c;
+    return nullptr;
+}
+const MovieFile::Atom* path(const MovieFile::Atom& a, std::initializer_list<const char*> types)
+{
+    const MovieFile::Atom* at = &a;
+    for (const char* t : types)
+        if (!(at = child(*at, t))) return nullptr;
+    return at;
+}
+
+std::vector<MovieFile::Atom*> traks(MovieFile::Atom& moov)
+{
+    std::vector<MovieFile::Atom*> out;
+    for (auto& c : moov.children)
+        if (c.type == "trak") out.push_back(&c);
+    return out;
+}
+
+quint32 trackId(const MovieFile::Atom& trak)
+{
+    const auto* tkhd = child(trak, "tkhd");
+    if (!tkhd) return 0;
+    return be32(tkhd->data, tkhd->data.size() > 0 && tkhd->data[0] == 1 ? 20 : 12);
+}
+
+QByteArray mediaType(const MovieFile::Atom& trak)
+{
+    const auto* hdlr = path(trak, {"mdia", "hdlr"});
+    return hdlr && hdlr->data.size() >= 12 ? hdlr->data.mid(8, 4) : QByteArray();
+}
+
+int volumeOffset(const QByteArray& tkhd) { return tkhd.size() > 0 && tkhd[0] == 1 ? 48 : 36; }
+
+MovieFile::Atom* trakById(MovieFile::Atom& moov, quint32 id)
+{
+    for (auto* t : traks(moov))
+        if (trackId(*t) == id) return t;
+    return nullptr;
+}
+
+// The treble and bass item of a track: version byte, a pad byte, two signed 16-bit values.
+std::pair<int, int> tone(const MovieFile::Atom& trak)
+{
+    const auto* udta = child(trak, "udta");
+    const auto* item = udta ? child(*udta, "tone") : nullptr;
+    if (!item || item->data.size() < 6) return {0, 0};
+    return {qint16(be16(item->data, 2)), qint16(be16(item->data, 4))};
+}
+
+void setTone(MovieFile::Atom& trak, int treble, int bass)
+{
+    auto* udta = child(trak, "udta");
+    if (!udta) {
+        MovieFile::Atom u;
+        u.type = "udta";
+        u.container = true;
+        trak.children.push_back(std::move(u));
+        udta = &trak.children.back();
+    }
+    auto* item = child(*udta, "tone");
+    if (!item) {
+        MovieFile::Atom t;
+        t.type = ToneType;
+        udta->children.push_back(std::move(t));
+        item = &udta->children.back();
+    }
+    item->data = QByteArray(2, '\0') + u16(quint16(qint16(treble))) + u16(quint16(qint16(bass)));
+}
+
+QString fromMacRoman(const QByteArray& bytes)
+{
+    iconv_t cd = iconv_open("UTF-8", "MACINTOSH");
+    if (cd == iconv_t(-1)) return QString::fromLatin1(bytes);
+    QByteArray out(bytes.size() * 4 + 4, '\0');
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char* o = out.data();
+    size_t outLeft = size_t(out.size());
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &o, &outLeft) == size_t(-1)) {
+            if (errno != EILSEQ && errno != EINVAL) break;
+            ++in;   // a byte the table lacks: skip it
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    out.truncate(out.size() - qsizetype(outLeft));
+    return QString::fromUtf8(out);
+}
+
+// One top-level atom of the file.
+struct TopAtom {
+    QByteArray type;
+    qint64 offset = 0;
+    qint64 size = 0;
+    bool toEnd = false;      // size 0: runs to the end of the file
+    bool truncated = false;  // claims more than the file holds
+};
+
+// Walks the file's top level. A cut-off last atom is allowed only when tolerant.
+bool scanTop(QFile& f, std::vector<TopAtom>& out, bool tolerant, QString* error)
+{
+    const qint64 len = f.size();
+    qint64 at = 0;
+    while (at < len) {
+        if (len - at < 8) {
+            if (tolerant) return true;   // trailing bytes after the last atom
+            if (error) *error = QStringLiteral("The movie ends with %1 stray bytes.").arg(len - at);
+            return false;
+        }
+        f.seek(at);
+        const QByteArray h = f.read(16);
+        TopAtom a;
+        a.type = h.mid(4, 4);
+        a.offset = at;
+        quint64 size = be32(h, 0);
+        int header = 8;
+        if (size == 1) {
+            if (h.size() < 16) {
+                if (error) *error = QStringLiteral("An atom's 64-bit size is cut off.");
+                return false;
+            }
+            size = be64(h, 8);
+            header = 16;
+        } else if (size == 0) {
+            size = quint64(len - at);
+            a.toEnd = true;
+        }
+        if (size < quint64(header)) {
+            if (error) *error = QStringLiteral("The atom '%1' has an impossible size.").arg(QString::fromLatin1(a.type.toHex()));
+            return false;
+        }
+        if (size > quint64(len - at)) {
+            if (!tolerant && a.type != "free") {
+                if (error) *error = QStringLiteral("The atom '%1' claims %2 bytes; the file has %3 left.")
+                                        .arg(QString::fromLatin1(a.type)).arg(size).arg(len - at);
+                return false;
+            }
+            a.truncated = true;
+            size = quint64(len - at);
+        }
+        a.size = qint64(size);
+        out.push_back(a);
+        at += a.size;
+    }
+    return true;
+}
+
+bool syncFile(QFile& f) { return f.flush() && ::fsync(f.handle()) == 0; }
+
+bool writeAt(QFile& f, qint64 at, const QByteArray& bytes)
+{
+    return f.seek(at) && f.write(bytes) == bytes.size();
+}
+
+// Reads the first moov of an open file (a reader takes the first one, as FFmpeg does).
+bool readMoov(QFile& f, const std::vector<TopAtom>& top, QByteArray& bytes, QString* error)
+{
+    for (const auto& a : top) {
+        if (a.type != "moov") continue;
+        if (a.truncated) {
+            if (error) *error = QStringLiteral("The movie header is cut off.");
+            return false;
+        }
+        if (a.size > MaxMoovSize) {
+            if (error) *error = QStringLiteral("The movie header is implausibly large.");
+            return false;
+        }
+        f.seek(a.offset);
+        bytes = f.read(a.size);
+        if (bytes.size() != a.size) {
+            if (error) *error = QStringLiteral("The movie header could not be read.");
+            return false;
+        }
+        return true;
+    }
+    if (error) *error = QStringLiteral("The file holds no movie header.");
+    return false;
+}
+
+bool parseMoov(const QByteArray& bytes, MovieFile::Atom& moov, QString* error)
+{
+    MovieFile::Atom root;
+    if (!parseChildren(bytes, 0, bytes.size(), root, error, 0)) return false;
+    if (root.children.size() != 1 || root.children[0].type != "moov") {
+        if (error) *error = QStringLiteral("The movie header is malformed.");
+        return false;
+    }
+    moov = std::move(root.children[0]);
+    return true;
+}
+
+// Writes a new movie header into the file and frees the old one(s). It goes into a run of
+// free atoms that it fills exactly or leaves room in for a free atom, else (when allowed)
+// at the end of the file. Every step leaves a file that opens.
+bool placeMoov(QFile& f, const std::vector<TopAtom>& top, const QByteArray& bytes, bool append,
+               const std::function<void(int)>& step, QString* error)
+{
+    const qint64 S = bytes.size();
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    qint64 place = -1, run = 0;
+    for (size_t i = 0; i < top.size() && place < 0; ++i) {
+        if (top[i].type != "free" && top[i].type != "skip") continue;
+        qint64 len = 0;
+        size_t j = i;
+        while (j < top.size() && (top[j].type == "free" || top[j].type == "skip")) len += top[j++].size;
+        if (len == S || len >= S + 8) {
+            place = top[i].offset;
+            run = len;
+        }
+        i = j;
+    }
+    if (place < 0) {
+        if (!append || top.empty()) return fail(QStringLiteral("No room for the movie header."));
+        // The last atom may say "to the end of the file"; give it its real size first.
+        const TopAtom& last = top.back();
+        if (last.toEnd) {
+            if (last.size > 0xFFFFFFFFLL) return fail(QStringLiteral("The movie's last atom cannot be given a size."));
+            if (!writeAt(f, last.offset, u32(quint32(last.size))) || !syncFile(f))
+                return fail(QStringLiteral("The movie cannot be written: ") + f.errorString());
+        }
+        place = f.size();
+        run = S;
+    }
+    // The free atom that will follow the new header comes first, then the new header's
+    // body under a free header; that header turns into the movie header last.
+    bool ok = true;
+    if (run > S) ok = writeAt(f, place + S, u32(quint32(run - S)) + QByteArray("free")) && syncFile(f);
+    const qint64 half = (S - 8) / 2;
+    ok = ok && writeAt(f, place, u32(quint32(S)) + QByteArray("free")) && writeAt(f, place + 8, bytes.mid(8, half));
+    step(1);
+    ok = ok && writeAt(f, place + 8 + half, bytes.mid(8 + half)) && syncFile(f);
+    step(2);
+    ok = ok && writeAt(f, place + 4, QByteArray("moov")) && syncFile(f);
+    step(3);
+    for (const auto& a : top)
+        if (ok && a.type == "moov") ok = writeAt(f, a.offset + 4, QByteArray("free"));
+    ok = ok && syncFile(f);
+    step(4);
+    if (!ok) return fail(QStringLiteral("The movie cannot be written: ") + f.errorString());
+    // Free space left at the end of the file goes.
+    std::vector<TopAtom> now;
+    if (scanTop(f, now, false, nullptr)) {
+        qint64 end = f.size();
+        while (!now.empty() && (now.back().type == "free" || now.back().type == "skip")) {
+            end = now.back().offset;
+            now.pop_back();
+        }
+        if (end < f.size() && !now.empty() && f.resize(end)) syncFile(f);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::function<void(int)> MovieFile::CommitStepHook;
+
+MovieFile::~MovieFile() = default;
+
+std::shared_ptr<MovieFile> MovieFile::Open(const QString& filePath, QString* error)
+{
+    QFile f(filePath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("The file cannot be opened: ") + f.errorString();
+        return nullptr;
+    }
+    if (f.size() == 0) {
+        if (error) *error = QStringLiteral("The file is empty.");
+        return nullptr;
+    }
+    const QByteArray head = f.read(12);
+    std::shared_ptr<MovieFile> m(new MovieFile);
+    m->mPath = filePath;
+    if (head.startsWith("RIFF") && head.mid(8, 4) == "WAVE") {
+        m->mKind = Kind::Wave;
+    } else if (head.startsWith("caff")) {
+        m->mKind = Kind::CAF;
+    } else if (head.startsWith("FORM") && (head.mid(8, 4) == "AIFF" || head.mid(8, 4) == "AIFC")) {
+        m->mKind = Kind::AIFF;
+    } else if (head.size() >= 8 && isTopLevelType(head.mid(4, 4))) {
+        m->mKind = Kind::QuickTime;
+    } else {
+        if (error) *error = QStringLiteral("The file is not a movie.");
+        return nullptr;
+    }
+    if (m->mKind != Kind::QuickTime) {
+        f.close();
+        return m->openSound(error) ? m : nullptr;
+    }
+    std::vector<TopAtom> top;
+    QByteArray bytes;
+    if (!scanTop(f, top, true, error) || !readMoov(f, top, bytes, error)) return nullptr;
+    if (!m->parse(bytes, error)) return nullptr;
+    return m;
+}
+
+bool MovieFile::openSound(QString* error)
+{
+    static const char* const formats[] = {"mov", "wav", "caf", "aiff"};
+    AudioInfo info;
+    if (!AudioDecoder::Probe(mPath, QString::fromLatin1(formats[int(mKind)]), info, error)) return false;
+    mSoundFormat = {info.codec, info.sampleRate, info.sampleSize, info.channels};
+    mDuration = info.duration;
+    mTracks.push_back(Track{1});
+    return true;
+}
+
+bool MovieFile::parse(const QByteArray& bytes, QString* error)
+{
+    auto moov = std::make_unique<Atom>();
+    if (!parseMoov(bytes, *moov, error)) return false;
+    const Atom* mvhd = child(*moov, "mvhd");
+    if (!mvhd || mvhd->data.size() < 20) {
+        if (error) *error = QStringLiteral("The movie header has no valid 'mvhd'.");
+        return false;
+    }
+    const bool v1 = mvhd->data[0] == 1;
+    const quint32 scale = be32(mvhd->data, v1 ? 20 : 12);
+    const quint64 dur = v1 ? be64(mvhd->data, 24) : be32(mvhd->data, 16);
+    mDuration = scale ? double(dur) / scale : 0;
+    mTracks.clear();
+    for (auto* t : traks(*moov)) mTracks.push_back(Track{trackId(*t)});
+    mMoov = std::move(moov);
+    return true;
+}
+
+const MovieFile::Track* MovieFile::track(int number) const
+{
+    return number >= 1 && number <= int(mTracks.size()) ? &mTracks[size_t(number - 1)] : nullptr;
+}
+
+double MovieFile::Duration() const { return mDuration; }
+int MovieFile::TrackCount() const { return int(mTracks.size()); }
+
+QString MovieFile::TrackMediaType(int number) const
+{
+    const Track* t = track(number);
+    if (!t) return {};
+    if (!mMoov) return QStringLiteral("soun");
+    const Atom* trak = trakById(*mMoov, t->id);
+    return trak ? QString::fromLatin1(mediaType(*trak)) : QString();
+}
+
+int MovieFile::SoundTrack(int n) const
+{
+    for (int i = 1; i <= TrackCount(); ++i)
+        if (TrackMediaType(i) == QLatin1String("soun") && --n == 0) return i;
+    return 0;
+}
+
+MovieFile::SoundFormat MovieFile::Format(int number) const
+{
+    if (!mMoov) return mSoundFormat;
+    if (number == 0) number = SoundTrack(1);
+    const Track* t = track(number);
+    const Atom* trak = t ? trakById(*mMoov, t->id) : nullptr;
+    const Atom* stsd = trak ? path(*trak, {"mdia", "minf", "stbl", "stsd"}) : nullptr;
+    SoundFormat f;
+    if (!stsd || stsd->data.size() < 8 + 36) return f;
+    const QByteArray& d = stsd->data;
+    const qint64 e = 8;   // the first sample description
+    f.codec = QString::fromLatin1(d.mid(e + 4, 4));
+    const quint16 version = be16(d, e + 16);
+    if (version == 2 && d.size() >= e + 64) {
+        double rate;
+        const quint64 bits = be64(d, e + 32);
+        std::memcpy(&rate, &bits, sizeof rate);
+        f.sampleRate = rate;
+        f.channels = int(be32(d, e + 40));
+        f.sampleSize = int(be32(d, e + 48));
+    } else {
+        f.channels = be16(d, e + 24);
+        f.sampleSize = be16(d, e + 26);
+        f.sampleRate = be32(d, e + 32) / 65536.0;
+    }
+    if (f.codec == QLatin1String("mp4a")) {
+        // MPEG-4 sample entries carry fixed values; the real ones are in the decoder's config.
+        AudioInfo info;
+        if (AudioDecoder::Probe(mPath, QStringLiteral("mov"), info)) {
+            f.channels = info.channels;
+            f.sampleRate = info.sampleRate;
+        }
+        f.sampleSize = 16;
+    }
+    return f;
+}
+
+int MovieFile::TrackVolume(int number) const
+{
+    const Track* t = track(number);
+    if (!t) return 0;
+    if (!mMoov) return 256;
+    const Atom* trak = trakById(*mMoov, t->id);
+    const Atom* tkhd = trak ? child(*trak, "tkhd") : nullptr;
+    return tkhd ? qint16(be16(tkhd->data, volumeOffset(tkhd->data))) : 0;
+}
+
+int MovieFile::TrackTreble(int number) const
+{
+    const Track* t = track(number);
+    const Atom* trak = t && mMoov ? trakById(*mMoov, t->id) : nullptr;
+    return trak ? tone(*trak).first : 0;
+}
+
+int MovieFile::TrackBass(int number) const
+{
+    const Track* t = track(number);
+    const Atom* trak = t && mMoov ? trakById(*mMoov, t->id) : nullptr;
+    return trak ? tone(*trak).second : 0;
+}
+
+bool MovieFile::addEdit(std::function<bool(Atom& moov)> apply)
+{
+    if (!IsEditable() || !mMoov) {
+        mLastError = QStringLiteral("The file is a read-only movie.");
+        return false;
+    }
+    if (!apply(*mMoov)) return false;
+    mEdits.push_back(Edit{std::move(apply)});
+    mLastError.clear();
+    return true;
+}
+
+bool MovieFile::SetTrackVolume(int number, int volume)
+{
+    const Track* t = track(number);
+    if (!t) {
+        mLastError = QStringLiteral("No such track.");
+        return false;
+    }
+    const quint32 id = t->id;
+    volume = std::clamp(volume, -32768, 32767);
+    return addEdit([id, volume](Atom& moov) {
+        Atom* trak = trakById(moov, id);
+        Atom* tkhd = trak ? child(*trak, "tkhd") : nullptr;
+        if (!tkhd || tkhd->data.size() < volumeOffset(tkhd->data) + 2) return false;
+        put16(tkhd->data, volumeOffset(tkhd->data), quint16(qint16(volume)));
+        return true;
+    });
+}
+
+bool MovieFile::SetTrackTreble(int number, int value)
+{
+    const Track* t = track(number);
+    if (!t) {
+        mLastError = QStringLiteral("No such track.");
+        return false;
+    }
+    const quint32 id = t->id;
+    value = std::clamp(value, -32768, 32767);
+    return addEdit([id, value](Atom& moov) {
+        Atom* trak = trakById(moov, id);
+        if (!trak) return false;
+        setTone(*trak, value, tone(*trak).second);
+        return true;
+    });
+}
+
+bool MovieFile::SetTrackBass(int number, int value)
+{
+    const Track* t = track(number);
+    if (!t) {
+        mLastError = QStringLiteral("No such track.");
+        return false;
+    }
+    const quint32 id = t->id;
+    value = std::clamp(value, -32768, 32767);
+    return addEdit([id, value](Atom& moov) {
+        Atom* trak = trakById(moov, id);
+        if (!trak) return false;
+        setTone(*trak, tone(*trak).first, value);
+        return true;
+    });
+}
+
+int MovieFile::UserDataCount(const QByteArray& type) const
+{
+    const Atom* udta = mMoov ? child(*mMoov, "udta") : nullptr;
+    if (!udta) return 0;
+    return int(std::count_if(udta->children.begin(), udta->children.end(), [&](const Atom& a) { return a.type == type; }));
+}
+
+QByteArray MovieFile::GetUserData(const QByteArray& type, int index) const
+{
+    const Atom* udta = mMoov ? child(*mMoov, "udta") : nullptr;
+    if (!udta || index < 1) return {};
+    for (const auto& a : udta->children)
+        if (a.type == type && --index == 0) return a.data;
+    return {};
+}
+
+QString MovieFile::GetUserDataText(const QByteArray& type, int index) const
+{
+    const QByteArray raw = GetUserData(type, index);
+    if (raw.size() < 4) return {};
+    const int length = std::min<int>(be16(raw, 0), int(raw.size()) - 4);
+    const quint16 language = be16(raw, 2);
+    const QByteArray text = raw.mid(4, length);
+    return language < 0x400 ? fromMacRoman(text) : QString::fromUtf8(text);
+}
+
+bool MovieFile::SetUserDataText(const QByteArray& type, int index, const QString& text, int /*region*/)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.size() > MaxUserDataText) {
+        mLastError = QStringLiteral("The text is too long for the movie's user data (at most 65,535 bytes).");
+        return false;
+    }
+    if (type.size() != 4 || index < 1) {
+        mLastError = QStringLiteral("Invalid user-data type or index.");
+        return false;
+    }
+    const QByteArray entry = u16(quint16(utf8.size())) + u16(Utf8Language) + utf8;
+    return addEdit([type, index, entry](Atom& moov) {
+        Atom* udta = child(moov, "udta");
+        if (!udta) {
+            Atom u;
+            u.type = "udta";
+            u.container = true;
+            moov.children.push_back(std::move(u));
+            udta = &moov.children.back();
+        }
+        int n = index;
+        for (auto& a : udta->children)
+            if (a.type == type && --n == 0) {
+                a.data = entry;
+                return true;
+            }
+        Atom item;
+        item.type = type;
+        item.data = entry;
+        udta->children.push_back(std::move(item));
+        return true;
+    });
+}
+
+bool MovieFile::DeleteVideoTracks()
+{
+    if (!mMoov) {
+        mLastError = QStringLiteral("The file is a read-only movie.");
+        return false;
+    }
+    const bool any = std::any_of(mMoov->children.begin(), mMoov->children.end(),
+                                 [](const Atom& a) { return a.type == "trak" && mediaType(a) == "vide"; });
+    if (!any) return true;
+    if (!addEdit([](Atom& moov) {
+            auto& c = moov.children;
+            c.erase(std::remove_if(c.begin(), c.end(), [](const Atom& a) { return a.type == "trak" && mediaType(a) == "vide"; }),
+                    c.end());
+            return true;
+        }))
+        return false;
+    mTracks.clear();
+    for (auto* t : traks(*mMoov)) mTracks.push_back(Track{trackId(*t)});
+    return true;
+}
+
+bool MovieFile::CommitChanges()
+{
+    if (mEdits.empty()) return true;
+    if (!IsEditable()) {
+        mLastError = QStringLiteral("The file is a read-only movie.");
+        return false;
+    }
+    auto step = [](int n) {
+        if (CommitStepHook) CommitStepHook(n);
+    };
+    QFile f(mPath);
+    if (!f.open(QIODevice::ReadWrite)) {
+        mLastError = QStringLiteral("The movie cannot be written: ") + f.errorString();
+        return false;
+    }
+    // A commit cut off while appending leaves a short free atom at the end: drop it.
+    std::vector<TopAtom> top;
+    if (!scanTop(f, top, false, &mLastError)) return false;
+    if (!top.empty() && top.back().truncated) {
+        if (!f.resize(top.back().offset) || !syncFile(f)) {
+            mLastError = QStringLiteral("The movie cannot be written: ") + f.errorString();
+            return false;
+        }
+        top.pop_back();
+    }
+    QByteArray current;
+    if (!readMoov(f, top, current, &mLastError)) return false;
+    Atom moov;
+    if (!parseMoov(current, moov, &mLastError)) return false;
+    for (auto& e : mEdits) e.apply(moov);   // an edit whose track went meanwhile does nothing
+    const QByteArray bytes = serialize(moov);
+
+    if (!placeMoov(f, top, bytes, true, step, &mLastError)) return false;
+    // When the header had to go to the end, move it down into the space it left behind.
+    std::vector<TopAtom> now;
+    if (scanTop(f, now, false, nullptr) && !now.empty() && now.back().type == "moov")
+        placeMoov(f, now, bytes, false, [](int) {}, nullptr);
+    mMoov = std::make_unique<Atom>(std::move(moov));
+    mTracks.clear();
+    for (auto* t : traks(*mMoov)) mTracks.push_back(Track{trackId(*t)});
+    mEdits.clear();
+    mLastError.clear();
+    return true;
+}
+
+int MovieFile::SoundSetDefaultEqualizerBands(int number)
+{
+    return TrackMediaType(number) == QLatin1String("soun") ? 0 : -50;   // paramErr
+}
+
+void MovieFile::SetSoundLevelMeteringEnabled(int, bool) {}
+
+bool MovieFile::SoundLevelMeterInfo(int number, int& numChannels, int& left, int& right) const
+{
+    if (TrackMediaType(number) != QLatin1String("soun")) return false;
+    if (auto src = mLevels.lock()) {
+        src->MeterLevels(numChannels, left, right);
+    } else {
+        numChannels = std::max(1, Format(number).channels);
+        left = right = 0;
+    }
+    return true;
+}
+
+QByteArray MovieFile::SoundGetEqualizerBandLevels(int number, int count) const
+{
+    if (count <= 0 || TrackMediaType(number) != QLatin1String("soun")) return {};
+    if (auto src = mLevels.lock()) return src->BandLevels(count);
+    return QByteArray(count, '\0');
+}
+
+}  // namespace platform

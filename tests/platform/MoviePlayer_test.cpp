@@ -1,0 +1,328 @@
+#include "platform/MoviePlayer.h"
+
+#include "MovieFixtures.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+
+using platform::MovieFile;
+using platform::MoviePlayer;
+
+namespace {
+
+void spin(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool waitUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+struct Events {
+    int plays = 0;
+    int stops = 0;
+    void attach(MoviePlayer& p)
+    {
+        p.PlayEvent = [this] { ++plays; };
+        p.StopEvent = [this] { ++stops; };
+    }
+};
+
+std::shared_ptr<MovieFile> load(MoviePlayer& p, const QString& path)
+{
+    auto m = MovieFile::Open(path);
+    EXPECT_TRUE(m) << path.toStdString();
+    p.SetMovie(m);
+    EXPECT_TRUE(p.LastError().isEmpty()) << p.LastError().toStdString();
+    return m;
+}
+
+// ---- Play to the end at each rate
+
+struct RateCase {
+    const char* name;
+    double rate;
+};
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+
+class MoviePlayerRates : public ::testing::TestWithParam<RateCase> {};
+
+TEST_P(MoviePlayerRates, PlaysToTheEndAndRaisesStop)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const double rate = GetParam().rate;
+    MoviePlayer p;
+    load(p, moviefix::tone("one.mov"));
+    int plays = 0, stops = 0;
+    double rateAtPlay = 0;
+    p.PlayEvent = [&] {
+        ++plays;
+        rateAtPlay = p.Rate();
+        p.SetRate(rate);
+        EXPECT_EQ(p.FramesDelivered(), 0) << "the Play event runs before any sample goes out";
+    };
+    p.StopEvent = [&] { ++stops; };
+    QElapsedTimer wall;
+    wall.start();
+    p.SetRate(0.5);
+    p.Play();
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(rateAtPlay, 1.0) << "every play starts at rate 1.0";
+    EXPECT_TRUE(p.IsPlaying());
+    ASSERT_TRUE(waitUntil([&] { return stops > 0; }, 6000)) << "no Stop event at the end";
+    const double expected = 1.0 / rate;
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(p.IsPlaying());
+    // The whole movie went out, resampled by the rate...
+    EXPECT_NEAR(double(p.FramesDelivered()) / p.OutputRate(), expected, 0.02);
+    // ...in real time, not all at once.
+    EXPECT_GT(wall.elapsed(), expected * 1000 * 0.7);
+    EXPECT_LT(wall.elapsed(), expected * 1000 + 1500);
+    EXPECT_NEAR(p.Position(), 1.0, 0.01);
+    spin(200);
+    EXPECT_EQ(stops, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, MoviePlayerRates,
+                         ::testing::Values(RateCase{"Normal", 1.0}, RateCase{"Fast", 1.15}, RateCase{"Slow", 0.85}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MoviePlayer, ReverseRunsBackToTheStartAndStops)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    MoviePlayer p;
+    load(p, moviefix::tone("rev.mov"));
+    Events e;
+    e.attach(p);
+    p.PlayEvent = [&] {
+        ++e.plays;
+        p.SetRate(-1.0);
+        p.SetPosition(9999);
+        EXPECT_NEAR(p.Position(), 1.0, 0.01) << "a position beyond the end is the end";
+        p.SetPosition(p.Position() - 0.25);
+    };
+    p.Play();
+    ASSERT_TRUE(waitUntil([&] { return e.stops > 0; }, 4000));
+    EXPECT_EQ(e.stops, 1);
+    EXPECT_EQ(p.Position(), 0.0);
+    EXPECT_NEAR(double(p.FramesDelivered()) / p.OutputRate(), 0.75, 0.02);
+}
+
+TEST(MoviePlayer, LoopsUntilStoppedAndStopRaisesItsEventInside)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    MoviePlayer p;
+    load(p, moviefix::tone("loop.mov", 1000, 0.5));
+    Events e;
+    e.attach(p);
+    p.PlayEvent = [&] {
+        ++e.plays;
+        p.SetLooping(true);
+    };
+    p.Play();
+    spin(1400);
+    EXPECT_TRUE(p.IsPlaying());
+    EXPECT_EQ(e.stops, 0);
+    EXPECT_GT(double(p.FramesDelivered()) / p.OutputRate(), 1.1) << "the half-second movie went round";
+    p.Stop();
+    EXPECT_EQ(e.stops, 1) << "the Stop event has run when Stop returns";
+    EXPECT_FALSE(p.IsPlaying());
+}
+
+TEST(MoviePlayer, EventsFollowThePlayingState)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    MoviePlayer p;
+    load(p, moviefix::tone("ev.mov", 1000, 2.0));
+    Events e;
+    e.attach(p);
+    p.Stop();
+    EXPECT_EQ(e.stops, 0) << "a player that was not playing raises no Stop";
+    p.Play();
+    spin(300);
+    p.SetRate(1.15);
+    p.SetPosition(0);
+    p.Play();   // again from the position
+    EXPECT_EQ(e.plays, 2);
+    EXPECT_EQ(e.stops, 0);
+    EXPECT_EQ(p.Rate(), 1.0);
+    EXPECT_LT(p.Position(), 0.1);
+    p.Stop();
+    p.Stop();
+    EXPECT_EQ(e.stops, 1);
+    // Without a movie nothing plays and nothing is raised.
+    p.SetMovie(nullptr);
+    p.Play();
+    EXPECT_EQ(e.plays, 2);
+    EXPECT_FALSE(p.IsPlaying());
+}
+
+TEST(MoviePlayer, PositionReadsBackWithinTheMovie)
+{
+    MoviePlayer p;
+    auto movie = load(p, moviefix::tone("pos.mov"));
+    const double end = movie->Duration();
+    ASSERT_NEAR(end, 1.0, 0.01);
+    const struct {
+        double set, expect;
+    } cases[] = {{0.5, 0.5}, {9999, end}, {-3, 0.0}, {end, end}, {0.0, 0.0}, {std::nan(""), 0.0}};
+    for (const auto& c : cases) {
+        p.SetPosition(c.set);
+        EXPECT_NEAR(p.Position(), c.expect, 1e-3) << "set " << c.set;
+    }
+}
+
+// ---- Levels from the samples being played
+
+struct BandCase {
+    const char* name;
+    const char* source;   // lavfi source
+    int peakBand;         // -1: silence
+};
+void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
+
+class MoviePlayerLevels : public ::testing::TestWithParam<BandCase> {};
+
+TEST_P(MoviePlayerLevels, BandsPeakWhereTheToneLies)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const BandCase& c = GetParam();
+    const QString path = moviefix::make("lv.mov", c.source, {"-ac", "1", "-ar", "44100", "-t", "2", "-c:a", "adpcm_ima_qt", "-f", "mov"});
+    MoviePlayer p;
+    auto movie = load(p, path);
+    p.Play();
+    spin(300);
+    // The loudest of a few readings, so that a busy machine's late output does not count.
+    QByteArray bands(8, '\0');
+    int channels = -1, left = 0, right = -1;
+    for (int i = 0; i < 4; ++i) {
+        spin(100);
+        const QByteArray now = movie->SoundGetEqualizerBandLevels(1, 8);
+        ASSERT_EQ(now.size(), 8);
+        for (int b = 0; b < 8; ++b) bands[b] = char(std::max(uchar(bands[b]), uchar(now[b])));
+        int l = 0;
+        ASSERT_TRUE(movie->SoundLevelMeterInfo(1, channels, l, right));
+        left = std::max(left, l);
+    }
+    p.Stop();
+    ASSERT_EQ(bands.size(), 8);
+    EXPECT_EQ(channels, 1);
+    if (c.peakBand < 0) {
+        EXPECT_EQ(bands, QByteArray(8, '\0'));
+        EXPECT_EQ(left, 0);
+        return;
+    }
+    const auto* b = reinterpret_cast<const uchar*>(bands.constData());
+    const int peak = int(std::max_element(b, b + 8) - b);
+    EXPECT_EQ(peak, c.peakBand) << QByteArray(bands).toHex(' ').toStdString();
+    EXPECT_GT(b[peak], 150);
+    // ffmpeg's sine source plays at 1/8 of full scale: about 255 / 8 on the meter.
+    EXPECT_NEAR(left, 32, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tones, MoviePlayerLevels,
+    ::testing::Values(BandCase{"Silence", "anullsrc=r=44100:cl=mono", -1},
+                      BandCase{"Hz100", "sine=frequency=100:sample_rate=44100", 1},
+                      BandCase{"Hz1000", "sine=frequency=1000:sample_rate=44100", 4},
+                      BandCase{"Hz5000", "sine=frequency=5000:sample_rate=44100", 6},
+                      BandCase{"Hz10000", "sine=frequency=10000:sample_rate=44100", 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MoviePlayer, LevelsOfAMovieNotPlayingAreSilent)
+{
+    MoviePlayer p;
+    auto movie = load(p, moviefix::tone("idle.mov"));
+    EXPECT_EQ(movie->SoundGetEqualizerBandLevels(1, 8), QByteArray(8, '\0'));
+    EXPECT_EQ(movie->SoundSetDefaultEqualizerBands(1), 0);
+}
+
+// ---- Tone, volume and balance change what is heard, while playing
+
+struct ToneCase {
+    const char* name;
+    int hz;
+    std::function<void(MoviePlayer&, int)> knob;   // sets the knob to a value
+    bool shouldChange;
+};
+void PrintTo(const ToneCase& c, std::ostream* os) { *os << c.name; }
+
+class MoviePlayerTone : public ::testing::TestWithParam<ToneCase> {};
+
+TEST_P(MoviePlayerTone, KnobsMoveTheMeasuredLevelTheRightWay)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const ToneCase& c = GetParam();
+    MoviePlayer p;
+    auto movie = load(p, moviefix::tone("tone.mov", c.hz, 4.0));
+    p.Play();
+    auto measure = [&](int value) {
+        c.knob(p, value);
+        spin(350);
+        int ch, l, r;
+        movie->SoundLevelMeterInfo(1, ch, l, r);
+        return l;
+    };
+    const int cut = measure(-255);
+    const int flat = measure(0);
+    const int boost = measure(255);
+    p.Stop();
+    if (c.shouldChange) {
+        EXPECT_GT(boost, flat * 1.5) << cut << " " << flat << " " << boost;
+        EXPECT_LT(cut, flat / 1.5) << cut << " " << flat << " " << boost;
+    } else {
+        EXPECT_NEAR(boost, flat, flat * 0.15 + 1) << cut << " " << flat << " " << boost;
+        EXPECT_NEAR(cut, flat, flat * 0.15 + 1) << cut << " " << flat << " " << boost;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Knobs, MoviePlayerTone,
+    ::testing::Values(ToneCase{"BassOnALowTone", 60, [](MoviePlayer& p, int v) { p.SetBass(v); }, true},
+                      ToneCase{"BassOnAHighTone", 9000, [](MoviePlayer& p, int v) { p.SetBass(v); }, false},
+                      ToneCase{"TrebleOnAHighTone", 9000, [](MoviePlayer& p, int v) { p.SetTreble(v); }, true},
+                      ToneCase{"TrebleOnALowTone", 60, [](MoviePlayer& p, int v) { p.SetTreble(v); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MoviePlayer, VolumeTrackVolumeAndBalanceScaleTheOutput)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const QString path = moviefix::tone("vol.mov", 1000, 4.0);
+    {
+        auto m = MovieFile::Open(path);
+        ASSERT_TRUE(m->SetTrackVolume(1, 512));   // above the knob's top: clipped to 448
+        ASSERT_TRUE(m->CommitChanges());
+    }
+    MoviePlayer p;
+    auto movie = load(p, path);
+    p.Play();
+    const struct {
+        int volume, balance;
+        int left, right;   // expected meter levels (the tone is at 1/8 of full scale)
+    } cases[] = {{256, 0, 56, 56}, {128, 0, 28, 28}, {0, 0, 0, 0}, {256, 127, 0, 56}, {256, -128, 56, 0}};
+    for (const auto& c : cases) {
+        p.SetVolume(c.volume);
+        p.SetBalance(c.balance);
+        spin(300);
+        int ch, l, r;
+        movie->SoundLevelMeterInfo(1, ch, l, r);
+        EXPECT_NEAR(l, c.left, 6) << "volume " << c.volume << " balance " << c.balance;
+        EXPECT_NEAR(r, c.right, 6) << "volume " << c.volume << " balance " << c.balance;
+    }
+    p.Stop();
+}
+
+}  // namespace
