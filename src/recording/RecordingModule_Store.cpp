@@ -51,12 +51,15 @@ QStringList listing()
     return RecordingsFolder.ChildNames();
 }
 
-platform::RuntimeException currentFailure()
+// Hands whatever is being thrown, as one of the runtime exception kinds, to report.
+// Must be called inside a catch block.
+template <typename Report>
+void reportFailure(Report report)
 {
     try {
         std::rethrow_exception(platform::CurrentAsRuntimeException());
     } catch (const platform::RuntimeException& e) {
-        return e;
+        report(e);
     }
 }
 
@@ -136,9 +139,10 @@ void loadFolder(bool reload)
     } catch (const platform::QuitSignal&) {
         throw;
     } catch (...) {
-        const platform::RuntimeException e = currentFailure();
-        GlobalModule::ZBMsg(70, scan.item + QStringLiteral(" in channel ") + QString::number(scan.channel) +
-                                    QStringLiteral("  Error ") + GlobalModule::GetError(e));
+        reportFailure([&](const platform::RuntimeException& e) {
+            GlobalModule::ZBMsg(70, scan.item + QStringLiteral(" in channel ") + QString::number(scan.channel) +
+                                        QStringLiteral("  Error ") + GlobalModule::GetError(e));
+        });
         redrawRecorder();
         return;
     }
@@ -249,7 +253,7 @@ void ReLoadiPhoneChannel()
     } catch (const platform::QuitSignal&) {
         throw;
     } catch (...) {
-        GlobalModule::ZBMsg(70, currentFailure());
+        reportFailure([](const platform::RuntimeException& e) { GlobalModule::ZBMsg(70, e); });
         return;
     }
     if (overflow) {
