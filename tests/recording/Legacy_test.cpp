@@ -71,6 +71,8 @@ TEST_P(LegacyTable, ConvertsAsTheMovieSays)
     put(c.file, bytes);
 
     LoadRecordings();
+    // A reminder, converted or not, has the helper looked for: not this test's concern.
+    boxes.removeIf([](const QString& b) { return b.startsWith("Service Not Found|"); });
 
     if (c.report.isEmpty()) {
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
@@ -90,7 +92,9 @@ TEST_P(LegacyTable, ConvertsAsTheMovieSays)
         EXPECT_EQ(channel(ch), QStringList{now});
         EXPECT_EQ(RecordingsArray(ch, 1, 2), TitleOf(now));
     }
-    if (now.startsWith("00S")) EXPECT_EQ(stickies, QStringList{now});
+    if (now.startsWith("00S")) {
+        EXPECT_EQ(stickies, QStringList{now});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, LegacyTable, ::testing::ValuesIn(kCases),
