@@ -36,11 +36,18 @@ QString ReminderEntry(const QString& dueSeconds, const QString& repeat, const QS
 
 QStringList ReminderFields(const QString& entry)
 {
-    // A title may hold "|": the first three fields are fixed, the rest is the title.
-    QStringList parts = entry.split(QLatin1Char('|'));
-    while (parts.size() < 4) parts << QString();
-    const QString title = parts.mid(3).join(QLatin1Char('|'));
-    return {parts[0], parts[1], parts[2], title};
+    QStringList fields = entry.split(QLatin1Char('|'));
+    while (fields.size() < 4) fields << QString();
+    if (fields.size() == 4) return fields;
+    // A title may hold "|", and with it the file name: the name ends at its extension.
+    const QString rest = fields.mid(2).join(QLatin1Char('|'));
+    int end = rest.indexOf(QLatin1Char('|'));
+    for (int bar = end; bar >= 0; bar = rest.indexOf(QLatin1Char('|'), bar + 1))
+        if (IsMessageName(rest.left(bar))) {
+            end = bar;
+            break;
+        }
+    return {fields[0], fields[1], rest.left(end), rest.mid(end + 1)};
 }
 
 void CheckRAZerRunning()

@@ -1,0 +1,117 @@
+// Loading the store: a recordings folder of 11 channels x 200 messages, loaded five times;
+// reports the median time of LoadRecordings and how many files it opened besides the one
+// it makes current. The goal is under 200 ms with no other file opened. Run by `make bench`.
+
+#include "core/GlobalModule.h"
+#include "recording/RecordingModule.h"
+#include "texts/LocalizationModule.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/inotify.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr double kGoalMs = 200;
+
+// A small QuickTime movie as the recorder writes it, made by ffmpeg.
+QByteArray tone(const QString& dir)
+{
+    const QString out = dir + "/tone.mov";
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.2",
+                       "-c:a", "adpcm_ima_qt", "-f", "mov", out});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    QFile f(out);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Names of files opened in the folder since the watch began (the folder itself not counted).
+QStringList opened(int fd)
+{
+    QStringList names;
+    alignas(inotify_event) char buf[1 << 16];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            auto* e = reinterpret_cast<inotify_event*>(p);
+            if (e->len > 0 && !(e->mask & IN_ISDIR)) names << QString::fromLocal8Bit(e->name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    return names;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    const QByteArray h = QFile::encodeName(home.path());
+    for (const char* sub : {"/Documents", "/.config", "/.local/share", "/.cache", "/run"}) QDir().mkpath(home.path() + sub);
+    QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setenv("HOME", h.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (h + "/.config").constData(), 1);
+    setenv("XDG_DATA_HOME", (h + "/.local/share").constData(), 1);
+    setenv("XDG_CACHE_HOME", (h + "/.cache").constData(), 1);
+    setenv("XDG_RUNTIME_DIR", (h + "/run").constData(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (h + "/Documents").constData(), 1);
+    setenv("ZB_DIALOGS", "auto", 1);
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+
+    LocalizationModule::LoadErrorMessages();
+    GlobalModule::InitializeGlobalVariables();
+    platform::FolderItem folder = RecordingModule::RecordingsFolder;
+    folder.CreateAsFolder();
+
+    const QByteArray movie = tone(home.path());
+    if (movie.isEmpty()) {
+        std::fprintf(stderr, "store_bench: ffmpeg could not make the sample movie\n");
+        return 1;
+    }
+    const QDateTime base(QDate(2026, 1, 1), QTime(8, 0, 0));
+    for (int ch = 1; ch <= 11; ++ch)
+        for (int i = 0; i < 200; ++i) {
+            QFile f(folder.NativePath() + QStringLiteral("/%1%2_Message %3.mov")
+                                              .arg(ch, 3, 10, QLatin1Char('0'))
+                                              .arg(base.addSecs(i).toString("yyyyMMddHHmmss"))
+                                              .arg(i + 1));
+            f.open(QIODevice::WriteOnly);
+            f.write(movie);
+        }
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    inotify_add_watch(watch, QFile::encodeName(folder.NativePath()).constData(), IN_OPEN);
+    std::vector<double> times;
+    QStringList extraOpens;
+    for (int run = 0; run < 5; ++run) {
+        opened(watch);
+        QElapsedTimer t;
+        t.start();
+        RecordingModule::LoadRecordings();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+        for (const QString& n : opened(watch))
+            if (n != RecordingModule::ActiveRecordingFile.Name()) extraOpens << n;
+    }
+    ::close(watch);
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+
+    int loaded = 0;
+    for (int ch = 1; ch <= 11; ++ch) loaded += RecordingModule::MessagesInChannel[ch];
+    std::printf("LoadRecordings, 11 x 200 messages: median %.1f ms (best %.1f, worst %.1f), %d loaded, "
+                "%lld other files opened; goal under %.0f ms\n",
+                median, times.front(), times.back(), loaded, static_cast<long long>(extraOpens.size()), kGoalMs);
+    return median < kGoalMs && loaded == 2200 && extraOpens.isEmpty() ? 0 : 1;
+}
