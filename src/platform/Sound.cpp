@@ -40,8 +40,9 @@ public:
 
     void play(const QString& name, int volume, std::shared_ptr<std::atomic<bool>> done)
     {
+        // Traced when asked for, so that whoever watches sees it in the order of the calls.
+        Trace::Write(QStringLiteral("sound"), {name, QString::number(volume)});
         QMetaObject::invokeMethod(&mContext, [this, name, volume, done] {
-            Trace::Write(QStringLiteral("sound"), {name, QString::number(volume)});
             QSoundEffect* e = effect(name);
             if (!e || e->status() == QSoundEffect::Error) {
                 if (done) *done = true;

@@ -78,7 +78,9 @@ bool PrivateKeyring::store(const QString& key, const QString& value) const
     QProcess p;
     p.setProcessEnvironment(env());
     p.start(QStringLiteral("secret-tool"),
-            {QStringLiteral("store"), QStringLiteral("--label=") + key, QStringLiteral("server"), kService,
+            // The entry as the program's secret store writes it, so that a later write replaces it.
+            {QStringLiteral("store"), QStringLiteral("--label=") + key, QStringLiteral("xdg:schema"),
+             QStringLiteral("org.qt.keychain"), QStringLiteral("server"), kService,
              QStringLiteral("user"), key, QStringLiteral("type"), QStringLiteral("plaintext")});
     if (!p.waitForStarted(5000)) return false;
     p.write(value.toUtf8());
