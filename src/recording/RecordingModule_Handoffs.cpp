@@ -81,10 +81,7 @@ void SendToiTunes()
         // iTunes is the desktop's default application for the file here.
         if (GlobalModule::Extension(ActiveRecordingFile).compare(QLatin1String("caf"), Qt::CaseInsensitive) != 0) {
             const QString title = currentTitle();
-            if (auto movie = platform::MovieFile::Open(path); movie && movie->IsEditable()) {
-                movie->DeleteVideoTracks();
-                movie->CommitChanges();
-            }
+            ClearRecordingPicture(ActiveRecordingFile);
             InfoWindow& notice = platform::Implicit<InfoWindow>();
             notice.MessageText.setText(QStringLiteral("'") + title + QStringLiteral("' sent to iTunes."));
             notice.show();
