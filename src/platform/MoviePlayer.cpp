@@ -284,6 +284,11 @@ void MoviePlayer::restartOutput()
     mOutput->restart();
     mOutput->running = true;
     mOutput->clock.invalidate();
+    // A fresh sink for every start: Qt 6.4's PulseAudio sink, stopped and started again a
+    // few times, stays active without ever pulling again.
+    if (mSink) mSink->stop();
+    mSink = makeSink(mOutput->floatOutput, mLastError);
+    if (!mSink) return;
     mSink->start(mOutput.get());
     if (mSink->error() != QAudio::NoError) mLastError = QStringLiteral("The audio output could not be started.");
 }

@@ -6,6 +6,7 @@
 #include "platform/Array.h"
 #include "platform/FolderItem.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -146,6 +147,34 @@ bool IdleTiming();
 
 inline bool PlayingNow = false;
 
+// The check marks of the playback-mode menu items. The menus own them (checking one
+// clears the ones it excludes); the player's Play event and PlayMessage read them.
+inline bool ToolsPlayFast = false;
+inline bool ToolsPlaySlow = false;
+inline bool ToolsPlayReverse = false;
+inline bool ToolsLoop = false;
+inline bool ControlsContinuousPlay = false;
+
+// The play/stop toggle of the recorder's player (ZBWindow::ZBQTPlayer).
 void PlayMessage();
+
+// Descriptions: "\xA9ed1" user data of a ".mov" message, a ".dat" side file of any other.
+void SaveMessageDesc(int channel, int message, const QString& desc);
+QString GetMessageDescription(const QString& name);
+
+// Equalizer levels of a playing movie. InitializeEQ: -1 for nil or no sound track, else
+// the last sound track's result. GetEQLevels: one byte per band, empty when no sound track
+// gives levels; fills the meter globals of GlobalModule; a nil movie raises
+// platform::NilObjectException.
+int InitializeEQ(const std::shared_ptr<platform::MovieFile>& m);
+QByteArray GetEQLevels(const std::shared_ptr<platform::MovieFile>& m, int n);
+
+// Hand-offs and export of the current message.
+void ConvertToAAC(const platform::FolderItem& file);
+void SendToiTunes();
+bool RecordingEditorAvailable();
+void SendToEditor();
+void SendToSoundRecorder();        // the other desktop platform's; does nothing here
+void SendToDefaultMediaPlayer();
 
 }  // namespace RecordingModule

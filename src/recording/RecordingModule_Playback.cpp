@@ -1,9 +1,51 @@
-// Playing the current message.
+// Playing the current message: the play/stop toggle of the recorder's player. What follows
+// from the player starting and stopping is done by its events (ZBWindow::ZBQTPlayer_Play,
+// ZBWindow::ZBQTPlayer_Stop).
 
 #include "recording/RecordingModule.h"
 
+#include "core/GlobalModule.h"
+#include "platform/MovieFile.h"
+#include "platform/Sound.h"
+#include "platform/Windows.h"
+#include "recorder/window/ZBWindow.h"
+
 namespace RecordingModule {
 
-void PlayMessage() {}
+namespace {
+constexpr double ReverseStart = 9999;   // beyond every message's end: the end
+}
+
+void PlayMessage()
+{
+    if (RecordingNow) return;
+    ZBWindow& w = platform::Implicit<ZBWindow>();
+    try {
+        const int ch = GlobalModule::Channel;
+        if (ch < 1 || ch > 11 || MessagesInChannel[ch] < 1 || ActiveRecordingFile.IsNil()) {
+            platform::Sound::Project(QStringLiteral("Low")).Play();
+            return;
+        }
+        platform::MoviePlayer& player = w.ZBQTPlayer;
+        if (!PlayingNow || GlobalModule::KeepPlaying) {
+            if (player.PlayerType != 1) player.PlayerType = 1;
+            if (!player.Movie()) player.SetMovie(platform::MovieFile::Open(ActiveRecordingFile.NativePath()));
+            if (!player.Movie()) {
+                platform::Sound::Project(QStringLiteral("Low")).Play();
+                return;
+            }
+            if (!w.SlideArea.isVisible()) player.SetPosition(ToolsPlayReverse ? ReverseStart : 0);
+            player.Play();
+            // A movie whose sound cannot be decoded or sent out plays nothing: say so.
+            if (!player.IsPlaying() && !PlayingNow) platform::Sound::Project(QStringLiteral("Low")).Play();
+            return;
+        }
+        player.Stop();
+        if (ControlsContinuousPlay) GlobalModule::KeepPlaying = true;
+    } catch (const platform::RuntimeException& e) {
+        GlobalModule::ZBMsg(72, e);
+        w.UpdateCounters();
+    }
+}
 
 }  // namespace RecordingModule

@@ -1,6 +1,8 @@
 #include "recorder/window/ZBWindow.h"
 
 #include "core/GlobalModule.h"
+#include "platform/Keyboard.h"
+#include "platform/MovieFile.h"
 #include "platform/Trace.h"
 #include "texts/LocalizationModule.h"
 #include "recording/RecordingModule.h"
@@ -46,6 +48,8 @@ ZBWindow::ZBWindow()
         RecordingModule::RecordMessage();
         TimedRecordingTimer.SetMode(platform::Timer::ModeOff);
     };
+    ZBQTPlayer.PlayEvent = [this] { ZBQTPlayer_Play(); };
+    ZBQTPlayer.StopEvent = [this] { ZBQTPlayer_Stop(); };
     KeepPlayingTimer.Action = [this] {
         KeepPlayingTimer.SetMode(platform::Timer::ModeOff);
         ForwardMessage();
@@ -164,4 +168,50 @@ void ZBWindow::closeEvent(QCloseEvent* e)
     }
     hide();
     e->ignore();
+}
+
+// The player's Play event: the playing state, the playing pictures and the playback mode.
+void ZBWindow::ZBQTPlayer_Play()
+{
+    RecordingModule::PlayingNow = true;
+    Blit(IndicatorLight, 7, 3);
+    if (PlayButton.Component != 1 || PlayButton.State != 3) Blit(PlayButton, 1, 3);
+    if (GlobalModule::PreferredInterFace == QLatin1String("ZA2")) {
+        IndicatorLight.CachedText = LocalizationModule::ksPlaying();
+        IndicatorLight.ReDraw();
+    }
+    if (ZBQTPlayer.PlayerType == 1) {
+        if (RecordingModule::ToolsPlayFast) {
+            ZBQTPlayer.SetRate(1.15);
+        } else if (RecordingModule::ToolsPlaySlow) {
+            ZBQTPlayer.SetRate(0.85);
+        } else if (RecordingModule::ToolsPlayReverse) {
+            ZBQTPlayer.SetRate(-1.0);
+            ZBQTPlayer.SetPosition(9999);
+            ZBQTPlayer.SetPosition(ZBQTPlayer.Position() - 0.25);
+        }
+        ZBQTPlayer.SetLooping(RecordingModule::ToolsLoop);
+    }
+    if (GlobalModule::DockEQ == 1) EQTimer.SetMode(platform::Timer::ModeMultiple);
+    if (SlideArea.isVisible()) SliderTimer.SetMode(platform::Timer::ModeMultiple);
+}
+
+// The player's Stop event: back to idle, a deferred volume written, continuous play.
+void ZBWindow::ZBQTPlayer_Stop()
+{
+    RecordingModule::PlayingNow = false;
+    Blit(IndicatorLight, 7, 1);
+    Blit(PlayButton, 1, MouseInPB ? 2 : 1);
+    if (GlobalModule::PreferredInterFace == QLatin1String("ZA2")) {
+        IndicatorLight.CachedText.clear();
+        IndicatorLight.ReDraw();
+    }
+    if (GlobalModule::VolumeChanged) {
+        if (RecordingModule::ActiveRecording) RecordingModule::ActiveRecording->CommitChanges();
+        GlobalModule::VolumeChanged = false;
+    }
+    if (platform::Keyboard::ControlHeld() || LastClickWasContextual) GlobalModule::KeepPlaying = true;
+    if (GlobalModule::KeepPlaying) KeepPlayingTimer.SetMode(platform::Timer::ModeSingle);
+    if (EQTimer.Mode() != platform::Timer::ModeOff) EQTimer.SetMode(platform::Timer::ModeOff);
+    if (SliderTimer.Mode() != platform::Timer::ModeOff) SliderTimer.SetMode(platform::Timer::ModeOff);
 }

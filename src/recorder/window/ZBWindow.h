@@ -3,6 +3,7 @@
 // window titled "Zembrolt" with the recorder's operations, timers and canvases that the
 // engine and the start-up rely on.
 
+#include "platform/MoviePlayer.h"
 #include "platform/Timer.h"
 #include "recorder/skin/cCanvas.h"
 
@@ -32,6 +33,12 @@ public:
     QWidget SlideArea;
     QWidget VolumeButton;
 
+    // The recorder's movie player and its two events.
+    platform::MoviePlayer ZBQTPlayer;
+    void ZBQTPlayer_Play();
+    void ZBQTPlayer_Stop();
+
+    bool LastClickWasContextual = false;   // set by the recorder's mouse handlers
     bool MouseInPB = false;
     bool MouseInRB = false;
     int TimerToggle = 0;

@@ -1,0 +1,88 @@
+// Message descriptions: inside a movie's user data ("\xA9ed1") for ".mov" messages, in a
+// ".dat" side file beside any other message.
+
+#include "recording/RecordingModule.h"
+
+#include "core/GlobalModule.h"
+#include "platform/MovieFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace RecordingModule {
+
+namespace {
+
+const QByteArray DescriptionType("\xA9" "ed1");
+
+// The storage is the movie when the text between the first and second "." is "mov".
+bool storedInMovie(const QString& name)
+{
+    const QStringList parts = name.split(QLatin1Char('.'));
+    return parts.size() >= 2 && parts[1].compare(QLatin1String("mov"), Qt::CaseInsensitive) == 0;
+}
+
+QString sideFileName(const QString& name) { return name.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".dat"); }
+
+// Names come from the store; one that is not a plain file name of the folder is refused.
+bool plainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
+           name != QLatin1String("..") && !name.contains(QChar(0));
+}
+
+}  // namespace
+
+void SaveMessageDesc(int channel, int message, const QString& desc)
+{
+    if (channel < 0 || channel > 11 || message < 0 || message > 201) return;
+    const QString name = RecordingsArray(channel, message, 1);
+    if (name.isEmpty() || !plainName(name)) return;
+
+    if (!storedInMovie(name)) {
+        const platform::FolderItem side = RecordingsFolder.Child(sideFileName(name));
+        if (side.IsNil()) return;
+        if (desc.isEmpty()) {
+            if (side.Exists()) platform::FolderItem(side).Delete();
+            return;
+        }
+        // Written beside and renamed over, so a failed save keeps the earlier description.
+        QSaveFile f(side.NativePath());
+        if (!f.open(QIODevice::WriteOnly) || f.write(desc.toUtf8()) < 0 || !f.commit())
+            GlobalModule::ZBMsg(108, QStringLiteral("Nil meta file"));
+        return;
+    }
+
+    const platform::FolderItem file = RecordingsFolder.Child(name);
+    if (file.IsNil() || !file.Exists()) {
+        GlobalModule::ZBMsg(108, QStringLiteral("File: ") + name);
+        return;
+    }
+    auto movie = platform::MovieFile::Open(file.NativePath());
+    if (!movie) {
+        GlobalModule::ZBMsg(108, QStringLiteral("Setting QT File: ") + name);
+        return;
+    }
+    if (!movie->SetUserDataText(DescriptionType, 1, desc, 1) || !movie->CommitChanges())
+        GlobalModule::ZBMsg(108, QStringLiteral("QT File: ") + name);
+}
+
+QString GetMessageDescription(const QString& name)
+{
+    if (!plainName(name)) return {};
+    if (storedInMovie(name)) {
+        const platform::FolderItem file = RecordingsFolder.Child(name);
+        if (file.IsNil() || !file.Exists()) return {};
+        auto movie = platform::MovieFile::Open(file.NativePath());
+        if (!movie || movie->UserDataCount(DescriptionType) < 1) return {};
+        // The first text entry, decoded by its language code (older items are Mac Roman).
+        return movie->GetUserDataText(DescriptionType, 1);
+    }
+    const platform::FolderItem side = RecordingsFolder.Child(sideFileName(name));
+    if (side.IsNil() || !side.Exists()) return {};
+    QFile f(side.NativePath());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace RecordingModule

@@ -1,0 +1,135 @@
+// Handing the current message to something outside the recorder: MPEG-4 export to the
+// Desktop, the desktop's player for iTunes, and the package's audio-editor launcher.
+
+#include "recording/RecordingModule.h"
+
+#include "core/GlobalModule.h"
+#include "core/InfoWindow.h"
+#include "platform/MovieExporter.h"
+#include "platform/MovieFile.h"
+#include "platform/ProgramFiles.h"
+#include "platform/Shell.h"
+#include "platform/Sound.h"
+#include "platform/SpecialFolder.h"
+#include "platform/Windows.h"
+#include "recorder/window/ZBWindow.h"
+
+namespace RecordingModule {
+
+namespace {
+
+constexpr qint64 Rate44100Fixed = 44100LL << 16;
+constexpr quint32 Ima4 = 0x696D6134;   // 'ima4'
+constexpr int CheckTimeoutMs = 5000;
+
+void low() { platform::Sound::Project(QStringLiteral("Low")).Play(); }
+
+QString currentTitle()
+{
+    const int ch = GlobalModule::Channel, n = RecordingNumber;
+    const QString title = ch >= 0 && ch <= 11 && n >= 0 && n <= 201 ? RecordingsArray(ch, n, 2) : QString();
+    return title.isEmpty() ? QStringLiteral("Message ") + QString::number(n) : title;
+}
+
+QString editorPath() { return platform::ProgramFiles::Lib(QStringLiteral("audioeditor")); }
+
+}  // namespace
+
+void ConvertToAAC(const platform::FolderItem& file)
+{
+    if (RecordingNow) return;
+    const int ch = GlobalModule::Channel;
+    if (ch < 1 || ch > 11 || MessagesInChannel[ch] < 1) {
+        low();
+        return;
+    }
+    auto movie = file.IsNil() ? nullptr : platform::MovieFile::Open(file.NativePath());
+    if (!movie) {
+        GlobalModule::ZBMsg(203, file.NativePath());
+        return;
+    }
+    platform::MovieExporter exporter;
+    exporter.Progress = true;
+    if (!exporter.OpenExporter(QStringLiteral("mpg4"), QStringLiteral("appl"))) {
+        GlobalModule::ZBMsg(206, QString::number(exporter.Lasterror()));
+        return;
+    }
+    // The export settings ask for IMA 4:1, which MPEG-4 cannot carry: the exporter writes
+    // AAC-LC at the requested 16 bits, 44,100 Hz, one channel.
+    exporter.SetSoundFormat(16, Rate44100Fixed, Ima4, 1);
+
+    // A title never names a path; a taken name gets a number, so no file is overwritten.
+    QString base = currentTitle();
+    base.replace(QLatin1Char('/'), QLatin1Char('-'));
+    const platform::FolderItem desktop = platform::SpecialFolder::Desktop();
+    if (!desktop.Exists()) platform::FolderItem(desktop).CreateAsFolder();
+    QString name = base + QStringLiteral(".m4a");
+    for (int k = 2; desktop.Child(name).Exists() && k < 10000; ++k)
+        name = base + QStringLiteral(" %1.m4a").arg(k);
+    const platform::FolderItem target = desktop.Child(name);
+    if (exporter.ConvertMovieToFile(*movie, target.NativePath(), QStringLiteral("mpg4"), QStringLiteral("TVOD"), 0))
+        GlobalModule::ZBMsg(204, name);
+    else
+        GlobalModule::ZBMsg(205, QString::number(exporter.Lasterror()));
+}
+
+void SendToiTunes()
+{
+    if (ActiveRecordingFile.IsNil()) return;
+    try {
+        const QString path = ActiveRecordingFile.NativePath();
+        // iTunes is the desktop's default application for the file here.
+        if (GlobalModule::Extension(ActiveRecordingFile).compare(QLatin1String("caf"), Qt::CaseInsensitive) != 0) {
+            const QString title = currentTitle();
+            ClearRecordingPicture(ActiveRecordingFile);
+            InfoWindow& notice = platform::Implicit<InfoWindow>();
+            notice.MessageText.setText(QStringLiteral("'") + title + QStringLiteral("' sent to iTunes."));
+            notice.show();
+            notice.update();
+            notice.MessageText.update();
+        }
+        platform::Shell::OpenInDefaultApplication(path);
+        if (GlobalModule::ZBWindowOpen) platform::Windows::BringToFront(&platform::Implicit<ZBWindow>());
+    } catch (const platform::RuntimeException&) {
+        // Failures of this hand-off are not shown to the user.
+    }
+}
+
+bool RecordingEditorAvailable()
+{
+    const platform::FolderItem editor(editorPath());
+    if (editor.IsNil() || !editor.Exists()) return false;
+    return platform::Shell::Execute(editor.NativePath(), {QStringLiteral("--check")}, nullptr, CheckTimeoutMs) == 0;
+}
+
+void SendToEditor()
+{
+    if (ActiveRecordingFile.IsNil()) {
+        low();
+        return;
+    }
+    platform::FolderItem edited = RecordingsFolder.Child(QStringLiteral("Edited"));
+    if (edited.IsNil()) {
+        low();
+        return;
+    }
+    if (!edited.Exists() || !edited.Directory()) edited.CreateAsFolder();
+    if (!edited.Exists() || !edited.Directory()) {
+        low();
+        return;
+    }
+    platform::FolderItem(ActiveRecordingFile).CopyFileTo(edited);
+    if (!edited.Child(ActiveRecordingFile.Name()).Exists()) return;
+    // Started detached with an argument list: waiting for the editor would stop the
+    // recorder's timers and any recording for as long as the editor is open.
+    platform::Shell::Launch(editorPath(), {ActiveRecordingFile.NativePath()});
+}
+
+void SendToSoundRecorder() {}
+
+void SendToDefaultMediaPlayer()
+{
+    if (!ActiveRecordingFile.IsNil()) platform::Shell::OpenInDefaultApplication(ActiveRecordingFile.NativePath());
+}
+
+}  // namespace RecordingModule
