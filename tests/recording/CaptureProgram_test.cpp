@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GlobalModule.h"
+#include "recording/RecordingModule.h"
+
 #include <QDir>
 
 #include <csignal>
@@ -50,6 +53,15 @@ TEST(CaptureProgram, DashRRecordsUntilSigtermStopsAndStoresIt)
     EXPECT_EQ(probed.rate, 44100);
     EXPECT_NEAR(probed.duration, 3.0, 0.4);
     EXPECT_NEAR(frequency(decode(file)), 440.0, 5.0);
+
+    // At the next start it is the current message: message 1 of channel 1.
+    GlobalModule::InitializeGlobalVariables();
+    GlobalModule::CheckFiles();
+    RecordingModule::LoadRecordings();
+    EXPECT_EQ(RecordingModule::MessagesInChannel[1], 1);
+    EXPECT_EQ(RecordingModule::RecordingsArray(1, 1, 1), movies[0]);
+    EXPECT_EQ(GlobalModule::Channel, 1);
+    EXPECT_EQ(RecordingModule::RecordingNumber, 1);
 }
 
 TEST(CaptureProgram, AKilledRecordingIsMadeWholeAtTheNextStart)
