@@ -3,6 +3,9 @@
 // over it and a pointer-over flag.
 
 #include <QImage>
+#include <QMouseEvent>
+
+#include <functional>
 #include <QWidget>
 
 class cCanvas : public QWidget {
@@ -18,6 +21,13 @@ public:
 
     void ReDraw() { update(); }
 
+    // What a press on the canvas does (the window's handler).
+    std::function<void(QMouseEvent*)> MouseDown;
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (MouseDown) MouseDown(e);
+    }
 };

@@ -8,6 +8,7 @@
 #include "recording/RecordingModule.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 ZBWindow::ZBWindow()
@@ -19,7 +20,10 @@ ZBWindow::ZBWindow()
         w->setParent(this);
     RecordButton.setGeometry(20, 80, 40, 24);
     PlayButton.setGeometry(70, 80, 40, 24);
-    IndicatorLight.setGeometry(230, 12, 12, 12);
+    IndicatorLight.setGeometry(160, 6, 90, 18);
+    setFocusPolicy(Qt::StrongFocus);
+    RecordButton.MouseDown = [this](QMouseEvent* e) { RecordButton_MouseDown(e->modifiers()); };
+    PlayButton.MouseDown = [this](QMouseEvent* e) { PlayButton_MouseDown(e->modifiers()); };
     EQ.setGeometry(120, 80, 120, 24);
     SlideArea.hide();
     VolumeButton.hide();
@@ -157,7 +161,70 @@ void ZBWindow::paintEvent(QPaintEvent*)
     p.setBrush(IndicatorLight.State == 2 ? QColor(220, 40, 40)
                : IndicatorLight.State == 3 ? QColor(60, 200, 90) : QColor(90, 90, 90));
     p.setPen(Qt::NoPen);
-    p.drawEllipse(IndicatorLight.geometry());
+    p.drawEllipse(QRect(IndicatorLight.x() - 2, IndicatorLight.y() + 3, 12, 12));
+
+    // The transport buttons, until the interface pictures draw them.
+    const auto button = [&](const cCanvas& c, bool pressed, auto&& glyph) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(pressed ? QColor(90, 100, 120) : QColor(52, 58, 70));
+        p.drawRoundedRect(c.geometry(), 5, 5);
+        glyph(c.geometry());
+    };
+    button(RecordButton, RecordButton.State == 3, [&](const QRect& r) {
+        p.setBrush(QColor(220, 50, 50));
+        p.drawEllipse(r.center(), 6, 6);
+    });
+    button(PlayButton, PlayButton.State == 3, [&](const QRect& r) {
+        p.setBrush(QColor(120, 230, 160));
+        const QPoint c = r.center();
+        p.drawPolygon(QPolygon({c + QPoint(-5, -7), c + QPoint(-5, 7), c + QPoint(7, 0)}));
+    });
+}
+
+void ZBWindow::RecordButton_MouseDown(Qt::KeyboardModifiers modifiers)
+{
+    // Option-click pauses a running recording; a second one resumes it.
+    if ((modifiers & Qt::AltModifier) && RecordingModule::RecordingNow && !RecordingModule::PausedNow)
+        RecordingModule::PauseRecording();
+    else
+        RecordingModule::RecordMessage();
+    update();
+}
+
+void ZBWindow::PlayButton_MouseDown(Qt::KeyboardModifiers modifiers)
+{
+    if (RecordingModule::RecordingNow) return;
+    Blit(PlayButton, 1, 3);
+    if (!RecordingModule::PlayingNow)
+        GlobalModule::KeepPlaying = RecordingModule::ControlsContinuousPlay || (modifiers & Qt::ControlModifier);
+    else
+        GlobalModule::KeepPlaying = false;
+    RecordingModule::PlayMessage();
+    update();
+}
+
+void ZBWindow::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        RecordingModule::RecordMessage();
+        break;
+    case Qt::Key_P:
+        if (RecordingModule::RecordingNow && !RecordingModule::PausedNow) RecordingModule::PauseRecording();
+        else if (RecordingModule::PausedNow) RecordingModule::RecordMessage();
+        break;
+    case Qt::Key_Space:
+        if (!RecordingModule::RecordingNow) {
+            Blit(PlayButton, 1, 3);
+            RecordingModule::PlayMessage();
+        }
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    update();
 }
 
 void ZBWindow::closeEvent(QCloseEvent* e)

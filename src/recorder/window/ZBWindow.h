@@ -58,7 +58,12 @@ public:
     QString TimeText;
     bool InactiveLook = false;
 
+    // The stand-in's transport: the Record and Play buttons and their keys.
+    void RecordButton_MouseDown(Qt::KeyboardModifiers modifiers);
+    void PlayButton_MouseDown(Qt::KeyboardModifiers modifiers);
+
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void closeEvent(QCloseEvent*) override;
