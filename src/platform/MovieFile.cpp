@@ -564,24 +564,11 @@ bool MovieFile::SetTrackVolume(int number, int volume)
     });
 }
 
-bool MovieFile::SetTrackTreble(int number, int value)
-{
-    const Track* t = track(number);
-    if (!t) {
-        mLastError = QStringLiteral("No such track.");
-        return false;
-    }
-    const quint32 id = t->id;
-    value = std::clamp(value, -32768, 32767);
-    return addEdit([id, value](Atom& moov) {
-        Atom* trak = trakById(moov, id);
-        if (!trak) return false;
-        setTone(*trak, value, tone(*trak).second);
-        return true;
-    });
-}
+bool MovieFile::SetTrackTreble(int number, int value) { return setTrackTone(number, value, true); }
 
-bool MovieFile::SetTrackBass(int number, int value)
+bool MovieFile::SetTrackBass(int number, int value) { return setTrackTone(number, value, false); }
+
+bool MovieFile::setTrackTone(int number, int value, bool treble)
 {
     const Track* t = track(number);
     if (!t) {
@@ -590,10 +577,11 @@ bool MovieFile::SetTrackBass(int number, int value)
     }
     const quint32 id = t->id;
     value = std::clamp(value, -32768, 32767);
-    return addEdit([id, value](Atom& moov) {
+    return addEdit([id, value, treble](Atom& moov) {
         Atom* trak = trakById(moov, id);
         if (!trak) return false;
-        setTone(*trak, tone(*trak).first, value);
+        const auto [oldTreble, oldBass] = tone(*trak);
+        setTone(*trak, treble ? value : oldTreble, treble ? oldBass : value);
         return true;
     });
 }

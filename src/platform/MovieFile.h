@@ -112,6 +112,7 @@ private:
     bool openSound(QString* error);
     const Track* track(int number) const;
     bool addEdit(std::function<bool(Atom& moov)> apply);
+    bool setTrackTone(int track, int value, bool treble);
 
     QString mPath;
     Kind mKind = Kind::QuickTime;
