@@ -15,6 +15,7 @@
 #include "texts/LocalizationModule.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 namespace RecordingModule {
 
@@ -223,10 +224,29 @@ void CloseSoundChannel()
     }
 }
 
+// A recording that stops while the loader runs joins the store once the load is over, so
+// that it neither upsets the loader's table nor goes missing from it.
+static void storeStopped(int ch, const QString& name)
+{
+    if (LoadingNow) {
+        QTimer::singleShot(50, [ch, name] { storeStopped(ch, name); });
+        return;
+    }
+    for (int i = 1; i <= MessagesInChannel[ch]; ++i)
+        if (RecordingsArray(ch, i, 1) == name) return;   // the load found it already
+    MessagesInChannel[ch] = MessagesInChannel[ch] + 1;
+    RecordingNumber = MessagesInChannel[ch];
+    RecordingsArray(ch, RecordingNumber, 1) = name;
+    ActivateRecording();
+    GlobalModule::BuildMessageMenus(ch);
+    recorder().UpdateCounters();
+}
+
 void RecordMessage()
 {
     try {
         if (PlayingNow) return;
+        if (!RecordingNow && RefuseWhileLoading()) return;
         if (GlobalModule::Channel == 11) {
             platform::Sound::Beep();
             return;
@@ -325,12 +345,8 @@ void StopRecording()
         const int err = GlobalModule::curError;
         const int ch = GlobalModule::Channel;
         if (err == 0 || err == -9401) {
-            MessagesInChannel[ch] = MessagesInChannel[ch] + 1;
-            RecordingNumber = MessagesInChannel[ch];
-            RecordingsArray(ch, RecordingNumber, 1) = RecordingFile.Name();
-            ActivateRecording();
+            storeStopped(ch, RecordingFile.Name());
             playSound("High");
-            GlobalModule::BuildMessageMenus(ch);
         } else if (err == -50) {
             playSound("Low");
             GlobalModule::ZBMsg(86, QStringLiteral("Error ") + code(err));

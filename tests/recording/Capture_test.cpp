@@ -114,6 +114,28 @@ protected:
     QString mTrace;
 };
 
+TEST_F(CaptureTest, WhileTheStoreLoadsNoRecordingStartsAndAStoppedOneWaitsForTheLoad)
+{
+    setUpSound();
+    RM::LoadingNow = true;
+    RM::RecordMessage();
+    EXPECT_FALSE(RM::RecordingNow);
+    EXPECT_EQ(sounds(), QStringList{QStringLiteral("Low")});
+
+    RM::LoadingNow = false;
+    recordFor(500);
+    RM::LoadingNow = true;   // a reload began while recording
+    RM::StopRecording();
+    EXPECT_FALSE(RM::RecordingNow);
+    EXPECT_EQ(RM::MessagesInChannel[1], 0) << "the loader's table is left alone";
+    spin(200);
+    EXPECT_EQ(RM::MessagesInChannel[1], 0);
+    RM::LoadingNow = false;
+    spin(200);
+    EXPECT_EQ(RM::MessagesInChannel[1], 1);
+    EXPECT_EQ(RM::RecordingsArray(1, 1, 1), RM::RecordingFile.Name());
+}
+
 TEST_F(CaptureTest, ARecordingBecomesTheChannelsNewestCurrentMessage)
 {
     setUpSound();
