@@ -7,6 +7,7 @@
 #include "menus/MacOSModule.h"
 #include "platform/CaptureRecovery.h"
 #include "platform/MessageDialog.h"
+#include "platform/MovieFile.h"
 #include "platform/RuntimeException.h"
 #include "platform/Sound.h"
 #include "platform/SoundGrabber.h"
@@ -238,6 +239,7 @@ static void storeStopped(int ch, const QString& name)
     RecordingNumber = MessagesInChannel[ch];
     RecordingsArray(ch, RecordingNumber, 1) = name;
     ActivateRecording();
+    recorder().ZBQTPlayer.SetMovie(platform::MovieFile::Open(ActiveRecordingFile.NativePath()));
     GlobalModule::BuildMessageMenus(ch);
     recorder().UpdateCounters();
 }

@@ -29,7 +29,10 @@ void PlayMessage()
         platform::MoviePlayer& player = w.ZBQTPlayer;
         if (!PlayingNow || GlobalModule::KeepPlaying) {
             if (player.PlayerType != 1) player.PlayerType = 1;
-            if (!player.Movie()) player.SetMovie(platform::MovieFile::Open(ActiveRecordingFile.NativePath()));
+            // The player may still hold an earlier message (a new recording, a step made
+            // elsewhere): it always plays the current one.
+            if (!player.Movie() || player.Movie()->Path() != ActiveRecordingFile.NativePath())
+                player.SetMovie(platform::MovieFile::Open(ActiveRecordingFile.NativePath()));
             if (!player.Movie()) {
                 platform::Sound::Project(QStringLiteral("Low")).Play();
                 return;

@@ -203,7 +203,7 @@ StoreCalls& Calls()
         [](const QString& name) { return StickyModule::StickyAlready(name); },
         [] { platform::Implicit<ZBWindow>().DeleteLastMessage(); },
         [] {},   // the voice reminder dialog comes with the reminders
-        [] {},   // the recorder's player comes with playback
+        [] { platform::Implicit<ZBWindow>().ZBQTPlayer.SetMovie(nullptr); },
     };
     return calls;
 }

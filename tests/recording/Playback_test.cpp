@@ -156,6 +156,21 @@ TEST_F(Playback, PlayFastThenPlainPlayRunsAtNormalSpeed)
     EXPECT_EQ(w().ZBQTPlayer.Rate(), 1.0);
 }
 
+TEST_F(Playback, PlayAlwaysPlaysTheCurrentMessageNotTheOneThePlayerHeld)
+{
+    addMessage(1, "00120090305190409_A.mov");
+    addMessage(1, "00120090305190410_B.mov");
+    makeCurrent(1, 1);
+    RecordingModule::PlayMessage();
+    w().ZBQTPlayer.Stop();
+    ASSERT_TRUE(w().ZBQTPlayer.Movie());
+    makeCurrent(1, 2);   // made current without loading the player, as a new recording does
+    RecordingModule::PlayMessage();
+    ASSERT_TRUE(w().ZBQTPlayer.Movie());
+    EXPECT_TRUE(w().ZBQTPlayer.Movie()->Path().endsWith("_B.mov")) << w().ZBQTPlayer.Movie()->Path().toStdString();
+    w().ZBQTPlayer.Stop();
+}
+
 TEST_F(Playback, TheEndOfTheMessageRaisesStopAndContinuousPlayArmsTheTimer)
 {
     addMessage(1, "00120090305190409_A.mov", {}, "sine=frequency=500:sample_rate=44100:duration=0.5");
