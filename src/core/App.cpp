@@ -40,7 +40,15 @@ App::App()
                  throw platform::QuitSignal();
              }
          }},
-        {"LoadErrorMessages", [] { LocalizationModule::LoadErrorMessages(); }},
+        {"LoadErrorMessages", [] {
+             LocalizationModule::LoadErrorMessages();
+             if (platform::Trace::Enabled()) {
+                 int filled = 0;
+                 for (const QString& e : LocalizationModule::mZB_ERROR) filled += e.isEmpty() ? 0 : 1;
+                 platform::Trace::Write(QStringLiteral("language"),
+                                        {LocalizationModule::ksLanguage(), QString::number(filled)});
+             }
+         }},
         {"InstallRAZer", [this] { if (FirstRun) InstallRAZer(); }},
         {"InitializeGlobalVariables", [] { GlobalModule::InitializeGlobalVariables(); }},
         {"InitStickyGlobals", [] { StickyModule::InitStickyGlobals(); }},

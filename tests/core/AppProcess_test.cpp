@@ -84,6 +84,30 @@ TEST(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)
     EXPECT_EQ(p.wait(), 0);
 }
 
+TEST(AppProcess, RunsInTheUsersLanguage)
+{
+    const struct {
+        const char* lang;
+        const char* language;
+        int entries;
+    } cases[] = {{"fr_FR.UTF-8", "french", 164}, {"de_DE.UTF-8", "german", 164}, {"en_US.UTF-8", "english", 162},
+                 {"pt_BR.UTF-8", "english", 162}};
+    for (const auto& c : cases) {
+        zbtest::Program p;
+        for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) p.env().remove(QString::fromLatin1(v));
+        p.env().insert("LANG", QString::fromLatin1(c.lang));
+        ASSERT_TRUE(p.start());
+        ASSERT_TRUE(p.waitFor("language")) << c.lang;
+        p.signal(SIGTERM);
+        EXPECT_EQ(p.wait(), 0);
+        for (const auto& l : p.trace())
+            if (l.kind == "language") {
+                EXPECT_EQ(l.fields.value(0), QString::fromLatin1(c.language)) << c.lang;
+                EXPECT_EQ(l.fields.value(1).toInt(), c.entries) << c.lang;
+            }
+    }
+}
+
 TEST(AppProcess, TheLettersInsideTheProgramsPathDoNothing)
 {
     const QString dir = zbtest::home() + "/My-Recordings";
