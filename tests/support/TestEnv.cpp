@@ -1,5 +1,7 @@
 #include "support/TestEnv.h"
 
+#include "platform/Shell.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -35,17 +37,7 @@ QString needXvfb()
 
 int run(const QString& program, const QStringList& args, QString* output, int timeoutMs)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForStarted(5000)) return -1;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished(2000);
-        return -1;
-    }
-    if (output) *output = QString::fromLocal8Bit(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return platform::Shell::Execute(program, args, output, timeoutMs);
 }
 
 QString sourceDir() { return QStringLiteral(ZB_SOURCE_DIR); }
