@@ -109,8 +109,15 @@ void App::Event_Open()
             platform::Trace::Write(QStringLiteral("startup"), {QString::fromLatin1(s.name)});
             s.run();
         }
-    } catch (const platform::RuntimeException& e) {
-        GlobalModule::ZBMsg(30, e);
+    } catch (const platform::QuitSignal&) {
+        throw;
+    } catch (...) {
+        // Standard exceptions too: a failed step never ends the program.
+        try {
+            std::rethrow_exception(platform::CurrentAsRuntimeException());
+        } catch (const platform::RuntimeException& e) {
+            GlobalModule::ZBMsg(30, e);
+        }
     }
 }
 

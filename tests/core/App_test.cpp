@@ -15,6 +15,10 @@
 
 #include <QTimer>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 namespace {
 
 class AppTest : public ::testing::Test {
@@ -59,16 +63,43 @@ TEST_F(AppTest, StartUpRunsEveryStepInOrder)
 
 TEST_F(AppTest, AFailingStepShowsMessage30AndSkipsTheRest)
 {
-    app.FindStep("InitializeMenus")->run = [this] {
-        ran << "InitializeMenus";
-        throw platform::NilObjectException();
+    // Standard exceptions count as their runtime kinds, and none of them ends the program.
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        const char* description;
+    } cases[] = {
+        {"nil object", [] { throw platform::NilObjectException(); }, "Non-existent Object error"},
+        {"out_of_range", [] { throw std::out_of_range("at"); }, "Outside of Bound Error"},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, "Out of Memory Error"},
+        {"runtime_error", [] { throw std::runtime_error("x"); }, "Unknown Error"},
     };
-    app.Event_Open();
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].endsWith("\r\r\rNon-existent Object error")) << boxes[0].toStdString();
-    EXPECT_EQ(ran.last(), QStringLiteral("InitializeMenus"));
-    EXPECT_FALSE(ran.contains("InitializeSoundChannels"));
-    EXPECT_FALSE(app.mAppTrayItem);
+    LocalizationModule::LoadErrorMessages();
+    const QString message30 = LocalizationModule::mZB_ERROR[30];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        App fresh;
+        QStringList steps;
+        for (App::Step& s : fresh.OpenSteps) {
+            const char* name = s.name;
+            s.run = [&steps, name] { steps << QString::fromLatin1(name); };
+        }
+        fresh.FindStep("InitializeMenus")->run = [&steps, &c] {
+            steps << "InitializeMenus";
+            c.fail();
+        };
+        boxes.clear();
+        EXPECT_NO_THROW(fresh.Event_Open());
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].startsWith(message30.section('_', 0, 0) + "|")) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("\r\r\r") + c.description)) << boxes[0].toStdString();
+        EXPECT_EQ(steps.last(), QStringLiteral("InitializeMenus"));
+        EXPECT_FALSE(steps.contains("InitializeSoundChannels"));
+        EXPECT_FALSE(fresh.mAppTrayItem);
+        auto* application = platform::Application::Instance();
+        ASSERT_NE(application, nullptr);
+        EXPECT_FALSE(application->Quitting()) << "the program stays open";
+    }
 }
 
 TEST_F(AppTest, QuitSequenceRunsInOrder)
