@@ -217,6 +217,11 @@ void SaveMessageTitle(int channel, int message, const QString& title)
     if (!r.verified) return;
     RecordingsArray(channel, message, 1) = file.Name();
     RecordingsArray(channel, message, 2) = title;
+    // A path does not follow a rename: the current message's reference is brought up to
+    // date, or playing, sending or retitling it would look for the old name.
+    if (channel == GlobalModule::Channel && message == RecordingNumber &&
+        ActiveRecordingFile == RecordingsFolder.Child(name))
+        ActiveRecordingFile = file;
     platform::Implicit<ZBWindow>().UpdateCounters();
     GlobalModule::BuildMessageMenus(channel);
 }

@@ -190,7 +190,10 @@ TEST_P(RetitleTable, RenamesTheFileAndItsSideFileOrRefuses)
         EXPECT_EQ(ActiveRecordingFile.Name(), c.to) << "the current message is opened again from the store";
         EXPECT_TRUE(ActiveRecording);
     } else {
-        EXPECT_EQ(ActiveRecordingFile.Name(), c.from) << "the manager's retitle leaves the current file reference alone";
+        // The open movie stays; the reference names the same file under its new name.
+        EXPECT_EQ(ActiveRecordingFile.Name(), c.to);
+        EXPECT_TRUE(ActiveRecordingFile.Exists());
+        EXPECT_TRUE(ActiveRecording);
     }
 }
 
@@ -241,6 +244,27 @@ TEST_F(NamesTest, RetitlingTheCurrentMessageWhoseFileIsGone)
     EXPECT_EQ(boxes, QStringList{QString("Error|Unable to update message title.\r\r\rError %1").arg(ENOENT)});
     EXPECT_FALSE(ActiveRecording) << "the movie stays closed";
     EXPECT_EQ(RecordingsArray(3, 1, 1), "00320090305190409_.mov");
+}
+
+TEST_F(NamesTest, TheRecorderRetitlesTheCurrentMessageAfterTheManagerRetitledIt)
+{
+    putSample("00320090305190409_.mov");
+    putSample("00320090305190410_Other.mov");
+    LoadRecordings();
+    GlobalModule::Channel = 3;
+    RecordingNumber = 1;
+    ActivateRecording();
+
+    SaveMessageTitle(3, 2, "Elsewhere");   // not the current message: its reference stays
+    EXPECT_EQ(ActiveRecordingFile.Name(), "00320090305190409_.mov");
+    SaveMessageTitle(3, 1, "Shopping");
+    SetMessageTitle("Groceries");
+
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+    EXPECT_EQ(files(), QStringList({"00320090305190409_Groceries.mov", "00320090305190410_Elsewhere.mov"}));
+    EXPECT_EQ(RecordingsArray(3, 1, 1), "00320090305190409_Groceries.mov");
+    EXPECT_EQ(ActiveRecordingFile.Name(), "00320090305190409_Groceries.mov");
+    EXPECT_TRUE(ActiveRecording);
 }
 
 TEST_F(NamesTest, WithoutACurrentMessageTheRecorderRetitleOnlySoundsLow)
