@@ -14,6 +14,12 @@
 
 namespace platform {
 
+namespace {
+// A copy or move into a folder reached through a link goes into that folder (many keep
+// ~/.local/share or its fonts folder behind one), never onto the link itself.
+bool isFolderOrLinkToOne(const FolderItem& f) { return !f.IsNil() && QFileInfo(f.NativePath()).isDir(); }
+}  // namespace
+
 FolderItem::FolderItem(const QString& path) : mPath(path.isEmpty() ? QString() : QDir::cleanPath(path)) {}
 
 QString FolderItem::Name() const { return QFileInfo(mPath).fileName(); }
@@ -92,7 +98,7 @@ bool FolderItem::Rename(const QString& newName)
 bool FolderItem::CopyFileTo(const FolderItem& destination)
 {
     QString target = destination.NativePath();
-    if (destination.Directory()) target += QLatin1Char('/') + Name();
+    if (isFolderOrLinkToOne(destination)) target += QLatin1Char('/') + Name();
     if (QFileInfo::exists(target)) { mLastError = EEXIST; return false; }
     mLastError = QFile::copy(mPath, target) ? 0 : EIO;
     return mLastError == 0;
@@ -101,7 +107,7 @@ bool FolderItem::CopyFileTo(const FolderItem& destination)
 bool FolderItem::MoveFileTo(const FolderItem& destination)
 {
     QString target = destination.NativePath();
-    if (destination.Directory()) target += QLatin1Char('/') + Name();
+    if (isFolderOrLinkToOne(destination)) target += QLatin1Char('/') + Name();
     const QByteArray from = QFile::encodeName(mPath), to = QFile::encodeName(target);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
         mLastError = 0;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 using platform::FolderItem;
@@ -55,6 +56,47 @@ TEST(FolderItem, ChildrenComeInCaseBlindNameOrder)
     QDir().mkpath(dir);
     for (const char* n : {"b", "A", "a", "C", "_x"}) touch(dir + "/" + n);
     EXPECT_EQ(FolderItem(dir).ChildNames(), QStringList({"_x", "A", "a", "b", "C"}));
+}
+
+TEST(FolderItem, CopyAndMoveGoIntoAFolderAlsoThroughALink)
+{
+    const struct {
+        const char* name;
+        bool move;
+        bool throughLink;
+    } cases[] = {
+        {"copy into a folder", false, false},
+        {"copy into a linked folder", false, true},
+        {"move into a folder", true, false},
+        {"move into a linked folder", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString base = zbtest::home() + "/" + QString::fromLatin1(c.name).replace(' ', '-');
+        QDir().mkpath(base + "/real");
+        QDir().mkpath(base + "/from");
+        ASSERT_TRUE(QFile::link(base + "/real", base + "/link"));
+        touch(base + "/from/f.bin", "data");
+        FolderItem file(base + "/from/f.bin");
+        const FolderItem into(base + (c.throughLink ? "/link" : "/real"));
+
+        EXPECT_TRUE(c.move ? file.MoveFileTo(into) : file.CopyFileTo(into));
+        EXPECT_EQ(file.LastErrorCode(), 0);
+        QFile landed(base + "/real/f.bin");
+        ASSERT_TRUE(landed.open(QIODevice::ReadOnly));
+        EXPECT_EQ(landed.readAll(), QByteArray("data"));
+        EXPECT_TRUE(QFileInfo(base + "/link").isSymLink()) << "the link itself is left as it was";
+        EXPECT_EQ(QFile::exists(base + "/from/f.bin"), !c.move);
+
+        // A second time the name is taken: refused, and the first copy is kept.
+        touch(base + "/from/f.bin", "other");
+        FolderItem again(base + "/from/f.bin");
+        EXPECT_FALSE(c.move ? again.MoveFileTo(into) : again.CopyFileTo(into));
+        EXPECT_NE(again.LastErrorCode(), 0);
+        QFile kept(base + "/real/f.bin");
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("data"));
+    }
 }
 
 TEST(FolderItem, TrashKeepsTheFileAndItsOrigin)
