@@ -10,6 +10,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace platform {
@@ -121,8 +123,13 @@ bool AudioDecoder::Decode(const QString& path, const QString& format, PcmBuffer&
     out.sampleRate = ctx->sample_rate;
     out.channels = channels;
     out.samples.clear();
-    if (fmt->duration > 0)
-        out.samples.reserve(size_t(double(fmt->duration) / AV_TIME_BASE * out.sampleRate * channels) + 4096);
+    // The header's duration is only a hint, and a hostile one: never reserve more than the
+    // file's bytes could decode to (no codec here gets below one bit per sample).
+    if (fmt->duration > 0) {
+        const double hinted = double(fmt->duration) / AV_TIME_BASE * out.sampleRate * channels;
+        const double bound = double(std::max<int64_t>(avio_size(fmt->pb), 0)) * 8.0;
+        out.samples.reserve(size_t(std::min(hinted, bound)) + 4096);
+    }
 
     SwrContext* swr = nullptr;
     AVChannelLayout layout = {};
@@ -148,6 +155,9 @@ bool AudioDecoder::Decode(const QString& path, const QString& format, PcmBuffer&
             const int got = swr_convert(swr, &dst, frame->nb_samples,
                                         const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
             out.samples.resize(at + size_t(std::max(got, 0)) * channels);
+            // Float files may hold NaN or infinity: they would poison the filters and the sink.
+            for (size_t i = at; i < out.samples.size(); ++i)
+                if (!std::isfinite(out.samples[i])) out.samples[i] = 0.0f;
             av_frame_unref(frame);
         }
     };
