@@ -155,7 +155,14 @@ public:
         mThread.wait();
     }
 
-    template <class F> void run(F f) { QMetaObject::invokeMethod(&mContext, std::move(f), Qt::BlockingQueuedConnection); }
+    // Once the application has gone its thread has ended (endAllSessions): a blocking call
+    // to it would never return, so nothing runs there any more.
+    template <class F> bool run(F f)
+    {
+        if (!mThread.isRunning()) return false;
+        QMetaObject::invokeMethod(&mContext, std::move(f), Qt::BlockingQueuedConnection);
+        return true;
+    }
 
     // Everything below "worker" runs on the capture thread.
     bool startInput(const QAudioDevice& device, const QAudioFormat& format, int volume)
@@ -561,7 +568,7 @@ void SoundGrabber::StartRecord()
                                         int(mSettings.Rate)};
     const FolderItem capture = CaptureRecovery::CaptureFileFor(movie);
     qint64 maxFrames = 0;
-    int code = 0;
+    int code = CodeFor(C::DeviceUnavailable);
     mSession->run([&] {
         maxFrames = qint64(mMaxRecordTime) * mSession->input().Rate / 60;
         code = mSession->beginRecord(capture.NativePath(), format, maxFrames, mOutput.MaximumSegmentSize);
@@ -615,7 +622,8 @@ void SoundGrabber::finishCapture()
     mLastError = 0;
     if (!mSession || !mSession->recording) return;
     int code = 0;
-    mSession->run([&] { code = mSession->endRecord(); });
+    // Without its thread the encoder was finished by endAllSessions: the capture is complete.
+    if (!mSession->run([&] { code = mSession->endRecord(); })) mSession->recording = false;
     const FolderItem capture = mCapture;
     mCapture = {};
     if (!capture.Exists()) {

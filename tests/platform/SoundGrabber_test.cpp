@@ -361,6 +361,51 @@ TEST(SoundGrabberCrash, AKilledRecordingLosesAtMostItsLastSecond)
     EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
 }
 
+// A grabber held past the application object (as a global is) and still recording when
+// the process ends: the exit neither hangs nor loses the recording.
+TEST(SoundGrabberExit, ARecordingStillRunningAtExitIsStoredWhole)
+{
+    const QString target = qEnvironmentVariable("ZB_EXIT_MOVIE");
+    if (!target.isEmpty()) {
+        // The child: leaves its grabber recording for the exit to end.
+        static std::shared_ptr<SoundGrabber> held;
+        held = readyGrabber();
+        ASSERT_EQ(start(*held, FolderItem(target)), 0);
+        ASSERT_TRUE(spinUntil([&] { return held->RecordedSeconds() > 1.0; }, 10000));
+        std::printf("recording\n");
+        std::fflush(stdout);
+        return;
+    }
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const FolderItem movie = folder().Child(QStringLiteral("001_.mov"));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZB_EXIT_MOVIE"), movie.NativePath());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                {QStringLiteral("--gtest_filter=SoundGrabberExit.ARecordingStillRunningAtExitIsStoredWhole")});
+    // Generous: this only tells a hung exit from a slow one.
+    const bool ended = child.waitForFinished(60000);
+    const QByteArray said = child.readAll();
+    if (!ended) {
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished(5000);
+    }
+    ASSERT_TRUE(ended) << "the exit hung: " << said.constData();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << said.constData();
+    EXPECT_EQ(child.exitCode(), 0) << said.constData();
+    ASSERT_TRUE(said.contains("recording\n")) << said.constData();
+
+    const Probe p = probe(movie.NativePath());
+    ASSERT_TRUE(p.ok) << qPrintable(p.text);
+    EXPECT_EQ(p.tag, QStringLiteral("ima4"));
+    EXPECT_GT(p.duration, 0.9);
+    EXPECT_FALSE(topLevelAtoms(movie.NativePath()).contains(QStringLiteral("moof")));
+    EXPECT_FALSE(platform::CaptureRecovery::CaptureFileFor(movie).Exists());
+    EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
+}
+
 // ---- Injected codes
 
 TEST(SoundGrabber, InjectedCodesAreWhatTheOperationsReport)
