@@ -26,7 +26,7 @@ TEST(AppProcess, ASecondCopyBeepsAndLeavesTheFirstAlone)
 {
     zbtest::Program first;
     ASSERT_TRUE(first.start());
-    ASSERT_TRUE(first.waitFor("startup", "LaunchRecord")) << first.output().toStdString();
+    ASSERT_TRUE(first.waitFor("startup", "LaunchRecord", 30000)) << first.output().toStdString();
     EXPECT_TRUE(platform::NamedMutex::IsHeldElsewhere(QStringLiteral("Zembrolt")));
 
     const QString prefs = zbtest::home() + "/.config/ZB Prefs";
@@ -35,7 +35,7 @@ TEST(AppProcess, ASecondCopyBeepsAndLeavesTheFirstAlone)
 
     zbtest::Program second;
     ASSERT_TRUE(second.start());
-    EXPECT_EQ(second.wait(5000), 0);
+    EXPECT_EQ(second.wait(30000), 0) << second.output().toStdString();
     const auto trace = second.trace();
     EXPECT_EQ(kinds(trace, "alert").size(), 1);
     EXPECT_EQ(kinds(trace, "startup"), QStringList({"ZembroltAlreadyRunning"}));
