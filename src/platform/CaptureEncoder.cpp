@@ -316,7 +316,12 @@ int CaptureEncoder::MakeWhole(const QString& capture, const QString& movie, bool
 {
     if (packets) *packets = 0;
     AVFormatContext* ic = nullptr;
-    if (avformat_open_input(&ic, QFile::encodeName(capture).constData(), nullptr, nullptr) < 0) return NotAMovie;
+    if (const int e = avformat_open_input(&ic, QFile::encodeName(capture).constData(), nullptr, nullptr); e < 0) {
+        // Only bytes that are no movie mean "nothing recorded"; a file we cannot read now
+        // (an I/O error, no access, no descriptors left) may still hold the recording.
+        if (e == AVERROR_INVALIDDATA || e == AVERROR_EOF) return NotAMovie;
+        return AVUNERROR(e) > 0 ? AVUNERROR(e) : EncoderError;
+    }
     struct InputCloser {
         AVFormatContext** c;
         ~InputCloser() { avformat_close_input(c); }

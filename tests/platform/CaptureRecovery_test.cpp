@@ -127,6 +127,17 @@ TEST(CaptureRecovery, ACaptureWithoutSoundIsRemoved)
     }
 }
 
+TEST(CaptureRecovery, ACaptureThatCannotBeReadNowIsKept)
+{
+    // A capture the recovery cannot read (here a read error: it is a folder) is not taken for
+    // one without sound and deleted: what it holds stays, under its own name or the movie's.
+    const FolderItem movie = folder().Child(QStringLiteral("00120240101010101_.mov"));
+    const FolderItem capture = CaptureRecovery::CaptureFileFor(movie);
+    ASSERT_TRUE(QDir().mkpath(capture.NativePath()));
+    CaptureRecovery::RecoverOne(capture);
+    EXPECT_TRUE(capture.Exists() || movie.Exists());
+}
+
 TEST(CaptureRecovery, LeavesOtherFilesAlone)
 {
     const QStringList names{QStringLiteral("00120240101010101_.mov"), QStringLiteral("x#res.tmp"),
