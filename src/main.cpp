@@ -8,14 +8,17 @@
 int main(int argc, char** argv)
 {
     FileTypes::Register();
-    platform::Application app(argc, argv);
-    app.setApplicationName(QStringLiteral("Zembrolt"));
-    platform::Windows::Track();
-    LocalizationModule::InstallTranslator();
+    int status = 0;
+    {
+        platform::Application app(argc, argv);
+        app.setApplicationName(QStringLiteral("Zembrolt"));
+        platform::Windows::Track();
+        LocalizationModule::InstallTranslator();
 
-    App theApp;
-    app.SetEvents(&theApp);
-    const int status = app.Run();
-    platform::Sound::Shutdown();
-    return status;
+        App theApp;
+        app.SetEvents(&theApp);
+        status = app.Run();
+        platform::Sound::Shutdown();
+    }
+    platform::Application::EndProcess(status);
 }

@@ -52,6 +52,12 @@ Application::~Application()
     }
 }
 
+void Application::EndProcess(int status)
+{
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 Application* Application::Instance() { return qobject_cast<Application*>(QCoreApplication::instance()); }
 
 int Application::Run()

@@ -64,6 +64,11 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Ends the process after the application object is gone, skipping the libraries' own
+    // static teardown: Qt 6.4's PulseAudio engine can abort in it when a stream was open
+    // shortly before. Everything of ours is closed and saved by then.
+    [[noreturn]] static void EndProcess(int status);
+
 private:
     void handleEscaped(std::exception_ptr e);
     void onSignal();

@@ -381,6 +381,7 @@ TEST(SoundGrabberExit, ARecordingStillRunningAtExitIsStoredWhole)
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZB_EXIT_MOVIE"), movie.NativePath());
+    env.insert(QStringLiteral("ZB_TEST_FULL_EXIT"), QStringLiteral("1"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
