@@ -186,7 +186,11 @@ bool MovieExporter::ConvertMovieToFile(const MovieFile& movie, const QString& pa
     if (rc >= 0 && !cancelled) rc = sendFrames(true);
     if (rc >= 0 && !cancelled && (rc = avcodec_send_frame(enc.get(), nullptr)) >= 0) rc = drain();
     if (rc >= 0 && !cancelled) rc = av_write_trailer(out);
-    if (out->pb) avio_closep(&out->pb);
+    // The last buffered bytes are written at the close: its failure is the export's.
+    if (out->pb) {
+        const int closed = avio_closep(&out->pb);
+        if (rc >= 0 && closed < 0) rc = closed;
+    }
     if (rc < 0 || cancelled) {
         QFile::remove(part);
         return fail(cancelled ? ExportCancelled : rc, cancelled ? QStringLiteral("Cancelled.") : QStringLiteral("Writing failed."));
