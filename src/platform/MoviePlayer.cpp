@@ -43,6 +43,7 @@ public:
     ShelfFilter bass{ShelfFilter::Low, 250.0};
     ShelfFilter treble{ShelfFilter::High, 4000.0};
     bool exhausted = false;
+    quint64 generation = 0;   // counts the starts and seeks
     bool running = false;
     bool floatOutput = true;
     qint64 delivered = 0;     // output frames since the last start
@@ -68,6 +69,7 @@ public:
 
     void restart()
     {
+        ++generation;
         exhausted = false;
         delivered = 0;
         marks.clear();
@@ -153,7 +155,11 @@ public:
             pos += step;
         }
         delivered += done;
-        if (exhausted && onExhausted) QTimer::singleShot(0, this, [this] { if (onExhausted) onExhausted(); });
+        // Queued: by its delivery a new start or seek may have begun, whose end this is not.
+        if (exhausted && onExhausted)
+            QTimer::singleShot(0, this, [this, gen = generation] {
+                if (gen == generation && exhausted && onExhausted) onExhausted();
+            });
         return qint64(done) * bytesPerFrame();
     }
     qint64 writeData(const char*, qint64) override { return -1; }
