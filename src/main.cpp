@@ -8,17 +8,16 @@
 int main(int argc, char** argv)
 {
     FileTypes::Register();
-    int status = 0;
-    {
-        platform::Application app(argc, argv);
-        app.setApplicationName(QStringLiteral("Zembrolt"));
-        platform::Windows::Track();
-        LocalizationModule::InstallTranslator();
+    auto* app = new platform::Application(argc, argv);
+    app->setApplicationName(QStringLiteral("Zembrolt"));
+    platform::Windows::Track();
+    LocalizationModule::InstallTranslator();
 
-        App theApp;
-        app.SetEvents(&theApp);
-        status = app.Run();
-        platform::Sound::Shutdown();
-    }
+    App theApp;
+    app->SetEvents(&theApp);
+    const int status = app->Run();
+    // The quit sequence has stopped the recording, closed the sound input and saved the
+    // settings.
+    platform::Sound::Shutdown();
     platform::Application::EndProcess(status);
 }

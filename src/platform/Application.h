@@ -64,9 +64,9 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Ends the process after the application object is gone, skipping the libraries' own
-    // static teardown: Qt 6.4's PulseAudio engine can abort in it when a stream was open
-    // shortly before. Everything of ours is closed and saved by then.
+    // Ends the process once everything of ours is closed and saved, without tearing down
+    // the application object and the libraries' statics: Qt 6.4's PulseAudio engine can
+    // abort or crash in that teardown when a stream was open shortly before.
     [[noreturn]] static void EndProcess(int status);
 
 private:

@@ -6,9 +6,6 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QCoreApplication>
-
-#include <set>
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QMediaDevices>
@@ -215,33 +212,10 @@ std::unique_ptr<QAudioSink> makeSink(bool& floatOutput, QString& error)
     sink->setBufferSize(OutRate / 10 * 2 * (floatOutput ? 4 : 2));   // 100 ms: knobs act at once
     return sink;
 }
-// Every live player, so that their outputs close while the application still exists:
-// a stream left open into the sound server's teardown at exit can abort the process.
-std::set<MoviePlayer*>& livePlayers()
-{
-    static std::set<MoviePlayer*>& players = *new std::set<MoviePlayer*>;
-    return players;
-}
 }  // namespace
-
-void MoviePlayer::closeAllOutputs()
-{
-    for (MoviePlayer* p : livePlayers()) {
-        if (p->mSink) p->mSink->stop();
-        p->mSink.reset();
-        p->mOutput->running = false;
-        p->mPlaying = false;
-    }
-}
 
 MoviePlayer::MoviePlayer(QObject* parent) : QObject(parent), mOutput(std::make_shared<PlayerOutput>())
 {
-    static const bool registered = [] {
-        qAddPostRoutine(&MoviePlayer::closeAllOutputs);
-        return true;
-    }();
-    (void)registered;
-    livePlayers().insert(this);
     mEndTimer.setSingleShot(true);
     connect(&mEndTimer, &QTimer::timeout, this, [this] { finished(); });
     mOutput->onExhausted = [this] {
@@ -255,7 +229,6 @@ MoviePlayer::MoviePlayer(QObject* parent) : QObject(parent), mOutput(std::make_s
 
 MoviePlayer::~MoviePlayer()
 {
-    livePlayers().erase(this);
     if (mSink) mSink->stop();
     mOutput->running = false;
     mOutput->onExhausted = nullptr;

@@ -65,7 +65,6 @@ public:
     const QString& LastError() const { return mLastError; }
 
 private:
-    static void closeAllOutputs();
     void finished();   // the end of the movie: stop with the Stop event
     std::shared_ptr<MovieFile> mMovie;
     void restartOutput();

@@ -46,14 +46,14 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     ::testing::InitGoogleTest(&argc, argv);
-    int status = 0;
-    {
-        platform::Application app(argc, argv);
-        status = RUN_ALL_TESTS();
-        platform::Sound::Shutdown();
+    auto app = std::make_unique<platform::Application>(argc, argv);
+    const int status = RUN_ALL_TESTS();
+    platform::Sound::Shutdown();
+    // A test of what the process does at its very end asks for the full teardown.
+    if (std::getenv("ZB_TEST_FULL_EXIT")) {
+        app.reset();
+        return status;
     }
     home.reset();
-    // A test of what the process does at its very end asks for the full teardown.
-    if (std::getenv("ZB_TEST_FULL_EXIT")) return status;
     platform::Application::EndProcess(status);
 }
