@@ -104,21 +104,15 @@ App::Step* App::FindStep(const char* name)
 
 void App::Event_Open()
 {
-    try {
-        for (const Step& s : OpenSteps) {
-            platform::Trace::Write(QStringLiteral("startup"), {QString::fromLatin1(s.name)});
-            s.run();
-        }
-    } catch (const platform::QuitSignal&) {
-        throw;
-    } catch (...) {
-        // Standard exceptions too: a failed step never ends the program.
-        try {
-            std::rethrow_exception(platform::CurrentAsRuntimeException());
-        } catch (const platform::RuntimeException& e) {
-            GlobalModule::ZBMsg(30, e);
-        }
-    }
+    // A failed step, standard exceptions included, skips the rest but never ends the program.
+    platform::Guarded(
+        [this] {
+            for (const Step& s : OpenSteps) {
+                platform::Trace::Write(QStringLiteral("startup"), {QString::fromLatin1(s.name)});
+                s.run();
+            }
+        },
+        [](const platform::RuntimeException& e) { GlobalModule::ZBMsg(30, e); });
 }
 
 void App::Event_Close()

@@ -70,19 +70,7 @@ std::pair<QString, QString> entry(int number)
 template <typename F>
 void guarded(F&& f)
 {
-    try {
-        f();
-    } catch (const platform::QuitSignal&) {
-        throw;
-    } catch (const platform::RuntimeException& e) {
-        boxFailed(&e);
-    } catch (...) {
-        try {
-            std::rethrow_exception(platform::CurrentAsRuntimeException());
-        } catch (const platform::RuntimeException& e) {
-            boxFailed(&e);
-        }
-    }
+    platform::Guarded(std::forward<F>(f), [](const platform::RuntimeException& e) { boxFailed(&e); });
 }
 
 }  // namespace

@@ -18,22 +18,6 @@ platform::FolderItem Required(const platform::FolderItem& folder);
 // Removes both mail passwords from the secret store.
 void RemoveStoredPasswords();
 
-// Runs body; a runtime failure escaping it (standard exceptions counted as their kinds) is
-// handed to onFailure. The quit signal passes through.
-template <typename Body, typename OnFailure>
-void Guarded(Body&& body, OnFailure&& onFailure)
-{
-    try {
-        body();
-    } catch (const platform::QuitSignal&) {
-        throw;
-    } catch (...) {
-        try {
-            std::rethrow_exception(platform::CurrentAsRuntimeException());
-        } catch (const platform::RuntimeException& e) {
-            onFailure(e);
-        }
-    }
-}
+using platform::Guarded;
 
 }  // namespace GlobalModule::SettingsSupport

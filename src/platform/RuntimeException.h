@@ -59,4 +59,22 @@ class QuitSignal {};
 // Must be called inside a catch block.
 std::exception_ptr CurrentAsRuntimeException();
 
+// Runs body; a failure escaping it (standard exceptions counted as their kinds) is handed to
+// onFailure as a RuntimeException. The quit signal passes through.
+template <typename Body, typename OnFailure>
+void Guarded(Body&& body, OnFailure&& onFailure)
+{
+    try {
+        body();
+    } catch (const QuitSignal&) {
+        throw;
+    } catch (...) {
+        try {
+            std::rethrow_exception(CurrentAsRuntimeException());
+        } catch (const RuntimeException& e) {
+            onFailure(e);
+        }
+    }
+}
+
 }  // namespace platform

@@ -109,28 +109,10 @@ TEST(MovieExporter, ACancelledExportLeavesNoFile)
     EXPECT_FALSE(QFile::exists(out + ".part"));
 }
 
-// Runs one test again in a private mount namespace, where it may mount a small file system.
-bool inMountChild() { return qEnvironmentVariableIsSet("ZB_MOUNT_CHILD"); }
-
-void runInMountNamespace(const char* test)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZB_MOUNT_CHILD"), QStringLiteral("1"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                                        QStringLiteral("--"), QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
-                                        QStringLiteral("--gtest_filter=") + QLatin1String(test)});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString out = QString::fromLocal8Bit(p.readAll());
-    ASSERT_EQ(p.exitCode(), 0) << qPrintable(out);
-    ASSERT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(out);
-}
 
 TEST(MovieExporterVolumes, AFullDiskIsAFailureAndLeavesNoFile)
 {
-    if (!inMountChild()) return runInMountNamespace("MovieExporterVolumes.AFullDiskIsAFailureAndLeavesNoFile");
+    if (!zbtest::inMountChild()) return zbtest::runInMountNamespace("MovieExporterVolumes.AFullDiskIsAFailureAndLeavesNoFile");
     const QString src = moviefix::tone("long.mov", 440, 20.0);
     auto movie = MovieFile::Open(src);
     ASSERT_TRUE(movie);

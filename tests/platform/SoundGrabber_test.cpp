@@ -240,25 +240,6 @@ TEST(SoundGrabber, CreateEmptyMovieCreatesExclusively)
     EXPECT_EQ(g->LastError(), -120);
 }
 
-// Runs this test's body again in a private mount namespace, where it may mount file systems.
-static bool inMountChild() { return qEnvironmentVariableIsSet("ZB_MOUNT_CHILD"); }
-
-static void runInMountNamespace(const char* test)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZB_MOUNT_CHILD"), QStringLiteral("1"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--propagation"),
-                                        QStringLiteral("private"), QStringLiteral("--"),
-                                        QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
-                                        QStringLiteral("--gtest_filter=") + QLatin1String(test)});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString out = QString::fromLocal8Bit(p.readAll());
-    ASSERT_EQ(p.exitCode(), 0) << qPrintable(out);
-    ASSERT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(out);
-}
 
 static FolderItem mountTmpfs(const QString& name, const char* options, unsigned long flags = 0)
 {
@@ -270,7 +251,7 @@ static FolderItem mountTmpfs(const QString& name, const char* options, unsigned 
 
 TEST(SoundGrabberVolumes, AReadOnlyFolderRefusesTheMovie)
 {
-    if (!inMountChild()) return runInMountNamespace("SoundGrabberVolumes.AReadOnlyFolderRefusesTheMovie");
+    if (!zbtest::inMountChild()) return zbtest::runInMountNamespace("SoundGrabberVolumes.AReadOnlyFolderRefusesTheMovie");
     const FolderItem ro = mountTmpfs(QStringLiteral("ro"), "size=1m", MS_RDONLY);
     ASSERT_FALSE(ro.IsNil());
     auto g = SoundGrabber::New();
@@ -280,7 +261,7 @@ TEST(SoundGrabberVolumes, AReadOnlyFolderRefusesTheMovie)
 
 TEST(SoundGrabberVolumes, FreeSpaceIsThatOfTheFoldersOwnVolume)
 {
-    if (!inMountChild()) return runInMountNamespace("SoundGrabberVolumes.FreeSpaceIsThatOfTheFoldersOwnVolume");
+    if (!zbtest::inMountChild()) return zbtest::runInMountNamespace("SoundGrabberVolumes.FreeSpaceIsThatOfTheFoldersOwnVolume");
     const FolderItem small = mountTmpfs(QStringLiteral("small"), "size=2m");
     ASSERT_FALSE(small.IsNil());
     const double free = SoundGrabber::VolumeFreeSize(small.Child(QStringLiteral("not-yet/x.mov")));
@@ -290,7 +271,7 @@ TEST(SoundGrabberVolumes, FreeSpaceIsThatOfTheFoldersOwnVolume)
 
 TEST(SoundGrabberVolumes, AFullDiskRefusesTheStartOrEndsTheRecordingKeepingIt)
 {
-    if (!inMountChild()) return runInMountNamespace("SoundGrabberVolumes.AFullDiskRefusesTheStartOrEndsTheRecordingKeepingIt");
+    if (!zbtest::inMountChild()) return zbtest::runInMountNamespace("SoundGrabberVolumes.AFullDiskRefusesTheStartOrEndsTheRecordingKeepingIt");
     ZB_REQUIRE(zbtest::needPulseAudio());
     // Nearly no room: the start is refused.
     const FolderItem tiny = mountTmpfs(QStringLiteral("tiny"), "size=64k");

@@ -1,8 +1,11 @@
 #include "support/TestEnv.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/Shell.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -38,6 +41,24 @@ QString needXvfb()
 int run(const QString& program, const QStringList& args, QString* output, int timeoutMs)
 {
     return platform::Shell::Execute(program, args, output, timeoutMs);
+}
+
+bool inMountChild() { return qEnvironmentVariableIsSet("ZB_MOUNT_CHILD"); }
+
+void runInMountNamespace(const char* test)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZB_MOUNT_CHILD"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                                        QStringLiteral("--"), QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                                        QStringLiteral("--gtest_filter=") + QLatin1String(test)});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    ASSERT_EQ(p.exitCode(), 0) << qPrintable(out);
+    ASSERT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(out);
 }
 
 QString sourceDir() { return QStringLiteral(ZB_SOURCE_DIR); }

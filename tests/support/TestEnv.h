@@ -25,6 +25,11 @@ QString needXvfb();         // a real X display in ZB_TEST_DISPLAY
 int run(const QString& program, const QStringList& args, QString* output = nullptr,
         int timeoutMs = 30000);
 
+// Runs one test of this program again in a private mount namespace, where it may mount
+// small file systems (a full disk, a read-only folder); inMountChild() is true there.
+bool inMountChild();
+void runInMountNamespace(const char* test);
+
 // Where the program's source and build trees are.
 QString sourceDir();
 QString buildDir();
