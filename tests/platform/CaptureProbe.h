@@ -2,10 +2,12 @@
 // Reads recorded movies with FFmpeg's own tools, independently of our code: the stream's
 // description from ffprobe, and the decoded sound (mono, 16-bit) for tone and silence checks.
 
+#include "platform/FolderItem.h"
 #include "support/TestEnv.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
@@ -28,6 +30,14 @@ struct Probe {
     double duration = 0;  // seconds
     QString text;         // ffprobe's output, for failure messages
 };
+
+// A recordings folder of the test's own, in its fresh home.
+inline platform::FolderItem folder()
+{
+    const QString path = zbtest::home() + QStringLiteral("/Documents/Recordings");
+    QDir().mkpath(path);
+    return platform::FolderItem(path);
+}
 
 inline Probe probe(const QString& file)
 {

@@ -20,13 +20,6 @@ using platform::FolderItem;
 
 namespace {
 
-FolderItem folder()
-{
-    const QString path = zbtest::home() + QStringLiteral("/Documents/Recordings");
-    QDir().mkpath(path);
-    return FolderItem(path);
-}
-
 // Writes `seconds` of a 440 Hz tone as a capture, synced every second; returns the sizes
 // of the file after each sync.
 std::vector<qint64> writeCapture(const FolderItem& capture, int seconds)

@@ -24,13 +24,6 @@ using platform::SoundGrabber;
 
 namespace {
 
-FolderItem folder()
-{
-    const QString path = zbtest::home() + QStringLiteral("/Documents/Recordings");
-    QDir().mkpath(path);
-    return FolderItem(path);
-}
-
 std::shared_ptr<SoundGrabber> readyGrabber()
 {
     auto g = SoundGrabber::New();
