@@ -111,6 +111,11 @@ void Application::RaiseActivate()
     RunHandler([this] { if (mEvents) mEvents->Event_Activate(); });
 }
 
+void Application::YieldToBackgroundTask()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void Application::RaiseDeactivate()
 {
     if (!mActive) return;

@@ -62,6 +62,10 @@ public:
     void RaiseActivate();
     void RaiseDeactivate();
 
+    // Lets the framework's background task run: timers, painting and other non-input
+    // events, as a long loop must do now and then. User input waits.
+    static void YieldToBackgroundTask();
+
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Ends the process once everything of ours is closed and saved, without tearing down

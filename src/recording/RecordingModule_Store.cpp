@@ -4,6 +4,7 @@
 #include "recording/RecordingModule.h"
 
 #include "core/GlobalModule.h"
+#include "platform/Application.h"
 #include "platform/MessageDialog.h"
 #include "platform/MovieFile.h"
 #include "platform/Sound.h"
@@ -37,8 +38,6 @@ public:
     Loading(const Loading&) = delete;
     Loading& operator=(const Loading&) = delete;
 };
-
-void yieldToEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 bool contains(const QString& text, const char* what) { return text.contains(QLatin1String(what), Qt::CaseInsensitive); }
 
@@ -126,7 +125,7 @@ void scanFolder(Scan& scan, bool reload)
     scan.item = RecordingsFolder.Name();
     for (const QString& listed : listing()) {
         scanItem(scan, listed, reload);
-        yieldToEvents();
+        platform::Application::YieldToBackgroundTask();
     }
 }
 
@@ -248,7 +247,7 @@ void ReLoadiPhoneChannel()
                 overflow = true;
                 break;
             }
-            yieldToEvents();
+            platform::Application::YieldToBackgroundTask();
         }
     } catch (const platform::QuitSignal&) {
         throw;
