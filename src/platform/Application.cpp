@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include "platform/MessageDialog.h"
+
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -63,7 +65,10 @@ Application* Application::Instance() { return qobject_cast<Application*>(QCoreAp
 int Application::Run()
 {
     QTimer::singleShot(0, this, [this] {
+        mOpening = true;
         RunHandler([this] { if (mEvents && !mQuitting) mEvents->Event_Open(); });
+        mOpening = false;
+        if (mQuitPending) Quit(mExitStatus);
     });
     const int status = exec();
     return mExitStatus ? mExitStatus : status;
@@ -72,6 +77,14 @@ int Application::Run()
 void Application::Quit(int status)
 {
     if (mQuitting) return;
+    if (mOpening) {
+        // Open is still running its steps: they end first, and the quit sequence then
+        // sees what they set up, never a half-read state.
+        if (!mQuitPending && status) mExitStatus = status;
+        mQuitPending = true;
+        MessageDialog::CloseOpenByDefault();
+        return;
+    }
     mQuitting = true;
     if (status) mExitStatus = status;
     if (mEvents) {
@@ -162,6 +175,8 @@ void Application::onSignal()
 {
     char c;
     [[maybe_unused]] auto n = ::read(gSignalFds[1], &c, 1);
+    // Nobody is there to answer a box: the session is ending and will not wait.
+    MessageDialog::SetAnswerByDefault(true);
     Quit(0);
 }
 

@@ -147,7 +147,11 @@ void MessageDialog::SetDialogPresenter(DialogPresenter p) { dialogPresenter() = 
 void MessageDialog::SetAnswerByDefault(bool on)
 {
     gByDefault = on;
-    if (!on) return;
+    if (on) CloseOpenByDefault();
+}
+
+void MessageDialog::CloseOpenByDefault()
+{
     // Each click ends its box's own loop; the outer boxes return as their loops unwind.
     for (const OpenBox& o : openBoxes())
         if (o.box && o.byDefault) o.byDefault->click();

@@ -61,6 +61,8 @@ public:
     // ending unattended). Dialogs are still traced.
     static void SetAnswerByDefault(bool on);
     static bool AnsweringByDefault();
+    // Closes every open dialog as by its default button.
+    static void CloseOpenByDefault();
 };
 
 }  // namespace platform
