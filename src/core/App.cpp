@@ -163,8 +163,7 @@ void App::Event_Deactivate()
 {
     if (RecordingModule::RecordingNow) {
         if (GlobalModule::WarnOnBackgroundRecord == 1) {
-            auto& w = platform::Implicit<BackgroundRecordingWarningWindow>();
-            platform::Windows::BringToFront(&w);
+            platform::Windows::ShowInFront(&platform::Implicit<BackgroundRecordingWarningWindow>());
         }
         return;
     }
