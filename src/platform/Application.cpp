@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/MessageDialog.h"
+#include "platform/Trace.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -21,10 +22,28 @@ void signalHandler(int)
     const char c = 1;
     [[maybe_unused]] auto n = ::write(gSignalFds[0], &c, 1);
 }
+
+int& withPlatformChosen(int& argc)
+{
+    const QString chosen = Application::ChoosePlatform(QProcessEnvironment::systemEnvironment());
+    if (!chosen.isEmpty()) qputenv("QT_QPA_PLATFORM", chosen.toUtf8());
+    return argc;
+}
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+QString Application::ChoosePlatform(const QProcessEnvironment& env)
 {
+    if (!env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()) return {};
+    const bool wayland = !env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ||
+                         env.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland");
+    if (!wayland || env.value(QStringLiteral("DISPLAY")).isEmpty()) return {};
+    return QStringLiteral("xcb");
+}
+
+Application::Application(int& argc, char** argv) : QApplication(withPlatformChosen(argc), argv)
+{
+    Trace::Write(QStringLiteral("platform"), {platformName()});
+
     // Like the Mac framework: closing the last window does not end the program.
     setQuitOnLastWindowClosed(false);
 

@@ -11,6 +11,7 @@
 #include "platform/RuntimeException.h"
 
 #include <QApplication>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <functional>
@@ -39,6 +40,12 @@ public:
     ~Application() override;
 
     static Application* Instance();
+
+    // The window-system platform to ask Qt for, given the environment the program starts
+    // in: "xcb" on a Wayland session that offers X11 (XWayland), since the program places
+    // its own windows, which Wayland forbids; empty to leave Qt's choice (also whenever
+    // QT_QPA_PLATFORM names one). The constructor applies it before Qt picks a platform.
+    static QString ChoosePlatform(const QProcessEnvironment& env);
 
     void SetEvents(ApplicationEvents* events) { mEvents = events; }
     ApplicationEvents* Events() const { return mEvents; }

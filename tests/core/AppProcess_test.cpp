@@ -141,6 +141,28 @@ TEST(AppProcessQuit, SigtermDoesNotWaitForABoxOfTheQuitSequence)
     EXPECT_TRUE(traced(p, "msgbox", "An error occurred while saving preferences."));
 }
 
+TEST(AppProcess, OnAWaylandSessionItRunsThroughX11UnlessAPlatformWasChosen)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    const struct {
+        const char* qpa;
+        const char* chosen;
+    } cases[] = {{"", "xcb"}, {"offscreen", "offscreen"}};
+    for (const auto& c : cases) {
+        zbtest::Program p;
+        p.env().insert("WAYLAND_DISPLAY", "wayland-zembrolt-test");
+        p.env().insert("XDG_SESSION_TYPE", "wayland");
+        p.env().insert("DISPLAY", qEnvironmentVariable("ZB_TEST_DISPLAY"));
+        if (*c.qpa) p.env().insert("QT_QPA_PLATFORM", c.qpa);
+        else p.env().remove("QT_QPA_PLATFORM");
+        ASSERT_TRUE(p.start());
+        ASSERT_TRUE(p.waitFor("platform")) << p.output().toStdString();
+        p.signal(SIGTERM);
+        EXPECT_EQ(p.wait(), 0);
+        EXPECT_EQ(kinds(p.trace(), "platform"), QStringList({QString::fromLatin1(c.chosen)})) << c.qpa;
+    }
+}
+
 TEST(AppProcess, ASecondCopyBeepsAndLeavesTheFirstAlone)
 {
     zbtest::Program first;
