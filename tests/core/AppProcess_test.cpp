@@ -207,22 +207,30 @@ TEST(AppProcess, SigtermEndsThroughTheQuitSequence)
 
 TEST(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)
 {
+    writeUsersPrefs({{24, "40"}});  // the user's beep volume
     zbtest::Program p({"-R"});
     ASSERT_TRUE(p.start());
     ASSERT_TRUE(p.waitFor("startup", "LaunchRecord"));
-    QList<zbtest::TraceLine> highs;
-    for (int i = 0; i < 100 && highs.size() < 3; ++i) {
-        highs.clear();
+    const auto highs = [&p] {
+        QList<zbtest::TraceLine> out;
         for (const auto& l : p.trace())
-            if (l.kind == "sound" && l.fields.value(0) == "High") highs << l;
-        if (highs.size() < 3) p.wait(50);
-    }
-    ASSERT_EQ(highs.size(), 3);
-    for (const auto& h : highs) EXPECT_EQ(h.fields.value(1), "100");
-    EXPECT_NEAR(double(highs[1].ms - highs[0].ms), 150.0, 60.0);
-    EXPECT_NEAR(double(highs[2].ms - highs[1].ms), 150.0, 60.0);
+            if (l.kind == "sound" && l.fields.value(0) == "High") out << l;
+        return out;
+    };
+    for (int i = 0; i < 100 && highs().size() < 3; ++i) p.wait(50);
+    ASSERT_EQ(highs().size(), 3);
     p.signal(SIGTERM);
     EXPECT_EQ(p.wait(), 0);
+
+    // The three launch beeps at full volume, 150 ms apart; the recording's stop at quit
+    // plays High again, back at the user's volume.
+    const auto all = highs();
+    ASSERT_EQ(all.size(), 4);
+    const QStringList volumes = {all[0].fields.value(1), all[1].fields.value(1), all[2].fields.value(1),
+                                 all[3].fields.value(1)};
+    EXPECT_EQ(volumes, QStringList({"100", "100", "100", "40"}));
+    EXPECT_NEAR(double(all[1].ms - all[0].ms), 150.0, 60.0);
+    EXPECT_NEAR(double(all[2].ms - all[1].ms), 150.0, 60.0);
 }
 
 TEST(AppProcess, RunsInTheUsersLanguage)
