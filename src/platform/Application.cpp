@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/MessageDialog.h"
+#include "platform/Sound.h"
 #include "platform/Trace.h"
 
 #include <QSocketNotifier>
@@ -197,6 +198,12 @@ void Application::onSignal()
     // Nobody is there to answer a box: the session is ending and will not wait.
     MessageDialog::SetAnswerByDefault(true);
     Quit(0);
+    // The quit sequence has run (unless Open is still running its steps): end here, so that
+    // a handler that was waiting in a nested loop never goes on after it.
+    if (mQuitting) {
+        Sound::Shutdown();
+        EndProcess(mExitStatus);
+    }
 }
 
 }  // namespace platform
