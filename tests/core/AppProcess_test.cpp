@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QProcess>
+#include <QThread>
 
 #include <csignal>
 #include <map>
@@ -161,6 +163,89 @@ TEST(AppProcess, OnAWaylandSessionItRunsThroughX11UnlessAPlatformWasChosen)
         EXPECT_EQ(p.wait(), 0);
         EXPECT_EQ(kinds(p.trace(), "platform"), QStringList({QString::fromLatin1(c.chosen)})) << c.qpa;
     }
+}
+
+// An X server of this test's own, so that no other test moves the focus meanwhile.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        mServer.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        if (!mServer.waitForStarted(5000)) return;
+        for (int i = 0; i < 100 && !mServer.canReadLine(); ++i) mServer.waitForReadyRead(100);
+        const QByteArray n = mServer.readLine().trimmed();
+        if (!n.isEmpty()) mName = ":" + QString::fromLatin1(n);
+    }
+    ~PrivateDisplay()
+    {
+        mServer.terminate();
+        mServer.waitForFinished(3000);
+    }
+    const QString& name() const { return mName; }
+    // Runs an X client on this display to its end; its output, trimmed.
+    QString x(const QString& program, const QStringList& args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", mName);
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        p.waitForFinished(10000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    }
+
+private:
+    QProcess mServer;
+    QString mName;
+};
+
+template <typename F>
+bool eventually(F condition, int timeoutMs = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        if (condition()) return true;
+        QThread::msleep(50);
+    }
+    return condition();
+}
+
+TEST(AppProcess, TheBackgroundWarningLeavesTheFocusWithTheOtherProgram)
+{
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+    QProcess other;  // the program the user switches to
+    QProcessEnvironment otherEnv = QProcessEnvironment::systemEnvironment();
+    otherEnv.insert("DISPLAY", display.name());
+    other.setProcessEnvironment(otherEnv);
+    other.start("xmessage", {"-geometry", "+0+0", "another program"});
+    QString otherWindow;
+    ASSERT_TRUE(eventually([&] { return !(otherWindow = display.x("xdotool", {"search", "--classname", "xmessage"})).isEmpty(); }));
+    otherWindow = otherWindow.section('\n', 0, 0);
+
+    zbtest::Program p({"-R"});
+    p.env().insert("DISPLAY", display.name());
+    p.env().insert("QT_QPA_PLATFORM", "xcb");
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+    const auto windows = [&] {
+        return display.x("xdotool", {"search", "--onlyvisible", "--pid", QString::number(p.pid())}).split('\n', Qt::SkipEmptyParts);
+    };
+    const auto focus = [&] { return display.x("xdotool", {"getwindowfocus"}); };
+    ASSERT_TRUE(eventually([&] { return windows().contains(focus()); })) << "the recorder never had the focus";
+    const int before = int(windows().size());
+
+    // The user switches to the other program while recording.
+    display.x("xdotool", {"windowfocus", otherWindow});
+    EXPECT_TRUE(eventually([&] { return windows().size() > before; })) << "no warning";
+    p.wait(1500);
+    EXPECT_EQ(focus(), otherWindow);
+
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0);
+    other.kill();
+    other.waitForFinished(3000);
 }
 
 TEST(AppProcess, ASecondCopyBeepsAndLeavesTheFirstAlone)
