@@ -322,14 +322,18 @@ TEST(AppProcess, RunsInTheUsersLanguage)
 {
     const struct {
         const char* lang;
+        const char* languageList;  // LANGUAGE, empty: unset
         const char* language;
         int entries;
-    } cases[] = {{"fr_FR.UTF-8", "french", 164}, {"de_DE.UTF-8", "german", 164}, {"en_US.UTF-8", "english", 162},
-                 {"pt_BR.UTF-8", "english", 162}};
+    } cases[] = {{"fr_FR.UTF-8", "", "french", 164}, {"de_DE.UTF-8", "", "german", 164},
+                 {"en_US.UTF-8", "", "english", 162}, {"pt_BR.UTF-8", "", "english", 162},
+                 {"en_CA.UTF-8", "en_CA:en:fr", "english", 162}, {"en_US.UTF-8", "en_US:fr_FR", "english", 162},
+                 {"pt_BR.UTF-8", "pt_BR:de_DE:fr", "german", 164}};
     for (const auto& c : cases) {
         zbtest::Program p;
         for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) p.env().remove(QString::fromLatin1(v));
         p.env().insert("LANG", QString::fromLatin1(c.lang));
+        if (*c.languageList) p.env().insert("LANGUAGE", QString::fromLatin1(c.languageList));
         ASSERT_TRUE(p.start());
         ASSERT_TRUE(p.waitFor("language")) << c.lang;
         p.signal(SIGTERM);
