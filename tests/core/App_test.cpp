@@ -13,12 +13,16 @@
 
 #include "support/TestEnv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -107,6 +111,28 @@ TEST_F(AppTest, QuitSequenceRunsInOrder)
 {
     app.Event_Close();
     EXPECT_EQ(ran, QStringList({"StopRecording", "RemoveTrayItem", "CloseStatusItem", "CloseSoundChannel", "PutPrefs"}));
+}
+
+TEST_F(AppTest, AQuitBeforeThePreferencesWereReadLeavesTheFileAsItWas)
+{
+    const QString prefs = zbtest::home() + "/.config/ZB Prefs";
+    QDir().mkpath(zbtest::home() + "/.config");
+    for (const QByteArray& before : {QByteArray(), QByteArray("Plix\t120")}) {
+        QFile::remove(prefs);
+        if (!before.isEmpty()) {
+            QFile f(prefs);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        App fresh;
+        for (App::Step& s : fresh.OpenSteps)
+            if (std::string_view(s.name) == "InitStickyGlobals") break;
+            else s.run();
+        fresh.Event_Close();
+        QFile f(prefs);
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), before);
+        EXPECT_EQ(QFileInfo::exists(prefs), !before.isEmpty());
+    }
 }
 
 TEST_F(AppTest, AnExceptionEscapingAHandlerShowsMessage29AndEndsThroughTheQuitSequence)
