@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 
 namespace platform {
@@ -35,8 +36,10 @@ void EditField::resizeEvent(QResizeEvent*) { Editor()->setGeometry(rect()); }
 
 QString EditField::Text() const { return mLine ? mLine->text() : mMulti->toPlainText(); }
 
-void EditField::SetText(const QString& text)
+void EditField::SetText(const QString& given)
 {
+    QString text = given;
+    if (mMulti) text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar(13), QChar(10));
     if (text == Text()) return;
     mProgramChange = true;
     if (mLine) mLine->setText(text);
@@ -44,6 +47,39 @@ void EditField::SetText(const QString& text)
     mProgramChange = false;
     mLast = Text();
     if (TextChange) TextChange();
+}
+
+int EditField::CharacterAt(int x, int y) const
+{
+    if (mLine) {
+        const_cast<QLineEdit*>(mLine)->setGeometry(rect());
+        return mLine->cursorPositionAt(mLine->mapFrom(this, QPoint(x, y)));
+    }
+    // Laid out here, as the document would be: the field may not have been shown yet.
+    mMulti->ensurePolished();
+    const qreal margin = mMulti->document()->documentMargin();
+    const int frame = mMulti->frameWidth();
+    const qreal lineWidth = width() - 2 * frame - 2 * margin;
+    const QPointF at(x - frame - margin, y - frame - margin);
+    int offset = 0;
+    qreal top = 0;
+    for (QTextBlock b = mMulti->document()->begin(); b.isValid(); b = b.next()) {
+        QTextLayout layout(b.text(), mMulti->font());
+        layout.setTextOption(mMulti->document()->defaultTextOption());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(lineWidth);
+            line.setPosition(QPointF(0, top));
+            top += line.height();
+            if (at.y() < top) {
+                layout.endLayout();
+                return offset + line.xToCursor(at.x());
+            }
+        }
+        layout.endLayout();
+        offset += int(b.length());
+    }
+    return int(Text().size());
 }
 
 int EditField::SelStart() const

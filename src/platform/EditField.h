@@ -26,8 +26,13 @@ public:
     explicit EditField(QWidget* parent, Kind kind = Kind::SingleLine);
 
     QString Text() const;
-    // Set by the program: never limited or filtered; raises TextChange when it changes.
+    // Set by the program: never limited or filtered; raises TextChange when it changes. In a
+    // multi-line field a carriage return (character 13) breaks the line, and Text gives
+    // line ends as LF.
     void SetText(const QString& text);
+    // The offset of the character at a point in the field's own coordinates, as the text
+    // is laid out at the field's font and width (the end of a line for a point past it).
+    int CharacterAt(int x, int y) const;
     int SelStart() const;
     int SelLength() const;
     QString SelText() const;

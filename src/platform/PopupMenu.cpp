@@ -28,6 +28,15 @@ void PopupMenu::AddRows(const QStringList& rows)
     for (const QString& r : rows) AddRow(r);
 }
 
+void PopupMenu::InsertRow(int index, const QString& text)
+{
+    if (index < 0 || index > count()) throw OutOfBoundsException(QStringLiteral("row %1").arg(index));
+    const int keep = currentIndex();
+    const QSignalBlocker block(this);
+    insertItem(index, text);
+    setCurrentIndex(keep < 0 ? -1 : keep >= index ? keep + 1 : keep);
+}
+
 void PopupMenu::DeleteAllRows()
 {
     const QSignalBlocker block(this);

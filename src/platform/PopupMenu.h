@@ -19,6 +19,8 @@ public:
 
     void AddRow(const QString& text);
     void AddRows(const QStringList& rows);
+    // Inserts a row before `index` (ListCount() appends); the selected row stays selected.
+    void InsertRow(int index, const QString& text);
     void DeleteAllRows();
     void RemoveRow(int index);
     int ListCount() const { return count(); }

@@ -179,3 +179,34 @@ TEST(EditField, MultiLineReadOnlyKeepsItsTextButSelects)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditField, CharacterAtTheRightEdgeCountsWhatTheFirstLineHolds)
+{
+    QWidget window;
+    EditField field(&window, EditField::Kind::MultiLine);
+    field.SetTextFont("Arial", 10);
+    field.SetScrollBars(false);
+    field.Place(58, 246, 311, 26);
+    field.SetText("short/");
+    EXPECT_EQ(field.CharacterAt(field.Width(), 5), 6) << "a text that fits: its own length";
+    const QString longPath = QString("/home/someone/Documents/Zembrolt/Zembrolt Recordings/").repeated(3);
+    field.SetText(longPath);
+    const int m = field.CharacterAt(field.Width(), 5);
+    EXPECT_GT(m, 20);
+    EXPECT_LT(m, longPath.size());
+    // A wider field holds more on its first line.
+    field.Place(58, 246, 500, 26);
+    EXPECT_GT(field.CharacterAt(field.Width(), 5), m);
+}
+
+TEST(EditField, CarriageReturnsBreakLinesOfAMultiLineField)
+{
+    QWidget window;
+    EditField field(&window, EditField::Kind::MultiLine);
+    field.SetText("a/\rb/\r\nc/");
+    EXPECT_EQ(field.Text(), "a/\nb/\nc/");
+}
+
+}  // namespace

@@ -84,3 +84,19 @@ TEST(PopupMenu, AUsersChoiceRaisesChange)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PopupMenu, InsertingARowKeepsTheSelectedRow)
+{
+    Counted c;
+    c.menu.Fill({"b", "c"}, 1);
+    c.menu.InsertRow(0, "a");
+    EXPECT_EQ(c.menu.Text(), "c");
+    c.menu.InsertRow(3, "d");
+    EXPECT_EQ(c.menu.ListIndex(), 2);
+    EXPECT_THROW(c.menu.InsertRow(9, "x"), platform::OutOfBoundsException);
+    EXPECT_EQ(c.changes, 0);
+}
+
+}  // namespace
