@@ -688,7 +688,7 @@ bool MovieFile::CommitChanges()
         if (CommitStepHook) CommitStepHook(n);
     };
     QFile f(mPath);
-    if (!f.open(QIODevice::ReadWrite)) {
+    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         mLastError = QStringLiteral("The movie cannot be written: ") + f.errorString();
         return false;
     }

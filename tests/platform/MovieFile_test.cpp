@@ -342,6 +342,19 @@ TEST(MovieFile, AFreeRunBeyondFourGigabytesKeepsItsSize)
     EXPECT_EQ(MovieFile::Open(path)->GetUserDataText(ED1, 1), "far away");
 }
 
+// A file renamed or removed behind the object's back is not brought back empty.
+TEST(MovieFile, ACommitNeverCreatesTheFile)
+{
+    const QString path = tone("gone.mov");
+    auto m = MovieFile::Open(path);
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(QFile::rename(path, path + ".elsewhere"));
+    ASSERT_TRUE(m->SetUserDataText(ED1, 1, "lost?"));
+    EXPECT_FALSE(m->CommitChanges());
+    EXPECT_FALSE(m->LastError().isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST(MovieFile, DeletesAVideoTrackAndKeepsTheSound)
 {
     const QString path = make("pic.mov", "sine=frequency=500:duration=1",
