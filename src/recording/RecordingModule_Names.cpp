@@ -3,6 +3,8 @@
 
 #include "recording/RecordingModule.h"
 
+#include "platform/MovieFile.h"
+
 #include "core/GlobalModule.h"
 #include "platform/Sound.h"
 #include "platform/Windows.h"
@@ -220,8 +222,12 @@ void SaveMessageTitle(int channel, int message, const QString& title)
     // A path does not follow a rename: the current message's reference is brought up to
     // date, or playing, sending or retitling it would look for the old name.
     if (channel == GlobalModule::Channel && message == RecordingNumber &&
-        ActiveRecordingFile == RecordingsFolder.Child(name))
+        ActiveRecordingFile == RecordingsFolder.Child(name)) {
         ActiveRecordingFile = file;
+        // The open movie, too: a later save would look for the old name.
+        if (ActiveRecording) ActiveRecording->FollowRename(file.NativePath());
+    }
+    if (Calls().PlayerMovieRenamed) Calls().PlayerMovieRenamed(RecordingsFolder.Child(name).NativePath(), file.NativePath());
     platform::Implicit<ZBWindow>().UpdateCounters();
     GlobalModule::BuildMessageMenus(channel);
 }
