@@ -4,6 +4,7 @@
 #include "recording/RecordingModule.h"
 
 #include "core/GlobalModule.h"
+#include "platform/Date.h"
 #include "platform/Sound.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
@@ -152,7 +153,7 @@ QString DTFileName() { return DTFileName(QStringLiteral("%1").arg(GlobalModule::
 
 QString DTFileName(const QString& prefix)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::Clock::Now();
     QSet<QString> taken;
     if (!RecordingsFolder.IsNil())
         for (const QString& n : RecordingsFolder.ChildNames()) taken.insert(n.left(17).toLower());
