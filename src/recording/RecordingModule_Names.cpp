@@ -6,6 +6,7 @@
 #include "platform/MovieFile.h"
 
 #include "core/GlobalModule.h"
+#include "platform/Date.h"
 #include "platform/Sound.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
@@ -154,7 +155,7 @@ QString DTFileName() { return DTFileName(QStringLiteral("%1").arg(GlobalModule::
 
 QString DTFileName(const QString& prefix)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::Clock::Now();
     QSet<QString> taken;
     if (!RecordingsFolder.IsNil())
         for (const QString& n : RecordingsFolder.ChildNames()) taken.insert(n.left(17).toLower());
