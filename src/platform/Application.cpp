@@ -196,11 +196,13 @@ void Application::onSignal()
     char c;
     [[maybe_unused]] auto n = ::read(gSignalFds[1], &c, 1);
     // Nobody is there to answer a box: the session is ending and will not wait.
+    const bool first = !QuitRequested();
     MessageDialog::SetAnswerByDefault(true);
     Quit(0);
-    // The quit sequence has run (unless Open is still running its steps): end here, so that
-    // a handler that was waiting in a nested loop never goes on after it.
-    if (mQuitting) {
+    // When this call ran the quit sequence (Open was not running its steps), end here, so
+    // that a handler that was waiting in a nested loop never goes on after it. A second
+    // signal during the sequence lets it finish.
+    if (first && mQuitting) {
         Sound::Shutdown();
         EndProcess(mExitStatus);
     }
