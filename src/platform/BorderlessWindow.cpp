@@ -42,7 +42,9 @@ void BorderlessWindow::mousePressEvent(QMouseEvent* e)
     const QPoint at = e->position().toPoint();
     mEventModifiers = e->modifiers();
     const bool contextual = Canvas::ContextualPress(e->button(), e->modifiers());
+    mEventContextual = contextual;
     mDragging = Event_MouseDown(at.x(), at.y());
+    mEventContextual = false;
     if (!mDragging && contextual) Event_ContextualClick(e->globalPosition().toPoint());
 }
 

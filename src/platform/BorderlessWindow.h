@@ -33,6 +33,8 @@ public:
 
     // The modifier keys of the event being handled.
     Qt::KeyboardModifiers EventModifiers() const { return mEventModifiers; }
+    // Whether the press being handled is a contextual click.
+    bool EventIsContextual() const { return mEventContextual; }
     // The key of the KeyDown being handled.
     int EventKey() const { return mEventKey; }
 
@@ -63,6 +65,7 @@ private:
     bool mDragging = false;
     Qt::KeyboardModifiers mEventModifiers;
     int mEventKey = 0;
+    bool mEventContextual = false;
 };
 
 }  // namespace platform

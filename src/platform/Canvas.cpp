@@ -1,5 +1,6 @@
 #include "platform/Canvas.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -31,6 +32,22 @@ void Canvas::SetBackdrop(const Picture& p)
     Backdrop = p;
     update();
 }
+
+namespace {
+std::function<bool()>& heldOverride()
+{
+    static std::function<bool()> f;
+    return f;
+}
+}  // namespace
+
+bool Canvas::MouseButtonHeld()
+{
+    if (heldOverride()) return heldOverride()();
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+void Canvas::OverrideMouseButtonHeld(std::function<bool()> f) { heldOverride() = std::move(f); }
 
 bool Canvas::ContextualPress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {

@@ -48,6 +48,9 @@ public:
 
     // Whether the mouse event being handled is a contextual click.
     static bool IsContextualClick() { return sContextual; }
+    // Whether a mouse button is held now (tests may decide it).
+    static bool MouseButtonHeld();
+    static void OverrideMouseButtonHeld(std::function<bool()> f);
     // The contextual-click rule for a press with these buttons and modifiers.
     static bool ContextualPress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 

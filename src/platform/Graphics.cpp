@@ -1,5 +1,6 @@
 #include "platform/Graphics.h"
 
+#include "platform/Fonts.h"
 #include "platform/Picture.h"
 
 #include <QFontMetrics>
@@ -30,10 +31,7 @@ Graphics::~Graphics()
 
 QFont Graphics::ResolveFont(const QString& name, int pixelSize, bool bold)
 {
-    QFont f(name);
-    if (pixelSize > 0) f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
+    return Fonts::Make(name, pixelSize, bold);
 }
 
 QFont Graphics::CurrentFont() const { return ResolveFont(TextFont, TextSize, Bold); }

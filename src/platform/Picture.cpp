@@ -1,6 +1,9 @@
 #include "platform/Picture.h"
 
 #include "platform/Graphics.h"
+#include "platform/ProgramFiles.h"
+
+#include <QHash>
 
 namespace platform {
 
@@ -27,6 +30,16 @@ Picture Picture::Open(const QString& path)
     QImage image;
     if (!image.load(path)) return {};
     return FromImage(image);
+}
+
+Picture Picture::Project(const QString& name)
+{
+    static QHash<QString, Picture> loaded;
+    auto it = loaded.find(name);
+    if (it != loaded.end()) return it.value();
+    const Picture p = Open(ProgramFiles::Share(QStringLiteral("pictures/") + name + QStringLiteral(".png")));
+    if (!p.IsNull()) loaded.insert(name, p);
+    return p;
 }
 
 int Picture::Width() const { return mData ? mData->image.width() : 0; }

@@ -23,6 +23,10 @@ public:
     static Picture FromImage(const QImage& image);
     // Reads a picture file; an empty picture when it cannot be read.
     static Picture Open(const QString& path);
+    // A project picture, share/zembrolt/pictures/<name>.png: read the first time it is asked
+    // for and kept for the rest of the run, so asking again gives the same picture. Empty
+    // when there is no such picture.
+    static Picture Project(const QString& name);
 
     bool IsNull() const { return !mData; }
     explicit operator bool() const { return !IsNull(); }
