@@ -20,7 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace RM = RecordingModule;
 
@@ -292,6 +294,60 @@ TEST_F(ReminderDialog, ACopyThatFailsShowsMessage27AndQueuesNothing)
     EXPECT_TRUE(RM::RemindersArray.isEmpty());
     EXPECT_TRUE(reminderFiles().isEmpty());
     EXPECT_TRUE(closed());
+}
+
+}  // namespace
+
+namespace {
+
+// The real helper, started by Set from its packaged copy, plays a reminder set an hour back
+// into the sound server and removes its file.
+TEST(ReminderToHelper, AReminderSetInThePastIsPlayedByTheHelperSetStarted)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const QString trace = zbtest::home() + "/trace.txt";
+    qputenv("ZB_TRACE", QFile::encodeName(trace));
+    const QString folder = zbtest::home() + "/Documents/Zembrolt/Zembrolt Recordings";
+    QDir().mkpath(folder);
+    RM::RecordingsFolder = platform::FolderItem(folder);
+    const QString name = "00120090301120000_Call Ann.mov";
+    ASSERT_EQ(zbtest::run("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=2",
+                                     "-c:a", "adpcm_ima_qt", folder + "/" + name}),
+              0);
+    GlobalModule::Channel = 1;
+    RM::RecordingNumber = 1;
+    RM::RecordingsArray(1, 1, 1) = name;
+    RM::RecordingsArray(1, 1, 2) = "Call Ann";
+    RM::ActiveRecordingFile = RM::RecordingsFolder.Child(name);
+    std::vector<platform::AlertSpec> shown;
+    platform::MessageDialog::SetPresenter([&](const platform::AlertSpec& s) { shown.push_back(s); });
+
+    auto& w = platform::Implicit<ReminderWindow>();
+    w.HourDown.Press();
+    w.HourDown.Press();   // an hour before now
+    w.SetButton.Push();
+    ASSERT_TRUE(shown.empty());
+    ASSERT_EQ(RM::RemindersArray.size(), 1);
+    const QString reminder = RM::ReminderFields(RM::RemindersArray[0]).value(2);
+
+    bool streamSeen = false;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000 && QFile::exists(folder + "/" + reminder)) {
+        QString out;
+        if (!streamSeen && zbtest::run("pactl", {"list", "sink-inputs"}, &out, 5000) == 0)
+            streamSeen = out.contains("DORuz.uvu");
+        QThread::msleep(50);
+    }
+    EXPECT_FALSE(QFile::exists(folder + "/" + reminder)) << "the helper did not take it";
+    EXPECT_TRUE(streamSeen) << "no stream of the helper on the sound server";
+    bool noticed = false;
+    for (const auto& l : zbtest::readTrace(trace))
+        noticed |= l.kind == "reminder" && l.fields.value(0) == "notice" && l.fields.value(1) == "Call Ann";
+    EXPECT_TRUE(noticed);
+    EXPECT_TRUE(QFile::exists(folder + "/" + name)) << "the message stays";
+    platform::MessageDialog::SetPresenter({});
+    qunsetenv("ZB_TRACE");
 }
 
 }  // namespace
