@@ -5,6 +5,7 @@
 #include "platform/Trace.h"
 
 #include <QSocketNotifier>
+#include <QWidget>
 #include <QTimer>
 
 #include <csignal>
@@ -107,14 +108,15 @@ void Application::Quit(int status)
     }
     mQuitting = true;
     if (status) mExitStatus = status;
-    if (mEvents) {
-        try {
-            mEvents->Event_Close();
-        } catch (...) {
-            // The quit sequence has no handler of its own; a failure in it ends the program at once.
-            std::fputs("zembrolt: the quit sequence failed\n", stderr);
-            std::_Exit(mExitStatus ? mExitStatus : 1);
-        }
+    try {
+        // As the framework does, the program's windows close before the application's Close.
+        for (QWidget* w : topLevelWidgets())
+            if (w->isWindow() && !w->inherits("QMenu")) w->close();
+        if (mEvents) mEvents->Event_Close();
+    } catch (...) {
+        // The quit sequence has no handler of its own; a failure in it ends the program at once.
+        std::fputs("zembrolt: the quit sequence failed\n", stderr);
+        std::_Exit(mExitStatus ? mExitStatus : 1);
     }
     exit(mExitStatus);
 }

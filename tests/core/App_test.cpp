@@ -176,6 +176,7 @@ protected:
         ran.clear();
     }
     ZBWindow* recorder = nullptr;
+    bool inactiveLook() const { return recorder->PlayButton.CachedImage == recorder->Images(1, 0); }
 };
 
 TEST_F(ActivationTest, WhileRecordingTheWarningShowsAndStaysAfterActivation)
@@ -185,7 +186,7 @@ TEST_F(ActivationTest, WhileRecordingTheWarningShowsAndStaysAfterActivation)
     app.Event_Deactivate();
     auto& warning = platform::Implicit<BackgroundRecordingWarningWindow>();
     EXPECT_TRUE(warning.isVisible());
-    EXPECT_FALSE(recorder->InactiveLook);
+    EXPECT_FALSE(inactiveLook());
     EXPECT_FALSE(GlobalModule::Deactivated);
     app.Event_Activate();
     EXPECT_TRUE(warning.isVisible());
@@ -225,17 +226,17 @@ TEST_F(ActivationTest, WarningSwitchedOffShowsNothing)
     GlobalModule::WarnOnBackgroundRecord = 0;
     app.Event_Deactivate();
     EXPECT_FALSE(platform::Implicit<BackgroundRecordingWarningWindow>().isVisible());
-    EXPECT_FALSE(recorder->InactiveLook);
+    EXPECT_FALSE(inactiveLook());
     RecordingModule::RecordingNow = false;
 }
 
 TEST_F(ActivationTest, IdleRecorderTakesTheInactiveLookAndComesBack)
 {
     app.Event_Deactivate();
-    EXPECT_TRUE(recorder->InactiveLook);
+    EXPECT_TRUE(inactiveLook());
     EXPECT_TRUE(GlobalModule::Deactivated);
     app.Event_Activate();
-    EXPECT_FALSE(recorder->InactiveLook);
+    EXPECT_FALSE(inactiveLook());
     EXPECT_FALSE(GlobalModule::Deactivated);
     EXPECT_EQ(platform::Windows::FrontToBack().value(0), recorder);
 }
@@ -250,10 +251,10 @@ TEST_F(ActivationTest, NoInactiveLookWhilePlayingHiddenOrTrayMenuOpen)
     for (const auto& set : conditions) {
         set(true);
         app.Event_Deactivate();
-        EXPECT_FALSE(recorder->InactiveLook);
+        EXPECT_FALSE(inactiveLook());
         EXPECT_FALSE(GlobalModule::Deactivated);
         app.Event_Activate();
-        EXPECT_FALSE(recorder->InactiveLook);
+        EXPECT_FALSE(inactiveLook());
         set(false);
     }
 }
