@@ -25,7 +25,8 @@ TEST(Separator, AOnePixelLineIsStillDrawn)
     window.show();
     const QImage shot = window.grab().toImage();
     const QColor background = shot.pixelColor(100, 50);
-    EXPECT_NE(shot.pixelColor(100, 10), background);
+    // Darker than the window, as an etched line's dark half is.
+    EXPECT_LT(shot.pixelColor(100, 10).lightness(), background.lightness() - 40);
 }
 
 TEST(ProgressBar, MaximumZeroIsIndeterminate)
