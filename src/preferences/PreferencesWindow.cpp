@@ -133,6 +133,7 @@ PreferencesWindow::PreferencesWindow()
     setProperties();
     connectHandlers();
     runOpenHandlers();
+    fitTexts();
     Event_Open();
     show();
 }
@@ -371,11 +372,31 @@ void PreferencesWindow::runOpenHandlers()
     fitHeading(StickiesSettingsText, StickiesSettingsSeparator);
 }
 
+// A translation longer than its place is drawn a little smaller rather than cut; the
+// labels of one column keep one size.
+void PreferencesWindow::fitTexts()
+{
+    constexpr int kSmallest = 10;
+    for (StaticText* t : {&PreferredInterfaceText, &AlertVolumeText, &eMailClientText}) t->ShrinkTextToFit(kSmallest);
+    for (platform::CheckBox* b : {&WindowPeekOn, &ChannelNumberingOn, &MessageNumberingOn, &ToolTipsOff, &ConfirmDeletionOn,
+                                  &WarnOnRecord, &DockEQOn, &AppleMenubarItemOff})
+        b->ShrinkTextToFit(kSmallest);
+    for (platform::PushButton* b : {&CancelButton, &SaveButton, &DefaultRecordingsFolderButton, &AdvancedSMTPSettings, &HelpButton})
+        b->ShrinkTextToFit(kSmallest - 1);
+    const auto column = {&StaticTexts(10), &StaticTexts(11), &StaticTexts(12)};
+    QFont smallest = StaticTexts(10).TextFont();
+    for (StaticText* t : column) {
+        t->ShrinkTextToFit(kSmallest);
+        if (t->TextFont().pixelSize() < smallest.pixelSize()) smallest = t->TextFont();
+    }
+    for (StaticText* t : column) t->SetTextSize(smallest.pixelSize());
+}
+
 // The heading takes the width of its text in its own font (rounded up, so nothing is
 // clipped); its line starts 2 pixels after it and runs to the panel's width.
 void PreferencesWindow::fitHeading(StaticText& heading, platform::Separator& line)
 {
-    heading.SetWidth(platform::Fonts::TextWidth(heading.Text(), heading.font()));
+    heading.SetWidth(platform::Fonts::TextWidth(heading.Text(), heading.TextFont()));
     const int left = heading.Left() + heading.Width() + 2;
     const int width = PrefsPanel.Width() - left;
     line.Place(left, line.Top(), std::max(0, width), line.Height());

@@ -129,6 +129,7 @@ private:
     void setProperties();
     void connectHandlers();
     void runOpenHandlers();
+    void fitTexts();
     void fitHeading(platform::StaticText& heading, platform::Separator& line);
     void closeWindow();
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTest>
 
 namespace {
@@ -264,5 +265,43 @@ TEST_F(PreferencesKeyringTest, APasswordTypedAndSavedIsInTheKeyringOnlyAndEmptyi
     again.SaveButton.Push();
     EXPECT_FALSE(keyring.has("POPSMTPServerPassword"));
 }
+
+}  // namespace
+
+namespace {
+
+// ---- Every text fits its control in every language
+
+class Languages : public zbtest::PreferencesTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QString(GetParam())));
+        LocalizationModule::InstallTranslator();
+        PreferencesTest::SetUp();
+    }
+};
+
+TEST_P(Languages, NoTextIsCut)
+{
+    GlobalModule::AppleMenuBar = 0;
+    GlobalModule::VoiceMail = 6;
+    auto& w = open();
+    ASSERT_EQ(w.PrefsPanel.Caption(0), QString(GetParam()) == "de" ? "Oberfläche" : "Interface");
+    std::vector<std::pair<QString, bool>> fits;
+    for (auto* t : {&w.PreferredInterfaceText, &w.AlertVolumeText, &w.eMailClientText, &w.StaticTexts(10),
+                    &w.StaticTexts(11), &w.StaticTexts(12), &w.InterfaceSettingsText, &w.OutgoingEmailSetupText,
+                    &w.StickiesSettingsText})
+        fits.emplace_back(t->Text(), t->TextFits());
+    for (auto* b : {&w.WindowPeekOn, &w.ChannelNumberingOn, &w.MessageNumberingOn, &w.ToolTipsOff, &w.ConfirmDeletionOn,
+                    &w.WarnOnRecord, &w.DockEQOn, &w.AppleMenubarItemOff})
+        fits.emplace_back(b->Caption(), b->TextFits());
+    for (auto* b : {&w.CancelButton, &w.SaveButton, &w.DefaultRecordingsFolderButton, &w.AdvancedSMTPSettings, &w.HelpButton})
+        fits.emplace_back(b->Caption(), b->TextFits());
+    for (const auto& [text, ok] : fits) EXPECT_TRUE(ok) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Languages, ::testing::Values("en", "fr", "de"),
+                         [](const auto& i) { return std::string(i.param); });
 
 }  // namespace
