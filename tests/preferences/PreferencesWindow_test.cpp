@@ -228,6 +228,21 @@ TEST_F(PreferencesTest, CancelChangesNoSettingButAnInterfaceAlreadyApplied)
                  prefsFields().value(4) == "1");
 }
 
+TEST_F(PreferencesTest, AfterAFailedLoadThePopUpStillShowsTheRowChosen)
+{
+    // The recorder falls back to the default interface when the chosen one fails.
+    PreferencesCallOuts::Calls().LoadPreferredInterface = [this] {
+        ++calls["LoadPreferredInterface"];
+        PreferredInterFace = "ZA2";
+    };
+    auto& w = open();
+    w.InterfaceMenu.SetListIndex(3);
+    EXPECT_EQ(w.InterfaceMenu.Text(), "R Avazevazo");
+    EXPECT_EQ(PreferredInterFace, "ZA2");
+    w.InterfaceMenu.SetListIndex(1);  // "ZA2", the interface in use
+    EXPECT_EQ(calls["LoadPreferredInterface"], 1);
+}
+
 TEST_F(PreferencesTest, AnUnknownInterfaceShowsTheFirstRowWithoutApplyingIt)
 {
     PreferredInterFace = "Gone";
