@@ -1,7 +1,7 @@
 #pragma once
 // What the preferences window asks of other windows, in one table. Each entry starts as
-// the real operation; tests may replace one to watch it. The entries marked stand-in wait
-// for windows that are not built yet and do nothing.
+// the real operation; tests may replace one to watch it. The entries marked stand-in do
+// nothing until their window (or its operation) exists in the program.
 
 #include <functional>
 
