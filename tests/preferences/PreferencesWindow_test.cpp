@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QTest>
@@ -99,6 +100,21 @@ TEST_F(PreferencesTest, OkRefreshesTheRecorderAndTheManagerOnlyWhenOpen)
     open().SaveButton.Push();
     EXPECT_EQ(calls["UpdateCounters"], 1);
     EXPECT_EQ(calls["ManagerSetToolTips"], 1);
+}
+
+TEST_F(PreferencesTest, AFailedWriteIsReportedAndOkGoesOn)
+{
+    const QString prefs = qEnvironmentVariable("XDG_CONFIG_HOME") + "/ZB Prefs";
+    ASSERT_TRUE(QFile::remove(prefs));
+    ASSERT_TRUE(QDir().mkpath(prefs));  // no file can go there
+    ZBWindowOpen = true;
+    auto& w = open();
+    w.MessageNumberingOn.SetValue(true);
+    w.SaveButton.Push();
+    EXPECT_EQ(messages, QStringList{"M36"});
+    EXPECT_EQ(MessageNumbering, 1);
+    EXPECT_EQ(calls["UpdateCounters"], 1);
+    EXPECT_FALSE(windowOpen());
 }
 
 struct SwitchCase {
