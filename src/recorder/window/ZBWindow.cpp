@@ -446,18 +446,23 @@ void ZBWindow::buildKnobPictures()
             (*arrays[k])[i] = pictures[k];
         }
         for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
+            for (int x = 0; x < w; ++x)
                 for (Picture& p : pictures) {
-                    const QColor c = p.Pixel(x, y);
-                    const int blue = c.blue();
-                    if ((c.red() == 0 && c.green() == 0 && blue == 0) || blue <= 189 + i) p.SetPixel(x, y, display);
-                    else if (blue != 255) p.SetPixel(x, y, edit);
+                    const QColor c = KnobColour(p.Pixel(x, y), i, display, edit);
+                    if (c.isValid()) p.SetPixel(x, y, c);
                 }
-            }
             yield();
         }
         yield();
     }
+}
+
+QColor ZBWindow::KnobColour(const QColor& c, int step, const QColor& display, const QColor& edit)
+{
+    const int blue = c.blue();
+    if ((c.red() == 0 && c.green() == 0 && blue == 0) || blue <= 189 + step) return display;
+    if (blue != 255) return edit;
+    return {};
 }
 
 void ZBWindow::showLoaded()
