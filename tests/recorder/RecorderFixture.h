@@ -17,6 +17,9 @@ namespace recorderfix {
 
 extern const char* const kInterfaces[4];
 
+// A rectangle text "left,top,width,height".
+QRect RectOf(const QString& coor);
+
 class Recorder : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -24,9 +27,7 @@ protected:
     ZBWindow& w() { return platform::Implicit<ZBWindow>(); }
     // Opens the window (its first show) in the named interface.
     void open(const QString& name);
-    QRect rect(int component) const { return rectOf(w_rects(component)); }
-    static QRect rectOf(const QString& coor);
-    QString w_rects(int component) const;
+    QRect rect(int component) { return RectOf(w().CompCoor[component]); }
     static const InterfaceTables::BuiltIn& builtIn(const QString& name);
 
     QStringList boxes;   // "message|explanation" of each box, in order

@@ -29,13 +29,11 @@ void Recorder::open(const QString& name)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
 }
 
-QRect Recorder::rectOf(const QString& coor)
+QRect RectOf(const QString& coor)
 {
     const QStringList f = coor.split(QLatin1Char(','));
     return QRect(f.value(0).toInt(), f.value(1).toInt(), f.value(2).toInt(), f.value(3).toInt());
 }
-
-QString Recorder::w_rects(int component) const { return platform::Implicit<ZBWindow>().CompCoor[component]; }
 
 const InterfaceTables::BuiltIn& Recorder::builtIn(const QString& name)
 {
