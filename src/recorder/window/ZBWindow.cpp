@@ -451,6 +451,7 @@ void ZBWindow::buildKnobPictures()
                     const QColor c = KnobColour(p.Pixel(x, y), i, display, edit);
                     if (c.isValid()) p.SetPixel(x, y, c);
                 }
+            // A row takes microseconds; yielding after every pixel would cost the load 30 ms.
             yield();
         }
         yield();
