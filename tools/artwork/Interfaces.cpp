@@ -459,14 +459,16 @@ Interface avazevazo()
         hg.setColorAt(0, QColor(226, 220, 208));
         hg.setColorAt(1, QColor(168, 156, 140));
         p.fillPath(hole, hg);
-        // The display glass (the meter's top edge shows above it).
-        PaintWell(p, QRectF(15, 24, 121, 43), 5, QColor(178, 192, 168), QColor(204, 214, 192), QColor(255, 255, 250),
+        // The display glass, and above it the slot where the meter's peak lamps show.
+        PaintWell(p, QRectF(15, 28, 121, 39), 5, QColor(178, 192, 168), QColor(204, 214, 192), QColor(255, 255, 250),
+                  QColor(120, 110, 96));
+        PaintWell(p, QRectF(46, 22, 82, 6), 2, QColor(150, 160, 140), QColor(170, 180, 160), QColor(255, 255, 250),
                   QColor(120, 110, 96));
         // Name.
         const QString name = QStringLiteral("R AVAZEVAZO");
         const double w = StrokeTextWidth(name, 1.2);
-        StrokeText(p, name, QPointF((all.width() - w) / 2, 8.5), 1.2, 1.2, QColor(255, 255, 250));
-        StrokeText(p, name, QPointF((all.width() - w) / 2, 8), 1.2, 1.2, QColor(110, 98, 84));
+        StrokeText(p, name, QPointF((all.width() - w) / 2, 7.5), 1.2, 1.2, QColor(255, 255, 250));
+        StrokeText(p, name, QPointF((all.width() - w) / 2, 7), 1.2, 1.2, QColor(110, 98, 84));
         // Lamp socket.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(120, 108, 94));
