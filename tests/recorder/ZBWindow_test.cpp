@@ -223,6 +223,19 @@ TEST_F(Recorder, AFailureWhileLoadingZA2QuitsAndUnwindsTheStartUp)
 
 // ---- Placement
 
+// The window's positions as it moves during a load.
+struct MoveWatch : QObject {
+    explicit MoveWatch(QWidget& w) : window(w) { window.installEventFilter(this); }
+    ~MoveWatch() override { window.removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Move) moves << static_cast<QMoveEvent*>(e)->pos();
+        return false;
+    }
+    QWidget& window;
+    QList<QPoint> moves;
+};
+
 TEST_F(Recorder, TheSlideInEndsJustBelowTheMenuBar)
 {
     const struct {
@@ -242,20 +255,13 @@ TEST_F(Recorder, TheSlideInEndsJustBelowTheMenuBar)
         GlobalModule::WindowLeft = 40;
         GlobalModule::WindowPeek = c.peek;
         GlobalModule::Deactivated = c.deactivated;
-        QList<int> tops;
         GlobalModule::PreferredInterFace = QLatin1String(c.name);
-        struct Watch : QObject {
-            QList<int>* tops;
-            bool eventFilter(QObject*, QEvent* e) override
-            {
-                if (e->type() == QEvent::Move) *tops << static_cast<QMoveEvent*>(e)->pos().y();
-                return false;
-            }
-        } watch;
-        watch.tops = &tops;
-        w().installEventFilter(&watch);
-        w().LoadPreferredInterface();
-        w().removeEventFilter(&watch);
+        QList<int> tops;
+        {
+            MoveWatch watch(w());
+            w().LoadPreferredInterface();
+            for (QPoint at : watch.moves) tops << at.y();
+        }
         EXPECT_EQ(w().y(), c.top) << c.name << " " << c.peek;
         EXPECT_EQ(w().x(), 40);
         EXPECT_FALSE(GlobalModule::Deactivated);
@@ -288,18 +294,11 @@ TEST_F(Recorder, OnlyTheLeftEdgeIsBroughtBackAndAPlaceOnNoScreenTakesTheDefaults
         GlobalModule::WindowTop = c.top;
         GlobalModule::WindowPeek = c.peek;
         QList<int> lefts;
-        struct Watch : QObject {
-            QList<int>* lefts;
-            bool eventFilter(QObject*, QEvent* e) override
-            {
-                if (e->type() == QEvent::Move) *lefts << static_cast<QMoveEvent*>(e)->pos().x();
-                return false;
-            }
-        } watch;
-        watch.lefts = &lefts;
-        w().installEventFilter(&watch);
-        w().LoadPreferredInterface();
-        w().removeEventFilter(&watch);
+        {
+            MoveWatch watch(w());
+            w().LoadPreferredInterface();
+            for (QPoint at : watch.moves) lefts << at.x();
+        }
         EXPECT_EQ(w().pos(), c.at) << c.left << "," << c.top;
         if (c.peek) {
             EXPECT_EQ(lefts.count(c.left), lefts.size() - 1) << "the slide-in keeps the saved left";

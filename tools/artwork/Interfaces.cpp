@@ -24,12 +24,15 @@ const BuiltIn& builtIn(const char* name)
     qFatal("no interface %s", name);
 }
 
-std::map<int, QRect> rectsOf(const BuiltIn& b)
+// An interface of that size with the rectangles of its table.
+Interface sized(const char* name, QSize size)
 {
-    std::map<int, QRect> m;
+    const BuiltIn& b = builtIn(name);
+    Interface ui;
+    ui.size = size;
     for (int n = 1; n <= 15; ++n)
-        if (b.rects[n]) m[n] = Rect(b.rects[n]);
-    return m;
+        if (b.rects[n]) ui.rects[n] = Rect(b.rects[n]);
+    return ui;
 }
 
 QPainterPath rounded(const QRectF& r, double radius)
@@ -98,10 +101,7 @@ void meterSegments(QPainter& p, const QRectF& r, int count, bool lit)
 
 Interface rodaz()
 {
-    const BuiltIn& b = builtIn("Rodaz");
-    Interface ui;
-    ui.size = QSize(152, 192);
-    ui.rects = rectsOf(b);
+    Interface ui = sized("Rodaz", QSize(152, 192));
     const auto circle = [&ui](int n, double d) {
         const QRect r = ui.rects.at(n);
         return ellipse(QRectF(r.left() + (r.width() - d) / 2.0, r.top() + 0.5, d, d));
@@ -197,10 +197,7 @@ Interface rodaz()
 
 Interface za2()
 {
-    const BuiltIn& b = builtIn("ZA2");
-    Interface ui;
-    ui.size = QSize(250, 324);
-    ui.rects = rectsOf(b);
+    Interface ui = sized("ZA2", QSize(250, 324));
     ui.shape = [ui](int n) -> QPainterPath {
         if (n != 1) return {};
         const QRect r = ui.rects.at(1);
@@ -321,10 +318,7 @@ Interface za2()
 
 Interface plix()
 {
-    const BuiltIn& b = builtIn("Plix");
-    Interface ui;
-    ui.size = QSize(376, 140);
-    ui.rects = rectsOf(b);
+    Interface ui = sized("Plix", QSize(376, 140));
     ui.shape = [](int) { return QPainterPath(); };
     ui.body = [ui](QPainter& p, int) {
         const QRect all(QPoint(0, 0), ui.size);
@@ -402,10 +396,7 @@ Interface plix()
 
 Interface avazevazo()
 {
-    const BuiltIn& b = builtIn("R Avazevazo");
-    Interface ui;
-    ui.size = QSize(152, 206);
-    ui.rects = rectsOf(b);
+    Interface ui = sized("R Avazevazo", QSize(152, 206));
     const QPointF centre(74.5, 134.5);
     const double rx = 74, ry = 65, inner = 44;
     const auto sector = [=](double a0, double a1) {

@@ -68,7 +68,7 @@ QImage meter(bool lit, bool pale)
     for (int i = 0; i < 12; ++i) {
         const double t = i / 11.0;
         QColor c = t < 0.6 ? QColor(80, 230, 130) : t < 0.85 ? QColor(250, 210, 70) : QColor(255, 76, 76);
-        if (!lit) c = pale ? Mix(c, QColor(150, 164, 140), 0.8) : Mix(c, glassBottom, 0.8);
+        if (!lit) c = pale ? Mix(c, QColor(150, 164, 140), 0.8) : Mix(c, glassBottom, 0.86);
         // A peak lamp along the top row, then the bar.
         const double x = 3 + i * 6.3;
         QPainterPath peak;
