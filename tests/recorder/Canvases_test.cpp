@@ -204,10 +204,27 @@ TEST_F(Recorder, TheKnobPicturesCarryTheInterfacesColoursAndWhiteStaysTransparen
             }
     }
     EXPECT_EQ(GlobalModule::FontColor, QColor(229, 153, 255));
-    // Placed by the rule for the interfaces without places of their own.
-    EXPECT_EQ(w().VolumeButton.pos(), QPoint(49, 27));
-    EXPECT_EQ(w().BassButton.pos(), QPoint(22, 49));
-    EXPECT_EQ(w().TrebleButton.pos(), QPoint(22 + 51 + 5, 49));
+}
+
+TEST_F(Recorder, TheKnobsArePlacedPerInterface)
+{
+    const struct {
+        const char* name;
+        QPoint volume, bass, treble;
+    } cases[] = {
+        {"Rodaz", {49, 27}, {22, 49}, {78, 49}},           // centred on the displays
+        {"R Avazevazo", {49, 29}, {22, 51}, {78, 51}},
+        {"Plix", {57, 14}, {123, 14}, {189, 14}},
+        {"ZA2", {31, 168}, {98, 168}, {172, 168}},         // in the slide bar's row
+    };
+    open("ZA2");
+    for (const auto& c : cases) {
+        GlobalModule::PreferredInterFace = QLatin1String(c.name);
+        w().LoadPreferredInterface();
+        EXPECT_EQ(w().VolumeButton.pos(), c.volume) << c.name;
+        EXPECT_EQ(w().BassButton.pos(), c.bass) << c.name;
+        EXPECT_EQ(w().TrebleButton.pos(), c.treble) << c.name;
+    }
 }
 
 // ---- The artwork meets the model

@@ -441,22 +441,26 @@ TEST_F(Closing, QuittingClosesTheRecorderBeforeTheApplicationsClose)
     EXPECT_EQ(timedBoxes(), 1);
 }
 
-TEST(RecorderProgram, ASigtermQuitRemovesTheTemporaryFile)
+TEST(RecorderProgram, ASigtermQuitStoresTheRecordingAndRemovesTheTemporaryFile)
 {
     ZB_REQUIRE(zbtest::needXvfb());
-    zbtest::Program p;
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    zbtest::Program p({"-R"});
     p.env().insert("DISPLAY", qEnvironmentVariable("ZB_TEST_DISPLAY"));
     p.env().insert("QT_QPA_PLATFORM", "xcb");
     ASSERT_TRUE(p.start());
     ASSERT_TRUE(p.waitFor("startup", "LaunchRecord"));
-    ASSERT_TRUE(p.waitFor("recorder-shown"));
-    const QString tmp = zbtest::home() + "/Documents/Zembrolt/Zembrolt Recordings/zb.tmp";
-    QFile f(tmp);
+    const QString folder = zbtest::home() + "/Documents/Zembrolt/Zembrolt Recordings";
+    QFile f(folder + "/zb.tmp");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
+    QTest::qWait(800);   // something to store
     p.signal(SIGTERM);
     EXPECT_EQ(p.wait(), 0) << p.output().toStdString();
-    EXPECT_FALSE(QFile::exists(tmp));
+    EXPECT_FALSE(QFile::exists(f.fileName()));
+    const QStringList stored = QDir(folder).entryList({"001*.mov"}, QDir::Files);
+    ASSERT_EQ(stored.size(), 1) << QDir(folder).entryList().join(" ").toStdString();
+    EXPECT_GT(QFileInfo(folder + "/" + stored[0]).size(), 0);
 }
 
 }  // namespace
