@@ -441,6 +441,32 @@ TEST_F(Closing, QuittingClosesTheRecorderBeforeTheApplicationsClose)
     EXPECT_EQ(timedBoxes(), 1);
 }
 
+TEST(RecorderProgram, WithoutItsPicturesTheProgramSaysSoAndEndsWithNoLaterStartUpStep)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    // The program's files without the pictures.
+    const QString share = zbtest::home() + "/share";
+    for (const QString& sub : {QStringLiteral("sounds"), QStringLiteral("fonts"), QStringLiteral("translations")}) {
+        QDir().mkpath(share + "/" + sub);
+        for (const QString& f : QDir(QStringLiteral(ZB_SHARE_DIR "/") + sub).entryList(QDir::Files))
+            QFile::copy(QStringLiteral(ZB_SHARE_DIR "/") + sub + "/" + f, share + "/" + sub + "/" + f);
+    }
+    zbtest::Program p;
+    p.env().insert("DISPLAY", qEnvironmentVariable("ZB_TEST_DISPLAY"));
+    p.env().insert("QT_QPA_PLATFORM", "xcb");
+    p.env().insert("ZB_SHARE_DIR", share);
+    ASSERT_TRUE(p.start());
+    EXPECT_EQ(p.wait(), 0) << p.output().toStdString();
+    QStringList steps, boxes;
+    for (const auto& line : p.trace()) {
+        if (line.kind == "startup") steps << line.fields.value(0);
+        if (line.kind == "msgbox" || line.kind == "alert") boxes << line.fields.join(" ");
+    }
+    EXPECT_EQ(steps.last(), "ShowRecorder") << steps.join(" ").toStdString();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.first().contains("An error occurred while loading the ZA2 interface.")) << boxes.join("\n").toStdString();
+}
+
 TEST(RecorderProgram, ASigtermQuitStoresTheRecordingAndRemovesTheTemporaryFile)
 {
     ZB_REQUIRE(zbtest::needXvfb());
