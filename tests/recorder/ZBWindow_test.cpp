@@ -36,6 +36,46 @@ int differences(const QImage& a, const QImage& b, const QList<QRect>& excluded)
     return n;
 }
 
+TEST_F(Recorder, AsBuiltTheWindowIsHiddenWithItsTimersSetAndItsButtonsOutside)
+{
+    ZBWindow& built = w();
+    EXPECT_FALSE(built.isVisible());
+    EXPECT_FALSE(built.Opened());
+    EXPECT_EQ(built.size(), QSize(250, 354));
+    const QRect design(0, 0, 250, 354);
+    QStringList shownInside;
+    for (QWidget* c : built.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!c->isHidden() && design.intersects(c->geometry())) shownInside << c->objectName();
+    shownInside.sort();
+    EXPECT_EQ(shownInside, (QStringList{"ChannelCanvas", "MessageCanvas", "SlideArea", "TotalMessagesCounter",
+                                        "VolumeMeter", "Win32MenuBar"}));
+    EXPECT_EQ(built.TotalMessagesCounter.Text(), "");
+    const struct {
+        const platform::Timer* timer;
+        int mode, period;
+    } timers[] = {
+        {&built.IdleTimer, 2, 50},          {&built.ClickTimer, 0, 100},      {&built.SliderTimer, 0, 100},
+        {&built.RecordingTimer, 0, 250},    {&built.TimedRecordingTimer, 0, 10000}, {&built.EQTimer, 0, 200},
+        {&built.VolumeLevelTimer, 2, 100},  {&built.KeepPlayingTimer, 0, 1000},
+    };
+    for (const auto& t : timers) {
+        EXPECT_EQ(t.timer->Mode(), t.mode) << t.period;
+        EXPECT_EQ(t.timer->Period(), t.period);
+    }
+    EXPECT_EQ(built.MessageTitleField.LimitText(), 14);
+    // The meter, the light and the equalizer let the mouse through; buttons and displays take it.
+    EXPECT_FALSE(built.VolumeMeter.TakesMouse());
+    EXPECT_FALSE(built.IndicatorLight.TakesMouse());
+    EXPECT_FALSE(built.EQ.TakesMouse());
+    EXPECT_TRUE(built.PlayButton.TakesMouse());
+    EXPECT_TRUE(built.MessageCanvas.TakesMouse());
+    // A short rectangle places a component with zeros and still shows it.
+    built.CompCoor[7] = "12,40";
+    built.InitializecCanvas(built.IndicatorLight, 7);
+    EXPECT_EQ(built.IndicatorLight.geometry(), QRect(12, 40, 0, 0));
+    EXPECT_FALSE(built.IndicatorLight.isHidden());
+}
+
 TEST_F(Recorder, EachInterfaceShowsItsNormalPictureWithEveryComponentAtRest)
 {
     bool first = true;

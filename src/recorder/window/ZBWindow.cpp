@@ -101,6 +101,7 @@ void ZBWindow::CreateControls()
     };
     ZBQTPlayer.StopEvent = [this] { ZBQTPlayer_Stop(); };
     ZBQTPlayer.PlayEvent = [this] { ZBQTPlayer_Play(); };
+    TotalMessagesCounter.setObjectName(QStringLiteral("TotalMessagesCounter"));
     TotalMessagesCounter.setGeometry(166, 287, 15, 20);
     TotalMessagesCounter.SetTextFont(QStringLiteral("System"), 9);
     ClickTimer.Action = [this] { ClickTimer_Action(); };
@@ -137,6 +138,7 @@ void ZBWindow::CreateControls()
             at(&ZBWindow::PlayButton_MouseMove), {}, plain(&ZBWindow::PlayButton_MouseExit), {}});
     SliderTimer.Action = [this] { SliderTimer_Action(); };
 
+    MessageTitleField.setObjectName(QStringLiteral("MessageTitleField"));
     MessageTitleField.setGeometry(411, 315, 109, 16);
     MessageTitleField.SetBorder(false);
     MessageTitleField.SetScrollBars(false);
