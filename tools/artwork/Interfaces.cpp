@@ -486,7 +486,7 @@ Interface avazevazo()
             const double outer = 1 / std::sqrt(std::pow(std::cos(a) / rx, 2) + std::pow(std::sin(a) / ry, 2));
             const double mid = (outer + inner) / 2;
             const QPointF at = centre + QPointF(std::cos(a) * mid, -std::sin(a) * mid);
-            box = QRectF(at.x() - 9, at.y() - 9, 18, 18);
+            box = QRectF(at.x() - 11, at.y() - 11, 22, 22);
         }
         PaintKey(p, shape, f, state, glyphFor(n, box, n == 1 ? 0.5 : 0.62), n == 1 ? 0.4 : 0.5);
     };
