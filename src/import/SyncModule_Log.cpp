@@ -19,14 +19,17 @@ std::unique_ptr<QFile> logFileStream;
 
 platform::FolderItem productFolder() { return platform::SpecialFolder::Documents().Child(QStringLiteral("Zembrolt")); }
 
-// Base64 of the entry's UTF-8 bytes, broken every 192 characters.
+// Base64 of the entry's UTF-8 bytes, broken after every 192 characters; the line end
+// follows. A line shorter than 192 characters (an empty one, after a last group of exactly
+// 192) therefore ends its entry.
 QByteArray encodedEntry(const QString& text)
 {
     const QByteArray base64 = text.toUtf8().toBase64();
     QByteArray out;
     for (qsizetype at = 0; at < base64.size(); at += 192) {
-        if (at > 0) out += '\n';
-        out += base64.mid(at, 192);
+        const QByteArray group = base64.mid(at, 192);
+        out += group;
+        if (group.size() == 192) out += '\n';
     }
     return out + '\n';
 }
