@@ -33,8 +33,8 @@ inline qint32 totalFilesImported = 0;
 inline qint32 totalFilesSkipped = 0;
 
 // The bundle identifiers of the two mobile editions, as the backup's manifest lists them.
-inline const QString kMobileBundleId = QStringLiteral("com.zembrolt.mobile.Zembrolt");
-inline const QString kMobileProBundleId = QStringLiteral("com.zembrolt.mobile.ZembroltPro");
+inline const QString kMobileBundleId = QStringLiteral("com.zembrolt.Zembrolt");
+inline const QString kMobileProBundleId = QStringLiteral("com.zembrolt.ZembroltPro");
 
 // Where the progress of a run shows (the import window while one is open).
 class ProgressView {

@@ -78,7 +78,10 @@ QStringList ImportTest::logMessages()
 
 QStringList ImportTest::recordings()
 {
-    return QDir(RecordingModule::RecordingsFolder.NativePath()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    if (RecordingModule::RecordingsFolder.IsNil()) return {};
+    QStringList names = QDir(RecordingModule::RecordingsFolder.NativePath()).entryList(QDir::Files | QDir::Hidden);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 QByteArray ImportTest::bytesOf(const QString& path)
