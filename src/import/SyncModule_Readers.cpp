@@ -136,7 +136,7 @@ bool HeaderHasMagic(QIODevice& file, const char* magic)
 
 std::optional<quint32> IndexReader::ReadRecordCount()
 {
-    if (!mIndex.seek(6)) return std::nullopt;
+    if (!seekInside(mIndex, 6)) return std::nullopt;
     const auto bytes = readExactly(mIndex, 4);
     if (!bytes) return std::nullopt;
     return quint32(bigEndian(*bytes, 0, 4));
@@ -180,18 +180,20 @@ OffsetTable ReadOffsetTable(QIODevice& bs, const Yield& yield)
     t.objectCount = quint32(bigEndian(trailer, 12, 4));
     t.topObject = quint32(bigEndian(trailer, 20, 4));
     t.tableOffset = quint32(bigEndian(trailer, 28, 4));
-    // The table's size as a 32-bit product, as the file's readers have always taken it.
-    t.tableBytesExpected = quint32(t.objectCount * quint32(t.offsetSize));
+    // The table's size is logged as a 32-bit product, as the file's readers have always
+    // taken it; whether the table is whole is decided on the true product.
+    const quint64 product = quint64(t.objectCount) * t.offsetSize;
+    t.tableBytesExpected = quint32(product);
     const qint64 available = std::max<qint64>(0, size - qint64(t.tableOffset));
-    if (qint64(t.tableBytesExpected) > available) {
+    if (product > quint64(available)) {
         // Never read (or allocate) more than the file holds.
         t.tableBytesRead = quint64(available);
         return t;
     }
-    if (!bs.seek(t.tableOffset)) return t;
-    const QByteArray table = bs.read(qint64(t.tableBytesExpected));
+    if (!seekInside(bs, t.tableOffset)) return t;
+    const QByteArray table = bs.read(qint64(product));
     t.tableBytesRead = quint64(table.size());
-    if (t.tableBytesRead < t.tableBytesExpected) return t;
+    if (t.tableBytesRead < product) return t;
     t.tableWhole = true;
     if (t.offsetSize < 1 || t.offsetSize > 4) return t;
     t.offsets.reserve(t.objectCount);

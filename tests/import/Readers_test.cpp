@@ -77,6 +77,13 @@ TEST(OffsetTable, StoresNothingForOtherWidthsOrAShortTable)
     EXPECT_EQ(tl.tableBytesRead, 4u + 32u);
     EXPECT_TRUE(tl.offsets.empty());
 
+    // A count whose 32-bit table size wraps to nothing is no table either.
+    Device wrapping(withTable(body, {8}, 4, 0x40000000));
+    const OffsetTable tw = ReadOffsetTable(wrapping.buffer);
+    EXPECT_EQ(tw.tableBytesExpected, 0u);
+    EXPECT_FALSE(tw.tableWhole);
+    EXPECT_TRUE(tw.offsets.empty());
+
     Device tiny(QByteArray("bplist00"));
     const OffsetTable tt = ReadOffsetTable(tiny.buffer);
     EXPECT_FALSE(tt.trailerRead);
