@@ -1,6 +1,5 @@
 #include "import/SyncHelpWindow.h"
 
-#include "platform/Fonts.h"
 #include "platform/Windows.h"
 
 #include <cmath>
@@ -27,11 +26,13 @@ const QString kImportant = QStringLiteral(
 
 const QColor kHeading(0x64, 0x7A, 0xA2);
 
-void setUp(platform::StaticText& t, int left, int top, int width, int height, const QString& family, double points,
+// The page was laid out for a screen where a point is a pixel: its sizes are taken as pixels,
+// so that every text fits its place.
+void setUp(platform::StaticText& t, int left, int top, int width, int height, const QString& family, double size,
            bool bold, QColor color, const QString& text)
 {
     t.Place(left, top, width, height);
-    t.setFont(platform::Fonts::Make(family, points, bold, false, platform::Fonts::Unit::Points));
+    t.SetTextFont(family, size, bold);
     t.SetTextColor(color);
     t.SetMultiline(height > 20);
     t.SetText(text);
