@@ -98,6 +98,9 @@ TEST_F(OlderBackup, ExtractionEdgeCases)
 TEST_F(OlderBackup, ImportsMdbackupsAndPairsByteForByte)
 {
     const QString dev = makeBackup(QStringLiteral("dev"), deviceBackup());
+    // A ".mdbackup" is taken before a pair of the same name.
+    writeBytes(dev + QStringLiteral("/aaa1.mddata"), "not this one");
+    writeBytes(dev + QStringLiteral("/aaa1.mdinfo"), "Documents/00320090315101500_Call Bob.caf");
     prepareWith(QStringLiteral("dev"));
     ASSERT_TRUE(ConvertiPhoneBackupManifest());
     ExtractZBFilenamesFromManifest(kMobileBundleId);
@@ -120,6 +123,7 @@ TEST_F(OlderBackup, ImportsMdbackupsAndPairsByteForByte)
     EXPECT_GE(at(QStringLiteral("*** 00320090315101500_Call Bob.caf appears to be a recording file. Checking if already imported.")), 0);
     EXPECT_GE(at(QStringLiteral("aaa1.mdbackup 'data' or file copied to 01120090315101500_Call Bob.caf")), 0);
     EXPECT_GE(at(QStringLiteral("Found bbb2.mddata in current iTunes backup folder")), 0);
+    EXPECT_EQ(at(QStringLiteral("Found aaa1.mddata in current iTunes backup folder")), -1);
     EXPECT_EQ(at(QStringLiteral("Found bbb2.mdinfo in current iTunes backup folder")),
               at(QStringLiteral("Found bbb2.mddata in current iTunes backup folder")) + 1);
     EXPECT_GE(at(QStringLiteral("bbb2.mddata 'data' or file copied to 011_Memo 2~1.caf")), 0);
