@@ -109,3 +109,11 @@ TEST_F(ImportLog, APurgeEmptiesTheScratchFolderAndKeepsWhatCannotBeDeleted)
     PurgeTmpFolder();   // what stays, stays; nothing fails
     EXPECT_TRUE(QFile::exists(tmp + QStringLiteral("/full/c")));
 }
+
+TEST_F(ImportLog, AScratchFolderThatCannotBeMadeIsReported)
+{
+    writeBytes(platform::SpecialFolder::Temporary().Child(QStringLiteral("zbtmp")).NativePath(), "a file in its place");
+    EXPECT_FALSE(InitSync());
+    EXPECT_EQ(alerts,
+              QStringList{QStringLiteral("Unable to create a folder for temporary data during the import operation.")});
+}

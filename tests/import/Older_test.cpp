@@ -239,4 +239,13 @@ TEST_F(OlderBackup, ManifestFailuresAreReported)
                                                  "sync/import cannot continue.")});
     EXPECT_EQ(logMessages().last(), QStringLiteral("+plutil failed"));
     EXPECT_TRUE(QFile::exists(tmpFolder.Child(QStringLiteral("Manifest_decoded_data.plist")).NativePath()));
+
+    // A folder that the purge cannot remove stands where the decoded data goes.
+    alerts.clear();
+    QFile::remove(tmpFolder.Child(QStringLiteral("Manifest_decoded_data.plist")).NativePath());
+    writeBytes(tmpFolder.Child(QStringLiteral("Manifest_decoded_data.plist/keep")).NativePath(), "x");
+    prepareWith(QStringLiteral("dev"));
+    EXPECT_FALSE(ConvertiPhoneBackupManifest());
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("Unable to save iTunes Backup Sync data")});
+    EXPECT_EQ(logMessages().last(), QStringLiteral("Unable to save decoded Manifest XML <data>"));
 }
