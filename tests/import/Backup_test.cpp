@@ -104,7 +104,7 @@ TEST_F(BackupStatus, TextStatusFiles)
     };
     for (const auto& c : cases) {
         alerts.clear();
-        makeBackup(QStringLiteral("dev"), {{QStringLiteral("status"), QJsonObject{{QStringLiteral("text"), QString::fromLatin1(c.text)}}}});
+        writeBytes(backupPath(QStringLiteral("dev")) + QStringLiteral("/Status.plist"), c.text);
         prepareWith(QStringLiteral("dev"));
         EXPECT_EQ(CheckiPhoneBackupStatus(), c.result) << c.text;
         EXPECT_EQ(alerts, c.alert.isEmpty() ? QStringList() : QStringList{c.alert}) << c.text;

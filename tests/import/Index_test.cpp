@@ -123,6 +123,8 @@ TEST_F(NewerIndex, ACorruptIndexIsReported)
 TEST_F(NewerIndex, TruncatedAndLyingIndexesEndTheWalkWithALogLine)
 {
     const QString dev = makeBackup(QStringLiteral("dev"), deviceBackup());
+    const QByteArray index = bytesOf(dev + QStringLiteral("/Manifest.mbdx"));
+    const QByteArray details = bytesOf(dev + QStringLiteral("/Manifest.mbdb"));
     struct Case {
         const char* file;
         qint64 keep;          // bytes kept; -1: the record count made to lie
@@ -137,7 +139,8 @@ TEST_F(NewerIndex, TruncatedAndLyingIndexesEndTheWalkWithALogLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         QDir(RecordingModule::RecordingsFolder.NativePath()).removeRecursively();
-        makeBackup(QStringLiteral("dev"), deviceBackup());
+        writeBytes(dev + QStringLiteral("/Manifest.mbdx"), index);
+        writeBytes(dev + QStringLiteral("/Manifest.mbdb"), details);
         const QString path = dev + QLatin1Char('/') + QLatin1String(c.file);
         QByteArray bytes = bytesOf(path);
         if (c.keep >= 0) bytes.truncate(c.keep);
