@@ -54,4 +54,5 @@ public:
 
 private:
     static bool DetectFirstRun();
+    bool mPrefsRead = false;
 };

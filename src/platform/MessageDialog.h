@@ -36,7 +36,7 @@ struct DialogSpec {
     QString cancelCaption = QStringLiteral("Cancel");
     bool alternateVisible = false;
     QString alternateCaption;
-    DialogButton defaultButton = DialogButton::Action;
+    DialogButton defaultButton = DialogButton::Action;  // a hidden one counts as Action
 };
 
 class MessageDialog {
@@ -61,6 +61,8 @@ public:
     // ending unattended). Dialogs are still traced.
     static void SetAnswerByDefault(bool on);
     static bool AnsweringByDefault();
+    // Closes every open dialog as by its default button.
+    static void CloseOpenByDefault();
 };
 
 }  // namespace platform
