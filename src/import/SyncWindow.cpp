@@ -3,7 +3,7 @@
 #include "recording/RecordingModule.h"
 
 SyncWindow::SyncWindow()
-    : platform::ModalWindow(false), StatusText(this), ProgressBar1(this, 0), CancelButton(this, QStringLiteral("Cancel")),
+    : platform::ModalWindow(false), StatusText(this), ProgressBar1(this, 0), FolderImageCanvas(this), CancelButton(this, QStringLiteral("Cancel")),
       SyncTimer(1000, platform::Timer::ModeSingle, this)
 {
     SetTitle(QStringLiteral("Zembrolt iP Import"));
@@ -17,6 +17,8 @@ SyncWindow::SyncWindow()
     ProgressBar1.Place(61, 48, 331, 18);
     ProgressBar1.SetMaximum(0);
     ProgressBar1.SetValue(0);
+    FolderImageCanvas.setGeometry(15, 38, 32, 26);
+    FolderImageCanvas.SetBackdrop(platform::Picture::Project(QStringLiteral("folder")));
     CancelButton.Place(319, 94, 75, 20);
     CancelButton.SetTextFont(QStringLiteral("System"), 0);
     CancelButton.Action = [this] { CancelButton_Action(); };

@@ -4,6 +4,7 @@
 // ends with the run's summary and an OK button.
 
 #include "import/SyncModule.h"
+#include "platform/Canvas.h"
 #include "platform/ModalWindow.h"
 #include "platform/ProgressBar.h"
 #include "platform/PushButton.h"
@@ -17,7 +18,8 @@ public:
 
     platform::StaticText StatusText;
     platform::ProgressBar ProgressBar1;
-    // The picture "folder" is drawn at 15, 38 (32 x 26) once the artwork has it.
+    // Its backdrop is the project picture "folder" (nothing is drawn while there is none).
+    platform::Canvas FolderImageCanvas;
     platform::PushButton CancelButton;
     platform::Timer SyncTimer;
 

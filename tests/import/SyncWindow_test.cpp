@@ -120,6 +120,8 @@ TEST_F(SyncRun, TheWindowAndItsControls)
     EXPECT_EQ(QRect(w.ProgressBar1.Left(), w.ProgressBar1.Top(), w.ProgressBar1.Width(), w.ProgressBar1.Height()),
               QRect(61, 48, 331, 18));
     EXPECT_EQ(w.ProgressBar1.Maximum(), 0);
+    EXPECT_EQ(w.FolderImageCanvas.geometry(), QRect(15, 38, 32, 26));
+    EXPECT_EQ(w.FolderImageCanvas.Backdrop, platform::Picture::Project(QStringLiteral("folder")));
     EXPECT_EQ(QRect(w.CancelButton.Left(), w.CancelButton.Top(), w.CancelButton.Width(), w.CancelButton.Height()),
               QRect(319, 94, 75, 20));
     EXPECT_EQ(w.CancelButton.Caption(), QStringLiteral("Cancel"));
