@@ -178,8 +178,6 @@ void App::Event_Activate()
     }
 }
 
-void App::Event_EnableMenuItems() {}
-
 bool App::Event_UnhandledException(const platform::RuntimeException& error)
 {
     GlobalModule::ZBMsg(29, error.Message() + QLatin1Char(' ') + GlobalModule::GetError(error));
