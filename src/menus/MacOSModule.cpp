@@ -2,6 +2,7 @@
 
 #include "core/GlobalModule.h"
 #include "menus/MenuCalls.h"
+#include "platform/InstanceSignal.h"
 #include "platform/SystemTray.h"
 #include "platform/TrayIcon.h"
 #include "platform/Windows.h"
@@ -112,5 +113,8 @@ void ShowProgram()
             return;
         }
 }
+
+void ListenForAnotherLaunch() { platform::InstanceSignal::Listen(kProgramName, ShowProgram); }
+void TellRunningCopy() { platform::InstanceSignal::Knock(kProgramName); }
 
 }  // namespace MacOSModule

@@ -52,5 +52,8 @@ void RecordEntry_Action();
 // A click on the icon, or another launch of the program: a hidden recorder is shown and
 // the program comes to the front.
 void ShowProgram();
+// Another launch of the program reaches the copy that runs, which shows itself.
+void ListenForAnotherLaunch();
+void TellRunningCopy();
 
 }  // namespace MacOSModule
