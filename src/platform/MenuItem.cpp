@@ -229,12 +229,20 @@ public:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
         switch (ev->type()) {
-        case QEvent::ShortcutOverride:
-            if (obj->isWindowType()) {
-                const auto mods = static_cast<QKeyEvent*>(ev)->modifiers();
-                if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-                    runGuarded([this] { mBar->Update(); });
-            }
+        case QEvent::ShortcutOverride: {
+            // One pass per key press, though the event visits the window and its widgets.
+            auto* key = static_cast<QKeyEvent*>(ev);
+            if (key == mLastKey && key->timestamp() == mLastStamp) break;
+            mLastKey = key;
+            mLastStamp = key->timestamp();
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                runGuarded([this] { mBar->Update(); });
+            break;
+        }
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+            mLastKey = nullptr;
             break;
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
@@ -249,6 +257,8 @@ public:
 
 private:
     MenuBar* mBar;
+    const QKeyEvent* mLastKey = nullptr;
+    quint64 mLastStamp = 0;
 };
 
 }  // namespace
