@@ -340,7 +340,7 @@ void MenuBar::Update()
     const WindowTable* table = frontTable();
     if (table && table->enableMenuItems) table->enableMenuItems();
     ForEach([this](MenuItem& i) {
-        if (i.AutoEnable && handlerFor(i.mName)) i.mEnabled = true;
+        if ((i.AutoEnable && handlerFor(i.mName)) || i.mKind == Kind::Quit) i.mEnabled = true;
     });
     for (const auto& menu : mChildren)
         if (menu->IsMenu()) enableMenusFromItems(*menu);
