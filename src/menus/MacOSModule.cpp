@@ -21,7 +21,7 @@ QList<platform::TrayIcon::Entry> trayMenu()
 {
     // The fixed English texts of the Dock menu, the empty item as its separator.
     QList<platform::TrayIcon::Entry> entries = {
-        {QStringLiteral("Play"), [] { RecordingModule::PlayMessage(); }},
+        {QStringLiteral("Play"), [] { Menus::Calls().PlayMessage(); }},
         {QString(), {}},
         {QStringLiteral("Next Recording"), [] { Menus::Calls().ForwardMessage(); }},
         {QStringLiteral("Previous Recording"), [] { Menus::Calls().RewindMessage(); }},

@@ -15,6 +15,8 @@
 namespace Menus {
 
 struct WindowCalls {
+    // The engine's play toggle, as the Dock menu calls it
+    std::function<void()> PlayMessage;
     // The recorder
     std::function<bool()> RecorderVisible;
     std::function<void(bool)> SetRecorderVisible;

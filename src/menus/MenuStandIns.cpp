@@ -71,6 +71,7 @@ WindowCalls defaults()
 {
     using namespace StandIn;
     WindowCalls c;
+    c.PlayMessage = RecordingModule::PlayMessage;
     c.RecorderVisible = [] { return recorder().isVisible(); };
     c.SetRecorderVisible = [](bool v) { recorder().setVisible(v); };
     c.ForwardMessage = [] { recorder().ForwardMessage(); };

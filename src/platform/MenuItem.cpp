@@ -1,6 +1,7 @@
 #include "platform/MenuItem.h"
 
 #include "platform/Application.h"
+#include "platform/Trace.h"
 #include "platform/Windows.h"
 
 #include <QAction>
@@ -375,6 +376,7 @@ bool MenuBar::Choose(MenuItem& item)
     }
     const Handler* h = handlerFor(item.mName);
     if (!h) return false;
+    Trace::Write(QStringLiteral("menu"), {item.mName, QString::number(item.Index)});
     // Copied: a handler may replace the table it came from.
     const Handler run = *h;
     return run(item.Index < 0 ? 0 : item.Index);
