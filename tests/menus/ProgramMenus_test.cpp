@@ -1,0 +1,88 @@
+// The real program on a real X display: its shortcuts act in the recorder, a disabled
+// item's shortcut does nothing, plain keys reach the recorder, and a second launch shows a
+// hidden recorder.
+
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+// Its output, empty when it failed.
+QString xdotool(const QStringList& args)
+{
+    QString out;
+    const int rc = zbtest::run(QStringLiteral("xdotool"), args, &out, 10000);
+    return rc == 0 ? out.trimmed() : QString();
+}
+
+bool waitUntil(const std::function<bool()>& done, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QThread::msleep(50);
+    return done();
+}
+
+void onDisplay(zbtest::Program& p)
+{
+    p.env().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    p.env().insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("ZB_TEST_DISPLAY"));
+}
+
+int count(const zbtest::Program& p, const QString& kind, const QString& field)
+{
+    int n = 0;
+    for (const auto& l : p.trace()) n += l.kind == kind && l.fields.value(0) == field ? 1 : 0;
+    return n;
+}
+
+TEST(ProgramMenus, ShortcutsActInTheRecorderAndASecondLaunchShowsItAgain)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    qputenv("DISPLAY", qgetenv("ZB_TEST_DISPLAY"));   // for xdotool
+    zbtest::Program first;
+    onDisplay(first);
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(first.waitFor("startup", "LaunchRecord", 30000)) << first.output().toStdString();
+    const QString pid = QString::number(first.pid());
+    QString window;
+    ASSERT_TRUE(waitUntil([&] {
+        window = xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Zembrolt"}).section('\n', 0, 0);
+        return !window.isEmpty();
+    })) << first.output().toStdString();
+    // The window takes the focus once it is ready for it; until then keys go nowhere.
+    EXPECT_TRUE(waitUntil([&] {
+        xdotool({"windowfocus", "--sync", window});
+        xdotool({"key", "ctrl+comma"});
+        return first.waitFor("menu", "ControlsContinuousPlay", 300);
+    })) << first.output().toStdString();
+    // With an empty store Play Fast and Pause are disabled: their shortcuts do nothing.
+    // Space is the recorder's own key: with no message it sounds Low.
+    xdotool({"key", "ctrl+shift+f", "ctrl+alt+p", "space"});
+    EXPECT_TRUE(first.waitFor("sound", "Low"));
+    EXPECT_EQ(count(first, "menu", "ControlsPause"), 0);
+    EXPECT_EQ(count(first, "menu", "ToolsPlayFast"), 0);
+
+    // Ctrl+W is the menu's Hide Interface, not a key of the recorder.
+    xdotool({"key", "ctrl+w"});
+    EXPECT_TRUE(first.waitFor("menu", "FileCloseWindow"));
+    EXPECT_TRUE(waitUntil([&] { return xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Zembrolt"}).isEmpty(); }));
+
+    zbtest::Program second;
+    onDisplay(second);
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(second.wait(30000), 0) << second.output().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Zembrolt"}).isEmpty(); }))
+        << first.output().toStdString();
+
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.wait(), 0);
+}
+
+}  // namespace
