@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/SystemTray.h"
+#include "platform/Trace.h"
 
 #include <QAction>
 #include <QMenu>
@@ -96,9 +97,14 @@ void TrayIcon::rebuild()
         QString shown = e.text;
         QAction* a = mMenu->addAction(shown.replace(QLatin1Char('&'), QLatin1String("&&")));
         const auto action = e.action;
+        const QString text = e.text;
         // Later, once the menu has closed: the action may rebuild this very menu.
-        QObject::connect(a, &QAction::triggered, this,
-                         [this, action] { QTimer::singleShot(0, this, [action] { runGuarded(action); }); });
+        QObject::connect(a, &QAction::triggered, this, [this, action, text] {
+            QTimer::singleShot(0, this, [action, text] {
+                Trace::Write(QStringLiteral("tray"), {text});
+                runGuarded(action);
+            });
+        });
     }
 }
 
@@ -116,12 +122,17 @@ bool TrayIcon::Choose(const QString& text)
     for (const Entry& e : mEntries)
         if (!isSeparator(e.text) && e.text == text) {
             const auto action = e.action;   // the action may rebuild the entries
+            Trace::Write(QStringLiteral("tray"), {text});
             runGuarded(action);
             return true;
         }
     return false;
 }
 
-void TrayIcon::Click() { runGuarded(Clicked); }
+void TrayIcon::Click()
+{
+    Trace::Write(QStringLiteral("tray"), {QStringLiteral("click")});
+    runGuarded(Clicked);
+}
 
 }  // namespace platform
