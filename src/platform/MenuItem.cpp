@@ -76,7 +76,7 @@ void MenuItem::SetText(const QString& text)
 {
     mText = text;
     if (mMenu) mMenu->setTitle(literal(text));
-    else mAction->setText(literal(text));
+    else if (!IsSeparator()) mAction->setText(literal(text));   // a line shows no text
 }
 
 QKeySequence MenuItem::ShortcutFromText(const QString& shortcut)

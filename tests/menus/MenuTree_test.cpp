@@ -10,6 +10,9 @@
 #include "support/TestEnv.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
 #include <QRegularExpression>
 
 namespace {
@@ -250,6 +253,20 @@ TEST_F(MenuTree, ChannelSubmenusAreReachedByPositionAndChoosingAMessageSendsItsI
     EXPECT_EQ(Menus::Item("ToolsSelectMessage").Item(2), &Menus::ChannelEntry(3));
     EXPECT_THROW(Menus::ChannelEntry(11), platform::OutOfBoundsException);
     EXPECT_THROW(Menus::Item("StickiesSelectandPlaySticky", 1), platform::NilObjectException);
+}
+
+TEST_F(MenuTree, TheRecordersContextualMenuReachesEveryMenu)
+{
+    QStringList titles;
+    QTimer::singleShot(50, [&] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : popup->actions())
+                if (a->menu()) titles << a->menu()->title();
+            popup->close();
+        }
+    });
+    Menus::PopUpAllMenusAt(QPoint(40, 40));
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "Controls", "Messages", "Stickies", "Help"}));
 }
 
 }  // namespace

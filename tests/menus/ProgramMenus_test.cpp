@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <csignal>
 
 namespace {
 
@@ -81,7 +80,12 @@ TEST(ProgramMenus, ShortcutsActInTheRecorderAndASecondLaunchShowsItAgain)
     EXPECT_TRUE(waitUntil([&] { return !xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Zembrolt"}).isEmpty(); }))
         << first.output().toStdString();
 
-    first.signal(SIGTERM);
+    // Ctrl+Q is the menu's quit: the ordinary quit sequence.
+    EXPECT_TRUE(waitUntil([&] {
+        xdotool({"windowfocus", "--sync", window});
+        xdotool({"key", "ctrl+q"});
+        return first.waitFor("quit", "PutPrefs", 300);
+    }));
     EXPECT_EQ(first.wait(), 0);
 }
 
