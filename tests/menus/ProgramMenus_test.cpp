@@ -2,49 +2,20 @@
 // item's shortcut does nothing, plain keys reach the recorder, and a second launch shows a
 // hidden recorder.
 
-#include "support/TestEnv.h"
+#include "XDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QThread>
 
 
 namespace {
 
-// Its output, empty when it failed.
-QString xdotool(const QStringList& args)
-{
-    QString out;
-    const int rc = zbtest::run(QStringLiteral("xdotool"), args, &out, 10000);
-    return rc == 0 ? out.trimmed() : QString();
-}
-
-bool waitUntil(const std::function<bool()>& done, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QThread::msleep(50);
-    return done();
-}
-
-void onDisplay(zbtest::Program& p)
-{
-    p.env().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    p.env().insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("ZB_TEST_DISPLAY"));
-}
-
-int count(const zbtest::Program& p, const QString& kind, const QString& field)
-{
-    int n = 0;
-    for (const auto& l : p.trace()) n += l.kind == kind && l.fields.value(0) == field ? 1 : 0;
-    return n;
-}
+using namespace xdisplay;
 
 TEST(ProgramMenus, ShortcutsActInTheRecorderAndASecondLaunchShowsItAgain)
 {
     ZB_REQUIRE(zbtest::needXvfb());
-    qputenv("DISPLAY", qgetenv("ZB_TEST_DISPLAY"));   // for xdotool
     zbtest::Program first;
     onDisplay(first);
     ASSERT_TRUE(first.start());

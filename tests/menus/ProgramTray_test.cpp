@@ -4,54 +4,25 @@
 #include "core/GlobalModule.h"
 #include "platform/Shell.h"
 
-#include "support/TestEnv.h"
+#include "XDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <csignal>
 
 namespace {
 
-QString xdotool(const QStringList& args)
-{
-    QString out;
-    const int rc = zbtest::run(QStringLiteral("xdotool"), args, &out, 10000);
-    return rc == 0 ? out.trimmed() : QString();
-}
-
-bool waitUntil(const std::function<bool()>& done, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QThread::msleep(50);
-    return done();
-}
-
-QSize sizeOf(const QString& window)
-{
-    const auto m = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(xdotool({"getwindowgeometry", window}));
-    return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
-}
-
-int count(const zbtest::Program& p, const QString& kind, const QString& field)
-{
-    int n = 0;
-    for (const auto& l : p.trace()) n += l.kind == kind && l.fields.value(0) == field ? 1 : 0;
-    return n;
-}
+using namespace xdisplay;
 
 TEST(ProgramTray, TheIconsMenuPlaysRecordsAndStopsAndAClickShowsTheRecorder)
 {
     ZB_REQUIRE(zbtest::needXvfb());
     ZB_REQUIRE(zbtest::needPulseAudio());
     ASSERT_FALSE(platform::Shell::FindProgram("trayer").isEmpty()) << "trayer is not installed";
-    const QString display = qEnvironmentVariable("ZB_TEST_DISPLAY");
-    qputenv("DISPLAY", display.toLocal8Bit());
+    qputenv("DISPLAY", qgetenv("ZB_TEST_DISPLAY"));   // for trayer
 
     // The status item switched on in the settings.
     GlobalModule::InitializeGlobalVariables();
@@ -64,8 +35,7 @@ TEST(ProgramTray, TheIconsMenuPlaysRecordsAndStopsAndAClickShowsTheRecorder)
     ASSERT_TRUE(waitUntil([&] { return !xdotool({"search", "--pid", QString::number(trayer.processId())}).isEmpty(); }));
 
     zbtest::Program p;
-    p.env().insert("QT_QPA_PLATFORM", "xcb");
-    p.env().insert("DISPLAY", display);
+    onDisplay(p);
     ASSERT_TRUE(p.start());
     ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
     const QString pid = QString::number(p.pid());
