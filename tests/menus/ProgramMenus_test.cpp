@@ -38,6 +38,11 @@ TEST(ProgramMenus, ShortcutsActInTheRecorderAndASecondLaunchShowsItAgain)
     EXPECT_TRUE(first.waitFor("sound", "Low"));
     EXPECT_EQ(count(first, "menu", "ControlsPause"), 0);
     EXPECT_EQ(count(first, "menu", "ToolsPlayFast"), 0);
+    // Return is the recorder's too: it starts a recording, and again stops and stores it.
+    xdotool({"key", "Return"});
+    QThread::msleep(800);
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(first.waitFor("sound", "High"));
 
     // Ctrl+W is the menu's Hide Interface, not a key of the recorder.
     xdotool({"key", "ctrl+w"});
