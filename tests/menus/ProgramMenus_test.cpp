@@ -16,6 +16,8 @@ using namespace xdisplay;
 TEST(ProgramMenus, ShortcutsActInTheRecorderAndASecondLaunchShowsItAgain)
 {
     ZB_REQUIRE(zbtest::needXvfb());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
     zbtest::Program first;
     onDisplay(first);
     ASSERT_TRUE(first.start());

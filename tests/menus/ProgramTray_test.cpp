@@ -20,9 +20,10 @@ using namespace xdisplay;
 TEST(ProgramTray, TheIconsMenuPlaysRecordsAndStopsAndAClickShowsTheRecorder)
 {
     ZB_REQUIRE(zbtest::needXvfb());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
     ZB_REQUIRE(zbtest::needPulseAudio());
     ASSERT_FALSE(platform::Shell::FindProgram("trayer").isEmpty()) << "trayer is not installed";
-    qputenv("DISPLAY", qgetenv("ZB_TEST_DISPLAY"));   // for trayer
 
     // The status item switched on in the settings.
     GlobalModule::InitializeGlobalVariables();

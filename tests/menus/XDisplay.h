@@ -3,6 +3,7 @@
 
 #include "support/TestEnv.h"
 
+#include <QProcess>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -11,11 +12,25 @@
 
 namespace xdisplay {
 
-// xdotool's output, empty when it failed. Talks to the test display.
+// An X server of this test's own, so that focus and grabs are not shared with tests
+// running beside it. DISPLAY points to it while it lives.
+class PrivateDisplay {
+public:
+    PrivateDisplay();
+    ~PrivateDisplay();
+    bool ok() const { return !mName.isEmpty(); }
+    QString name() const { return mName; }
+
+private:
+    QProcess mServer;
+    QString mName;
+};
+
+// xdotool's output, empty when it failed.
 QString xdotool(const QStringList& args);
 bool waitUntil(const std::function<bool()>& done, int ms = 10000);
 QSize sizeOf(const QString& window);
-// The program started on the display with the xcb platform.
+// The program started on the private display with the xcb platform.
 void onDisplay(zbtest::Program& p);
 int count(const zbtest::Program& p, const QString& kind, const QString& field);
 
