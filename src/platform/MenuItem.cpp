@@ -247,8 +247,11 @@ public:
             break;
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
-            if (auto* w = qobject_cast<QWidget*>(obj); w && w->isWindow() && !w->inherits("QMenu"))
+            if (auto* w = qobject_cast<QWidget*>(obj); w && w->isWindow() && !w->inherits("QMenu")) {
+                // Every window of ours answers the shortcuts, whether or not another is shown.
+                if (ev->type() == QEvent::WindowActivate) mBar->carryShortcuts(w);
                 mBar->RequestUpdate();
+            }
             break;
         default:
             break;
@@ -411,12 +414,19 @@ QWidget* MenuBar::AttachTo(QWidget* window, bool drawnWithoutGlobalMenu)
         if (menu->IsMenu()) bar->addMenu(menu->QtMenu());
     if (auto* main = qobject_cast<QMainWindow*>(window)) main->setMenuBar(bar);
     if (!bar->isNativeMenuBar() && !drawnWithoutGlobalMenu) bar->hide();
-    // The window carries the actions as well, so that their shortcuts work whether or not
-    // a bar is drawn.
+    carryShortcuts(window);
+    return bar;
+}
+
+void MenuBar::carryShortcuts(QWidget* window)
+{
+    // A shortcut is live while a widget that carries its action is shown.
+    static const char* const kCarried = "zbMenuShortcuts";
+    if (window->property(kCarried).toBool()) return;
+    window->setProperty(kCarried, true);
     ForEach([window](MenuItem& i) {
         if (!i.Shortcut().isEmpty()) window->addAction(i.mAction);
     });
-    return bar;
 }
 
 void MenuBar::PopUpAt(const QPoint& screenPos)

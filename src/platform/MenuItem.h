@@ -144,6 +144,9 @@ public:
     // window of the application while this window is shown. A window that shows the bar
     // in any case (drawn inside it where no global menu exists) asks for it; returns the bar.
     QWidget* AttachTo(QWidget* window, bool drawnWithoutGlobalMenu = false);
+    // Makes the window answer the shortcuts while it is shown; every window gets this when
+    // it is first activated.
+    void carryShortcuts(QWidget* window);
     // The menus as one pop-up at a screen point (a contextual click); returns at once in
     // tests that inject a chooser.
     void PopUpAt(const QPoint& screenPos);
@@ -151,7 +154,6 @@ public:
 private:
     friend class MenuItem;
     void itemAdded(MenuItem& item);
-    void installFilter();
     const Handler* handlerFor(const QString& name) const;
     struct WindowTable {
         QPointer<QWidget> window;

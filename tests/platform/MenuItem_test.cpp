@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -229,6 +230,29 @@ TEST_F(LiveBar, AShortcutRunsThePassFirstAndADisabledItemsShortcutDoesNothing)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
     QTest::keyClick(&second, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(spinUntil([&] { return chosen.last() == QStringLiteral("Deep"); }));
+    // Also while the window with the bar is hidden.
+    window.hide();
+    chosen.clear();
+    QTest::keyClick(&second, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(spinUntil([&] { return !chosen.isEmpty(); }));
+}
+
+TEST_F(LiveBar, TextFieldsKeepTheirOwnEditingKeys)
+{
+    // An enabled Select All of the window in front, as a sticky's would be.
+    MenuItem& selectAll = add(*file, "EditSelectAll", Kind::Item, "Select All");
+    selectAll.SetKeyboardShortcut("Cmd+A");
+    bar.SetWindowHandlers(&window, {{"EditSelectAll", [this](int) { chosen << "SelectAll"; return true; }}},
+                          [&] { selectAll.Enable(); });
+    QLineEdit field(&window);
+    field.setText("some words");
+    field.setCursorPosition(0);
+    field.show();
+    field.setFocus();
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    QTest::qWait(20);
+    EXPECT_EQ(field.selectedText(), QStringLiteral("some words"));
+    EXPECT_TRUE(chosen.isEmpty());
 }
 
 TEST_F(LiveBar, OpeningAMenuAndActivatingAWindowRunThePass)
