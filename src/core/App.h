@@ -59,4 +59,5 @@ public:
 
 private:
     static bool DetectFirstRun();
+    bool mPrefsRead = false;
 };
