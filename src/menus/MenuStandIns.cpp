@@ -13,6 +13,10 @@
 
 namespace Menus {
 
+namespace {
+ZBWindow& recorder() { return platform::Implicit<ZBWindow>(); }
+}  // namespace
+
 namespace StandIn {
 // Windows not built yet: each does nothing until its window puts its operation in place.
 void MgrWindowShow() {}
@@ -33,12 +37,6 @@ void FAQWindowShow() {}
 void ReadMeWindowShow() {}
 void UpdateWindowShowModal() {}
 void SyncModuleSync() {}
-// Recorder operations its window does not offer yet.
-void RecorderChannelIncrement() {}
-void RecorderChannelDecrement() {}
-bool RecorderTitleFieldVisible() { return false; }
-void RecorderStartTitling() {}
-void RecorderEndTitling() {}
 // The voice stickies' windows.
 int StickyWindowCount() { return 0; }
 QString StickyWindowTitle(int) { return {}; }
@@ -50,14 +48,9 @@ void StickyActiveColor(int) {}
 void StickyWindowVisible(int, bool) {}
 void StickiesArrange(const QString&) {}
 void StickiesPlayAllNotes(bool) {}
-}  // namespace StandIn
-
-namespace {
-
-ZBWindow& recorder() { return platform::Implicit<ZBWindow>(); }
-
-// The recorder's ClickTimer: puts the Record button back to its normal picture.
-void startClickTimer()
+// Until the recorder's ClickTimer knows which button to put back: the Record button
+// shows its normal picture again after the timer's period.
+void RecorderClickTimer()
 {
     static platform::Timer clickTimer(100);
     clickTimer.Action = [] {
@@ -65,6 +58,32 @@ void startClickTimer()
         w.Blit(w.RecordButton, 4, 1);
     };
     clickTimer.SetMode(platform::Timer::ModeSingle);
+}
+}  // namespace StandIn
+
+namespace {
+
+// In-place titling on the recorder's title field: the current title, all of it selected.
+void startTitling()
+{
+    ZBWindow& w = recorder();
+    w.MessageCanvas.hide();
+    const int n = RecordingModule::RecordingNumber;
+    const QString title = n >= 0 && n <= RecordingModule::RecordingsArray.Ubound(2)
+                              ? RecordingModule::RecordingsArray(GlobalModule::Channel, n, 2)
+                              : QString();
+    w.MessageTitleField.SetText(title);
+    w.MessageTitleField.SetSelection(0, int(title.size()));
+    w.MessageTitleField.show();
+    w.MessageTitleField.SetFocus();
+}
+
+void endTitling()
+{
+    ZBWindow& w = recorder();
+    RecordingModule::SetMessageTitle(w.MessageTitleField.Text());
+    w.MessageTitleField.hide();
+    w.MessageCanvas.show();
 }
 
 WindowCalls defaults()
@@ -76,8 +95,8 @@ WindowCalls defaults()
     c.SetRecorderVisible = [](bool v) { recorder().setVisible(v); };
     c.ForwardMessage = [] { recorder().ForwardMessage(); };
     c.RewindMessage = [] { recorder().RewindMessage(); };
-    c.channelIncrement = RecorderChannelIncrement;
-    c.channelDecrement = RecorderChannelDecrement;
+    c.channelIncrement = [] { recorder().channelIncrement(); };
+    c.channelDecrement = [] { recorder().channelDecrement(); };
     c.DeleteLastMessage = [] { recorder().DeleteLastMessage(); };
     c.ToggleControls = [](const QString& s) { recorder().ToggleControls(s); };
     c.ToggleSlider = [](const QString& s) { recorder().ToggleSlider(s); };
@@ -89,10 +108,10 @@ WindowCalls defaults()
         ZBWindow& w = recorder();
         w.Blit(w.RecordButton, 4, 3);
     };
-    c.StartClickTimer = startClickTimer;
-    c.TitleFieldVisible = RecorderTitleFieldVisible;
-    c.StartTitling = RecorderStartTitling;
-    c.EndTitling = RecorderEndTitling;
+    c.StartClickTimer = RecorderClickTimer;
+    c.TitleFieldVisible = [] { return !recorder().MessageTitleField.isHidden(); };
+    c.StartTitling = startTitling;
+    c.EndTitling = endTitling;
 
     c.ShowManager = MgrWindowShow;
     c.CloseManager = MgrWindowClose;

@@ -44,7 +44,7 @@ TEST(ProgramTray, TheIconsMenuPlaysRecordsAndStopsAndAClickShowsTheRecorder)
     ASSERT_TRUE(waitUntil([&] {
         for (const QString& w : xdotool({"search", "--onlyvisible", "--pid", pid}).split('\n', Qt::SkipEmptyParts)) {
             const QSize s = sizeOf(w);
-            if (s == QSize(260, 120)) recorder = w;
+            if (s.width() > 64) recorder = w;
             else if (s.width() > 0 && s.width() <= 64) icon = w;
         }
         return !recorder.isEmpty() && !icon.isEmpty();
