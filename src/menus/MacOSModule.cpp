@@ -3,6 +3,7 @@
 #include "core/GlobalModule.h"
 #include "menus/MenuCalls.h"
 #include "platform/InstanceSignal.h"
+#include "platform/ProgramFiles.h"
 #include "platform/SystemTray.h"
 #include "platform/TrayIcon.h"
 #include "platform/Windows.h"
@@ -56,6 +57,8 @@ platform::TrayIcon& Tray()
         t->BuildMenu = trayMenu;
         t->Clicked = ShowProgram;
         t->SetToolTip(kProgramName);
+        // The program's own icon stands for the Dock tile.
+        t->SetIconFile(platform::ProgramFiles::Share(QStringLiteral("pictures/zembrolt.png")));
         return t;
     }();
     return *tray;

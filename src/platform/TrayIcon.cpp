@@ -62,6 +62,8 @@ void TrayIcon::SetIcon(const QImage& picture)
     mIcon->setIcon(QIcon(QPixmap::fromImage(mHasPicture ? picture : plainPicture())));
 }
 
+void TrayIcon::SetIconFile(const QString& path) { SetIcon(QImage(path)); }
+
 void TrayIcon::SetToolTip(const QString& text)
 {
     mToolTip = text;

@@ -27,6 +27,7 @@ public:
     ~TrayIcon() override;
 
     void SetIcon(const QImage& picture);
+    void SetIconFile(const QString& path);   // a picture file; a plain disc when unreadable
     void SetToolTip(const QString& text);
     QString ToolTip() const { return mToolTip; }
 
