@@ -9,6 +9,7 @@
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
 #include "recording/RecordingModule.h"
+#include "reminders/TimedRecordingWindow.h"
 #include "stickies/StickyModule.h"
 
 namespace Menus {
@@ -25,7 +26,6 @@ int MgrWindowSelectedRow() { return -1; }
 void PaletteWindowShow() {}
 void PaletteWindowClose() {}
 void DeleteWindowShow() {}
-void TimedRecordingWindowShow() {}
 void GetInfoWindowShow() {}
 void PreferencesWindowShow() {}
 void AboutWindowShow() {}
@@ -125,7 +125,7 @@ WindowCalls defaults()
     c.ShowPalette = PaletteWindowShow;
     c.ClosePalette = PaletteWindowClose;
     c.ShowDeleteWindow = DeleteWindowShow;
-    c.ShowTimedRecordingWindow = TimedRecordingWindowShow;
+    c.ShowTimedRecordingWindow = TimedRecordingWindow::ShowDialog;
     c.ShowGetInfoWindow = GetInfoWindowShow;
     c.ShowPreferencesWindow = PreferencesWindowShow;
     c.ShowAboutWindow = AboutWindowShow;
