@@ -8,6 +8,7 @@
 #include "platform/Timer.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
+#include "preferences/PreferencesWindow.h"
 #include "recording/RecordingModule.h"
 #include "reminders/TimedRecordingWindow.h"
 #include "stickies/StickyModule.h"
@@ -27,7 +28,6 @@ void PaletteWindowShow() {}
 void PaletteWindowClose() {}
 void DeleteWindowShow() {}
 void GetInfoWindowShow() {}
-void PreferencesWindowShow() {}
 void AboutWindowShow() {}
 void QuickStartWindowShow() {}
 void ZembroltHelpWindowShow() {}
@@ -127,7 +127,7 @@ WindowCalls defaults()
     c.ShowDeleteWindow = DeleteWindowShow;
     c.ShowTimedRecordingWindow = TimedRecordingWindow::ShowDialog;
     c.ShowGetInfoWindow = GetInfoWindowShow;
-    c.ShowPreferencesWindow = PreferencesWindowShow;
+    c.ShowPreferencesWindow = PreferencesWindow::ShowFromMenu;
     c.ShowAboutWindow = AboutWindowShow;
     c.ShowQuickStartWindow = QuickStartWindowShow;
     c.ShowZembroltHelpWindow = ZembroltHelpWindowShow;
