@@ -11,6 +11,7 @@
 #include <QString>
 
 class QWidget;
+class cCanvas;
 
 namespace GlobalModule {
 
@@ -66,6 +67,11 @@ inline bool QuickStartOpen = false;
 inline bool Deactivated = false;
 inline bool KeepPlaying = false;
 inline bool MouseEnter = false;
+// The recorder button that its click timer puts back in its normal picture, and its number.
+inline cCanvas* theCanvas = nullptr;
+inline int component = 0;
+// Set around a channel step to make it go down.
+inline bool DownArrow = false;
 inline bool VolumeChanged = false;
 inline bool UseBuiltinInterface = false;
 inline QString TextDrop;

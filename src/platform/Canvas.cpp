@@ -99,6 +99,7 @@ void Canvas::mousePressEvent(QMouseEvent* e)
     const QPoint at = e->position().toPoint();
     const QPoint global = e->globalPosition().toPoint();
     sContextual = contextual;
+    sModifiers = e->modifiers();
     bool taken = false;
     bool menu = false;
     try {
@@ -106,9 +107,11 @@ void Canvas::mousePressEvent(QMouseEvent* e)
         if (!taken && contextual) menu = Event_ContextualMenu(global);
     } catch (...) {
         sContextual = false;
+        sModifiers = {};
         throw;
     }
     sContextual = false;
+    sModifiers = {};
     mPressTaken = taken;
     if (!taken && contextual && !menu) {
         e->ignore();   // the window behind decides (its own contextual click)

@@ -48,6 +48,8 @@ public:
 
     // Whether the mouse event being handled is a contextual click.
     static bool IsContextualClick() { return sContextual; }
+    // The modifier keys that came with the press being handled.
+    static Qt::KeyboardModifiers EventModifiers() { return sModifiers; }
     // Whether a mouse button is held now (tests may decide it).
     static bool MouseButtonHeld();
     static void OverrideMouseButtonHeld(std::function<bool()> f);
@@ -79,6 +81,7 @@ private:
     bool mTakesMouse = false;
     bool mPressTaken = false;
     static inline bool sContextual = false;
+    static inline Qt::KeyboardModifiers sModifiers;
 };
 
 }  // namespace platform

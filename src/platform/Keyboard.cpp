@@ -1,6 +1,11 @@
 #include "platform/Keyboard.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QList>
+#include <QWindow>
 
 namespace platform::Keyboard {
 
@@ -10,6 +15,57 @@ std::function<Qt::KeyboardModifiers()>& override_()
     static std::function<Qt::KeyboardModifiers()> f;
     return f;
 }
+
+struct HeldKey {
+    int key;
+    quint32 scanCode;
+    bool keypad;
+};
+
+QList<HeldKey>& held()
+{
+    static QList<HeldKey> keys;
+    return keys;
+}
+
+void forget(const QKeyEvent* e)
+{
+    held().removeIf([e](const HeldKey& k) {
+        return (e->nativeScanCode() != 0 && k.scanCode == e->nativeScanCode()) ||
+               (k.key == e->key() && k.scanCode == e->nativeScanCode());
+    });
+}
+
+// Sees every key event before its receiver does. A key event is offered once to each
+// widget on its way up to the window, so the same press may be seen several times.
+class Tracker : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride: {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == 0 || k->key() == Qt::Key_unknown) break;
+            // Shift turns the 2 key's Qt key into "@": one entry per physical key.
+            forget(k);
+            held().append({k->key(), k->nativeScanCode(), bool(k->modifiers() & Qt::KeypadModifier)});
+            break;
+        }
+        case QEvent::KeyRelease: {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (!k->isAutoRepeat()) forget(k);
+            break;
+        }
+        case QEvent::ApplicationDeactivate:
+            ForgetHeldKeys();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
 }  // namespace
 
 Qt::KeyboardModifiers HeldModifiers()
@@ -21,5 +77,66 @@ Qt::KeyboardModifiers HeldModifiers()
 bool ControlHeld() { return HeldModifiers() & Qt::ControlModifier; }
 bool OptionHeld() { return HeldModifiers() & Qt::AltModifier; }
 void OverrideHeldModifiers(std::function<Qt::KeyboardModifiers()> f) { override_() = std::move(f); }
+
+void TrackHeldKeys()
+{
+    static Tracker* tracker = nullptr;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (tracker || !app) return;
+    tracker = new Tracker;
+    tracker->setParent(app);
+    app->installEventFilter(tracker);
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, tracker, [](QWindow* w) {
+        if (!w) ForgetHeldKeys();
+    });
+}
+
+bool KeyHeld(int qtKey)
+{
+    for (const HeldKey& k : held())
+        if (k.key == qtKey) return true;
+    return false;
+}
+
+quint32 ScanCodeOf(Place place)
+{
+    switch (place) {
+    case Place::Digit2: return 11;
+    case Place::Slash: return 61;
+    case Place::LeftControl: return 37;
+    case Place::RightControl: return 105;
+    case Place::MainReturn: return 36;
+    }
+    return 0;
+}
+
+bool PlaceHeld(Place place)
+{
+    const quint32 code = ScanCodeOf(place);
+    for (const HeldKey& k : held()) {
+        if (k.scanCode != 0) {
+            if (k.scanCode == code) return true;
+            continue;
+        }
+        // A key event without a native code (synthesised): judged by its Qt key.
+        switch (place) {
+        case Place::Digit2:
+            if (k.key == Qt::Key_2 || k.key == Qt::Key_At) return true;
+            break;
+        case Place::Slash:
+            if (k.key == Qt::Key_Slash) return true;
+            break;
+        case Place::MainReturn:
+            if (k.key == Qt::Key_Return && !k.keypad) return true;
+            break;
+        case Place::LeftControl:
+        case Place::RightControl:
+            break;
+        }
+    }
+    return false;
+}
+
+void ForgetHeldKeys() { held().clear(); }
 
 }  // namespace platform::Keyboard

@@ -1,6 +1,9 @@
 #pragma once
-// The modifier keys held right now, asked of the window system (they can be read before
-// the program has a window or focus on X11). Tests inject their own answer.
+// The keyboard's state. The modifier keys held right now are asked of the window system
+// (they can be read before the program has a window or focus on X11). Which other keys are
+// down the window system does not tell: once TrackHeldKeys has run, the program keeps the
+// set of keys held from the key events it sees, and forgets them all when it loses focus.
+// Tests inject their own modifiers.
 
 #include <Qt>
 
@@ -12,5 +15,25 @@ Qt::KeyboardModifiers HeldModifiers();
 bool ControlHeld();   // the Mac Control key: Ctrl here
 bool OptionHeld();    // Option: Alt
 void OverrideHeldModifiers(std::function<Qt::KeyboardModifiers()> f);  // empty: the real keys
+
+// Keys told apart by their place on the keyboard rather than by what they type.
+enum class Place {
+    Digit2,         // the main block's 2 key (Shift makes it "@" or '"' by layout)
+    Slash,          // the main block's / key
+    LeftControl,
+    RightControl,
+    MainReturn,     // not the keypad's Enter
+};
+
+// Starts keeping the held-key set (idempotent; needs the application object).
+void TrackHeldKeys();
+// Whether a key with this Qt key code (Qt::Key_Space, Qt::Key_W, ...) is held now.
+bool KeyHeld(int qtKey);
+// Whether the key at that place is held now.
+bool PlaceHeld(Place place);
+// Forgets every held key (as losing focus does).
+void ForgetHeldKeys();
+// The X11 / evdev key code of a place (evdev code + 8), as QKeyEvent::nativeScanCode gives it.
+quint32 ScanCodeOf(Place place);
 
 }  // namespace platform::Keyboard

@@ -142,8 +142,9 @@ TEST_F(Recorder, TheMeterLetsPressesThroughToTheButtonsBelowIt)
     // Rodaz's Play key lies inside the meter's rectangle, and the meter above it.
     ASSERT_TRUE(w().VolumeMeter.geometry().contains(rect(1).center()));
     QTest::mousePress(w().windowHandle(), Qt::LeftButton, {}, rect(1).center());
-    QTest::mouseRelease(w().windowHandle(), Qt::LeftButton, {}, rect(1).center());
     EXPECT_TRUE(w().PlayButton.CachedImage == w().Images(1, 3));
+    QTest::mouseRelease(w().windowHandle(), Qt::LeftButton, {}, rect(1).center());
+    EXPECT_TRUE(w().PlayButton.CachedImage == w().Images(1, 1));
 }
 
 TEST_F(Recorder, EmptyAndBuiltInNamesLoadZA2AndAnUnknownNameFallsBackToIt)

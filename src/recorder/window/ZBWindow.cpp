@@ -3,6 +3,7 @@
 #include "core/GlobalModule.h"
 #include "platform/Application.h"
 #include "platform/Keyboard.h"
+#include "platform/MenuPopUp.h"
 #include "platform/Trace.h"
 #include "platform/Windows.h"
 #include "recorder/skin/InterfaceTables.h"
@@ -52,6 +53,7 @@ const platform::Picture& need(const platform::Picture& p)
 
 ZBWindow::ZBWindow()
 {
+    platform::Keyboard::TrackHeldKeys();
     Layout();
     CreateControls();
 }
@@ -88,6 +90,19 @@ void ZBWindow::CreateControls()
     const auto down = [this](bool (ZBWindow::*f)(int, int)) { return [this, f](int x, int y) { return (this->*f)(x, y); }; };
     const auto at = [this](void (ZBWindow::*f)(int, int)) { return [this, f](int x, int y) { (this->*f)(x, y); }; };
     const auto plain = [this](void (ZBWindow::*f)()) { return [this, f] { (this->*f)(); }; };
+    // A display's contextual menu: built by one handler, popped up at the pointer, the
+    // chosen item handed to the other.
+    const auto contextual = [this](QWidget& display, bool (ZBWindow::*build)(QStringList&, int, int),
+                                   bool (ZBWindow::*action)(const QString&)) {
+        return [this, &display, build, action](const QPoint& global) {
+            QStringList items;
+            const QPoint at = display.mapFromGlobal(global);
+            if (!(this->*build)(items, at.x(), at.y())) return false;
+            const QString chosen = platform::MenuPopUp::Show(items, global);
+            if (!chosen.isEmpty()) (this->*action)(chosen);
+            return true;
+        };
+    };
 
     IdleTimer.Action = [this] {
         if (!RecordingModule::RecordingNow) {
@@ -175,7 +190,8 @@ void ZBWindow::CreateControls()
     {
         platform::Canvas::MouseHandlers h;
         h.MouseDown = down(&ZBWindow::ChannelCanvas_MouseDown);
-        h.ContextualMenu = [this](const QPoint& g) { return ChannelCanvas_ConstructContextualMenu(g); };
+        h.ContextualMenu = contextual(ChannelCanvas, &ZBWindow::ChannelCanvas_ConstructContextualMenu,
+                                      &ZBWindow::ChannelCanvas_ContextualMenuAction);
         ChannelCanvas.SetMouseHandlers(std::move(h));
     }
     MessageCanvas.setObjectName(QStringLiteral("MessageCanvas"));
@@ -185,7 +201,8 @@ void ZBWindow::CreateControls()
         h.MouseDown = down(&ZBWindow::MessageCanvas_MouseDown);
         h.MouseDrag = at(&ZBWindow::MessageCanvas_MouseDrag);
         h.MouseUp = at(&ZBWindow::MessageCanvas_MouseUp);
-        h.ContextualMenu = [this](const QPoint& g) { return MessageCanvas_ConstructContextualMenu(g); };
+        h.ContextualMenu = contextual(MessageCanvas, &ZBWindow::MessageCanvas_ConstructContextualMenu,
+                                      &ZBWindow::MessageCanvas_ContextualMenuAction);
         MessageCanvas.SetMouseHandlers(std::move(h));
     }
     MessageCanvas_Open();
@@ -564,6 +581,8 @@ void ZBWindow::Event_Moved()
 
 bool ZBWindow::Event_KeyDown(const QString&)
 {
+    // Keys typed into the title field are the field's, even those it passes on.
+    if (MessageTitleField.HasFocus()) return false;
     KBShortcuts();
     return false;
 }
@@ -601,49 +620,6 @@ void ZBWindow::Event_CloseRequested()
 
 // ---------------------------------------------------------------- displays and controls
 
-void ZBWindow::UpdateCounters()
-{
-    const int ch = GlobalModule::Channel;
-    const int n = RecordingModule::RecordingNumber;
-    if (ch < 1 || ch > 11) return;
-    const QString name = GlobalModule::ChannelName[ch];
-    ChannelCanvas.CachedText =
-        name.isEmpty() ? LocalizationModule::ksChannel() + QLatin1Char(' ') + QString::number(ch) : name;
-    const QString file = RecordingModule::RecordingsArray(ch, qBound(0, n, 201), 1);
-    const QString title = RecordingModule::RecordingsArray(ch, qBound(0, n, 201), 2);
-    MessageCanvas.CachedText = n < 1 ? QString() : (title.isEmpty() ? QStringLiteral("Message %1").arg(n) : title);
-    RecordingModule::AtEnd = file.isEmpty();
-    ChannelCanvas.ReDraw();
-    MessageCanvas.ReDraw();
-}
-
-void ZBWindow::ToggleControls(const QString& state)
-{
-    if (!GlobalModule::ZBWindowOpen) return;
-    if (state == QLatin1String("Off")) {
-        ChannelCanvas.CachedText.clear();
-        MessageCanvas.CachedText.clear();
-        ChannelCanvas.ReDraw();
-        MessageCanvas.ReDraw();
-        SlideArea.hide();
-        if (VolumeButton.isVisible()) {
-            VolumeButton.hide();
-            TrebleButton.hide();
-            BassButton.hide();
-        }
-        for (auto [c, n] : {std::pair{&PlayButton, 1}, {&RewindButton, 2}, {&ForwardButton, 3}, {&RecordButton, 4},
-                            {&ChannelButton, 5}, {&DeleteButton, 6}, {&IndicatorLight, 7}, {&iButton, 9},
-                            {&aButton, 10}})
-            Blit(*c, n, 0);
-        return;
-    }
-    for (auto [c, n] : {std::pair{&PlayButton, 1}, {&RewindButton, 2}, {&ForwardButton, 3}, {&RecordButton, 4},
-                        {&ChannelButton, 5}, {&DeleteButton, 6}, {&IndicatorLight, 7}, {&iButton, 9}, {&aButton, 10}})
-        Blit(*c, n, 1);
-    UpdateCounters();
-    GlobalModule::ZBWindowOpen = true;
-}
-
 void ZBWindow::ToggleSlider(const QString& state)
 {
     if (state == QLatin1String("Off")) SlideArea.hide();
@@ -657,51 +633,6 @@ void ZBWindow::ToggleSoundControls()
     ChannelCanvas.setVisible(!show);
     MessageCanvas.setVisible(!show);
     if (!show) UpdateCounters();
-}
-
-void ZBWindow::KBShortcuts()
-{
-    switch (EventKey()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        RecordingModule::RecordMessage();
-        break;
-    case Qt::Key_P:
-        if (RecordingModule::RecordingNow && !RecordingModule::PausedNow) RecordingModule::PauseRecording();
-        else if (RecordingModule::PausedNow) RecordingModule::RecordMessage();
-        break;
-    case Qt::Key_Space:
-        if (!RecordingModule::RecordingNow) {
-            Blit(PlayButton, 1, 3);
-            RecordingModule::PlayMessage();
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-bool ZBWindow::RecordButton_MouseDown(int, int)
-{
-    // Option-click pauses a running recording; a second one resumes it.
-    if (platform::Keyboard::OptionHeld() && RecordingModule::RecordingNow && !RecordingModule::PausedNow)
-        RecordingModule::PauseRecording();
-    else
-        RecordingModule::RecordMessage();
-    return true;
-}
-
-bool ZBWindow::PlayButton_MouseDown(int, int)
-{
-    if (RecordingModule::RecordingNow) return true;
-    Blit(PlayButton, 1, 3);
-    if (!RecordingModule::PlayingNow)
-        GlobalModule::KeepPlaying = RecordingModule::ControlsContinuousPlay || platform::Canvas::IsContextualClick() ||
-                                    platform::Keyboard::ControlHeld();
-    else
-        GlobalModule::KeepPlaying = false;
-    RecordingModule::PlayMessage();
-    return true;
 }
 
 // ---------------------------------------------------------------- timers and the player

@@ -83,42 +83,42 @@ public:
     void ZBQTPlayer_Stop();
     void ZBQTPlayer_Play();
     void ZBQTPlayer_Open() {}
-    void ClickTimer_Action() {}
-    void DeleteButton_MouseMove(int, int) {}
-    void DeleteButton_MouseExit() {}
-    void DeleteButton_MouseUp(int, int) {}
-    bool DeleteButton_MouseDown(int, int) { return false; }
-    void ChannelButton_MouseMove(int, int) {}
-    void ChannelButton_MouseExit() {}
-    void ChannelButton_MouseUp(int, int) {}
-    bool ChannelButton_MouseDown(int, int) { return false; }
-    void ForwardButton_MouseMove(int, int) {}
-    void ForwardButton_MouseExit() {}
-    void ForwardButton_MouseUp(int, int) {}
-    bool ForwardButton_MouseDown(int, int) { return false; }
+    void ClickTimer_Action();
+    void DeleteButton_MouseMove(int x, int y);
+    void DeleteButton_MouseExit();
+    void DeleteButton_MouseUp(int x, int y);
+    bool DeleteButton_MouseDown(int x, int y);
+    void ChannelButton_MouseMove(int x, int y);
+    void ChannelButton_MouseExit();
+    void ChannelButton_MouseUp(int x, int y);
+    bool ChannelButton_MouseDown(int x, int y);
+    void ForwardButton_MouseMove(int x, int y);
+    void ForwardButton_MouseExit();
+    void ForwardButton_MouseUp(int x, int y);
+    bool ForwardButton_MouseDown(int x, int y);
     void CCloseButton_MouseExit() {}
     void CCloseButton_MouseEnter() {}
     void CCloseButton_MouseUp(int, int) {}
     bool CCloseButton_MouseDown(int, int) { return false; }
-    void RewindButton_MouseMove(int, int) {}
-    void RewindButton_MouseExit() {}
-    void RewindButton_MouseUp(int, int) {}
-    bool RewindButton_MouseDown(int, int) { return false; }
-    void iButton_MouseMove(int, int) {}
-    void iButton_MouseExit() {}
-    void iButton_MouseUp(int, int) {}
-    bool iButton_MouseDown(int, int) { return false; }
-    void aButton_MouseMove(int, int) {}
-    void aButton_MouseExit() {}
-    void aButton_MouseUp(int, int) {}
-    bool aButton_MouseDown(int, int) { return false; }
-    void RecordButton_MouseMove(int, int) {}
-    void RecordButton_MouseExit() {}
-    void RecordButton_MouseUp(int, int) {}
+    void RewindButton_MouseMove(int x, int y);
+    void RewindButton_MouseExit();
+    void RewindButton_MouseUp(int x, int y);
+    bool RewindButton_MouseDown(int x, int y);
+    void iButton_MouseMove(int x, int y);
+    void iButton_MouseExit();
+    void iButton_MouseUp(int x, int y);
+    bool iButton_MouseDown(int x, int y);
+    void aButton_MouseMove(int x, int y);
+    void aButton_MouseExit();
+    void aButton_MouseUp(int x, int y);
+    bool aButton_MouseDown(int x, int y);
+    void RecordButton_MouseMove(int x, int y);
+    void RecordButton_MouseExit();
+    void RecordButton_MouseUp(int x, int y);
     bool RecordButton_MouseDown(int x, int y);
-    void PlayButton_MouseMove(int, int) {}
-    void PlayButton_MouseExit() {}
-    void PlayButton_MouseUp(int, int) {}
+    void PlayButton_MouseMove(int x, int y);
+    void PlayButton_MouseExit();
+    void PlayButton_MouseUp(int x, int y);
     bool PlayButton_MouseDown(int x, int y);
     void SliderTimer_Action() {}
     void MessageTitleField_LostFocus() {}
@@ -129,15 +129,16 @@ public:
     bool BassButton_MouseDown(int, int) { return false; }
     void TimedRecordingTimer_Action();
     void EQTimer_Action() {}
-    bool ChannelCanvas_MouseDown(int, int) { return false; }
-    bool ChannelCanvas_ConstructContextualMenu(const QPoint&) { return false; }
-    void ChannelCanvas_ContextualMenuAction(const QString&) {}
+    bool ChannelCanvas_MouseDown(int x, int y);
+    // A contextual click: the items appended to `base`, true to show them.
+    bool ChannelCanvas_ConstructContextualMenu(QStringList& base, int x, int y);
+    bool ChannelCanvas_ContextualMenuAction(const QString& hitItem);
     void MessageCanvas_MouseDrag(int, int) {}
-    bool MessageCanvas_MouseDown(int, int) { return false; }
-    void MessageCanvas_MouseUp(int, int) {}
+    bool MessageCanvas_MouseDown(int x, int y);
+    void MessageCanvas_MouseUp(int x, int y);
     void MessageCanvas_Open() {}
-    bool MessageCanvas_ConstructContextualMenu(const QPoint&) { return false; }
-    void MessageCanvas_ContextualMenuAction(const QString&) {}
+    bool MessageCanvas_ConstructContextualMenu(QStringList& base, int x, int y);
+    bool MessageCanvas_ContextualMenuAction(const QString& hitItem);
     void VolumeLevelTimer_Action() {}
     void MMinimizeButton_MouseExit() {}
     void MMinimizeButton_MouseEnter() {}
@@ -160,7 +161,7 @@ public:
     void UpdateCounters();
     virtual void LoadPreferredInterface();
     void LoadInterfaceResources();
-    void SetToolTips() {}
+    void SetToolTips();
     void KBShortcuts();
     void ForwardMessage() {}
     void RewindMessage() {}
@@ -194,6 +195,11 @@ public:
     // with "coordinates" and when component n is cut with "component n"; a test throws
     // from it to make that step fail.
     std::function<void(const QString& where)> FaultHook;
+    // Tests: each call that a button, key or display menu makes of an operation of this
+    // window, of the engine or of another window is named here first ("ForwardMessage",
+    // "RecordMessage", ...); answering true stands in for it, so the call is not made.
+    std::function<bool(const QString& operation)> CallHook;
+    bool StoodIn(const QString& operation) const { return CallHook && CallHook(operation); }
 
 protected:
     void Event_ContextualClick(const QPoint& global) override { ShowMenusAt(global); }
