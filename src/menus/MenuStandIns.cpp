@@ -48,17 +48,6 @@ void StickyActiveColor(int) {}
 void StickyWindowVisible(int, bool) {}
 void StickiesArrange(const QString&) {}
 void StickiesPlayAllNotes(bool) {}
-// Until the recorder's ClickTimer knows which button to put back: the Record button
-// shows its normal picture again after the timer's period.
-void RecorderClickTimer()
-{
-    static platform::Timer clickTimer(100);
-    clickTimer.Action = [] {
-        ZBWindow& w = recorder();
-        w.Blit(w.RecordButton, 4, 1);
-    };
-    clickTimer.SetMode(platform::Timer::ModeSingle);
-}
 }  // namespace StandIn
 
 namespace {
@@ -108,7 +97,12 @@ WindowCalls defaults()
         ZBWindow& w = recorder();
         w.Blit(w.RecordButton, 4, 3);
     };
-    c.StartClickTimer = RecorderClickTimer;
+    c.StartClickTimer = [] {
+        ZBWindow& w = recorder();
+        GlobalModule::theCanvas = &w.RecordButton;
+        GlobalModule::component = 4;
+        w.ClickTimer.SetMode(platform::Timer::ModeSingle);
+    };
     c.TitleFieldVisible = [] { return !recorder().MessageTitleField.isHidden(); };
     c.StartTitling = startTitling;
     c.EndTitling = endTitling;

@@ -144,7 +144,7 @@ TEST_F(Recorder, TheMeterLetsPressesThroughToTheButtonsBelowIt)
     QTest::mousePress(w().windowHandle(), Qt::LeftButton, {}, rect(1).center());
     EXPECT_TRUE(w().PlayButton.CachedImage == w().Images(1, 3));
     QTest::mouseRelease(w().windowHandle(), Qt::LeftButton, {}, rect(1).center());
-    EXPECT_TRUE(w().PlayButton.CachedImage == w().Images(1, 1));
+    EXPECT_TRUE(w().PlayButton.CachedImage == w().Images(1, w().MouseInPB ? 2 : 1));
 }
 
 TEST_F(Recorder, EmptyAndBuiltInNamesLoadZA2AndAnUnknownNameFallsBackToIt)

@@ -582,7 +582,8 @@ void ZBWindow::Event_Moved()
 bool ZBWindow::Event_KeyDown(const QString&)
 {
     // Keys typed into the title field are the field's, even those it passes on.
-    if (MessageTitleField.HasFocus()) return false;
+    QWidget* focused = focusWidget();
+    if (focused && (focused == &MessageTitleField || MessageTitleField.isAncestorOf(focused))) return false;
     KBShortcuts();
     return false;
 }
