@@ -7,6 +7,8 @@
 #include <QList>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace platform::Keyboard {
 
 namespace {
@@ -28,12 +30,18 @@ QList<HeldKey>& held()
     return keys;
 }
 
+// The same physical key: by its native code when both events carry one, else by its Qt key
+// (a synthesised event, or the shortcut check's copy of a press, carries no native code).
+bool sameKey(const HeldKey& k, const QKeyEvent* e)
+{
+    const quint32 scan = e->nativeScanCode();
+    if (scan != 0 && k.scanCode != 0) return k.scanCode == scan;
+    return k.key == e->key();
+}
+
 void forget(const QKeyEvent* e)
 {
-    held().removeIf([e](const HeldKey& k) {
-        return (e->nativeScanCode() != 0 && k.scanCode == e->nativeScanCode()) ||
-               (k.key == e->key() && k.scanCode == e->nativeScanCode());
-    });
+    held().removeIf([e](const HeldKey& k) { return sameKey(k, e); });
 }
 
 // Sees every key event before its receiver does. A key event is offered once to each
@@ -47,7 +55,12 @@ protected:
         case QEvent::ShortcutOverride: {
             const auto* k = static_cast<QKeyEvent*>(e);
             if (k->key() == 0 || k->key() == Qt::Key_unknown) break;
-            // Shift turns the 2 key's Qt key into "@": one entry per physical key.
+            // One entry per physical key, the one with a native code kept (Shift turns the
+            // 2 key's Qt key into "@", so a release may come with another Qt key).
+            const bool known = std::any_of(held().cbegin(), held().cend(), [k](const HeldKey& h) {
+                return h.scanCode != 0 && k->nativeScanCode() == 0 && h.key == k->key();
+            });
+            if (known) break;
             forget(k);
             held().append({k->key(), k->nativeScanCode(), bool(k->modifiers() & Qt::KeypadModifier)});
             break;
