@@ -8,6 +8,7 @@
 #include "menus/MenuCalls.h"
 #include "platform/Keyboard.h"
 #include "platform/Sound.h"
+#include "platform/Trace.h"
 #include "platform/Windows.h"
 #include "preferences/PreferencesWindow.h"
 #include "recording/RecordingModule.h"
@@ -303,6 +304,7 @@ void ZBWindow::UpdateCounters()
                 MessageCanvas.CachedCounter = QString::number(n) + QLatin1Char('/') + QString::number(count);
             MessageCanvas.CachedText = title.isEmpty() ? QStringLiteral("Message ") + QString::number(n) : title;
             MessageCanvas.ReDraw();
+            platform::Trace::Write(QStringLiteral("displays"), {ChannelCanvas.CachedText, MessageCanvas.CachedText});
         },
         [&](const platform::RuntimeException& e) {
             GlobalModule::ZBMsg(132, QStringLiteral("Channel %1 Message %2 ").arg(ch).arg(n) + GlobalModule::GetError(e));
