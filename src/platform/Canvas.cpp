@@ -90,10 +90,14 @@ void Canvas::paintEvent(QPaintEvent*)
 
 void Canvas::mousePressEvent(QMouseEvent* e)
 {
-    // One press at a time: a second button while one is held is ignored.
+    // One press at a time: a second button while one is held is ignored. With no other
+    // button held, the last press's release went to a modal pop-up: this press starts afresh.
     if (mPressTaken) {
-        e->accept();
-        return;
+        if ((e->buttons() & ~e->button()) != Qt::NoButton) {
+            e->accept();
+            return;
+        }
+        mPressTaken = false;
     }
     const bool contextual = ContextualPress(e->button(), e->modifiers());
     const QPoint at = e->position().toPoint();

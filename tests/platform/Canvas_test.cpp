@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWindow>
 
@@ -85,6 +87,22 @@ TEST_F(CanvasTest, APressNotTakenGoesNowhereAndATakenOneIsFollowedToItsRelease)
     QTest::mouseMove(window.windowHandle(), {25, 22});
     release({25, 22});
     EXPECT_EQ(log(), (QStringList{"down 10,10", "drag 15,12", "up 15,12"}));
+}
+
+TEST_F(CanvasTest, APressWhoseReleaseAPopUpTookStartsAfreshButASecondButtonIsIgnored)
+{
+    take = true;
+    const auto pressWith = [this](Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m = {}) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), lower.mapToGlobal(QPointF(5, 5)), b, held, m);
+        QApplication::sendEvent(&lower, &e);
+    };
+    pressWith(Qt::LeftButton, Qt::LeftButton);
+    // A modal menu took the release; the next press comes with only its own button held.
+    pressWith(Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(log(), (QStringList{"down 5,5", "down 5,5"}));
+    pressWith(Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    EXPECT_EQ(log().size(), 2);
+    EXPECT_EQ(platform::Canvas::EventModifiers(), Qt::NoModifier) << "only while the press is handled";
 }
 
 TEST_F(CanvasTest, ACanvasWithoutHandlersLetsTheMouseThrough)

@@ -161,30 +161,33 @@ void ZBWindow::RecordButton_MouseUp(int, int)
     platform::Windows::BringToFront(this);
 }
 
-bool ZBWindow::RewindButton_MouseDown(int, int)
+namespace {
+// Rewind, Forward and Channel: refused while recording, no hit test; the step reads the
+// press's Ctrl and right click itself.
+bool stepPress(ZBWindow& w, cCanvas& c, int component, const QString& name, void (ZBWindow::*step)())
 {
     if (RecordingNow) return false;
-    Blit(RewindButton, 2, 3);
-    if (!StoodIn(QStringLiteral("RewindMessage"))) RewindMessage();
+    w.Blit(c, component, 3);
+    if (!w.StoodIn(name)) (w.*step)();
     return true;
+}
+}  // namespace
+
+bool ZBWindow::RewindButton_MouseDown(int, int)
+{
+    return stepPress(*this, RewindButton, 2, QStringLiteral("RewindMessage"), &ZBWindow::RewindMessage);
 }
 void ZBWindow::RewindButton_MouseUp(int, int) { Blit(RewindButton, 2, GlobalModule::MouseEnter ? 2 : 1); }
 
 bool ZBWindow::ForwardButton_MouseDown(int, int)
 {
-    if (RecordingNow) return false;
-    Blit(ForwardButton, 3, 3);
-    if (!StoodIn(QStringLiteral("ForwardMessage"))) ForwardMessage();
-    return true;
+    return stepPress(*this, ForwardButton, 3, QStringLiteral("ForwardMessage"), &ZBWindow::ForwardMessage);
 }
 void ZBWindow::ForwardButton_MouseUp(int, int) { Blit(ForwardButton, 3, GlobalModule::MouseEnter ? 2 : 1); }
 
 bool ZBWindow::ChannelButton_MouseDown(int, int)
 {
-    if (RecordingNow) return false;
-    Blit(ChannelButton, 5, 3);
-    if (!StoodIn(QStringLiteral("channelIncrement"))) channelIncrement();
-    return true;
+    return stepPress(*this, ChannelButton, 5, QStringLiteral("channelIncrement"), &ZBWindow::channelIncrement);
 }
 void ZBWindow::ChannelButton_MouseUp(int, int) { Blit(ChannelButton, 5, ChannelButton.MouseEnter ? 2 : 1); }
 
