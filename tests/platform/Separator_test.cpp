@@ -1,0 +1,30 @@
+#include "platform/ProgressBar.h"
+#include "platform/Separator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Separator, RunsAlongItsLongerSide)
+{
+    QWidget window;
+    platform::Separator s(&window);
+    s.Place(141, 58, 220, 4);
+    window.show();
+    EXPECT_EQ(s.frameShape(), QFrame::HLine);
+    s.Place(10, 10, 2, 200);
+    EXPECT_EQ(s.frameShape(), QFrame::VLine);
+}
+
+TEST(ProgressBar, MaximumZeroIsIndeterminate)
+{
+    QWidget window;
+    platform::ProgressBar p(&window, 10);
+    p.SetValue(4);
+    EXPECT_EQ(p.Value(), 4);
+    p.SetMaximum(0);
+    EXPECT_EQ(p.maximum(), 0);
+    EXPECT_EQ(p.minimum(), 0);
+}
+
+}  // namespace
