@@ -113,7 +113,7 @@ namespace Mime {
 QByteArray EncodedHeader(const QString& text)
 {
     if (plainAscii(text)) return text.toLatin1();
-    // Each word holds whole characters and stays within 75 characters.
+    // Each word holds whole characters, short enough that a header line stays within 76.
     QByteArray out;
     QByteArray chunk;
     auto flush = [&] {
@@ -126,7 +126,7 @@ QByteArray EncodedHeader(const QString& text)
         QString ch(text.at(i));
         if (text.at(i).isHighSurrogate() && i + 1 < text.size()) ch += text.at(++i);
         const QByteArray bytes = ch.toUtf8();
-        if (chunk.size() + bytes.size() > 45) flush();
+        if (chunk.size() + bytes.size() > 39) flush();
         chunk += bytes;
     }
     flush();

@@ -477,3 +477,40 @@ TEST_F(SmtpClientTest, AnAddressOrSubjectWithALineBreakIsRefusedBeforeItReachesT
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SmtpClientTest, LongLinesQuotesAndLongHeadersArriveAsWritten)
+{
+    SmtpServer server;
+    ZB_REQUIRE(server.start());
+    SmtpSocket s;
+    hook(s);
+    s.Address = QStringLiteral("127.0.0.1");
+    s.Port = server.port();
+    auto m = std::make_shared<EmailMessage>();
+    m->FromAddress = QStringLiteral("me@x.example");
+    m->AddRecipient(QStringLiteral("a@x.example"));
+    m->Subject = QString(40, QChar(0x00e9)) + QStringLiteral(" and ") + QString(40, QChar(0x20ac));
+    const QString longLine = QString(150, QLatin1Char('=')) + QStringLiteral(" x") + QString(150, QChar(0x00fc)) +
+                             QStringLiteral("   ");
+    m->BodyPlainText = longLine + QStringLiteral("\n..\n.");
+    EmailAttachment a;
+    a.Name = QStringLiteral("a \"quoted\" \\ name that is long enough to be cut in pieces here.mov");
+    a.MIMEType = QStringLiteral("video/quicktime");
+    a.Data = QByteArray(1000, '\0');
+    m->Attachments << a;
+    s.Messages << m;
+    s.SendMail();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mEvents.finished(); }, 15000));
+    ASSERT_EQ(server.messageCount(), 1);
+    const QJsonObject got = server.message(1);
+    EXPECT_EQ(got.value("headers").toObject().value("Subject").toString(), m->Subject);
+    EXPECT_EQ(got.value("text").toString().replace(QLatin1String("\r\n"), QLatin1String("\n")),
+              longLine + QStringLiteral("\n..\n.\n"));
+    EXPECT_EQ(got.value("attachments").toArray().at(0).toObject().value("filename").toString(), a.Name);
+    EXPECT_EQ(server.attachment(1), a.Data);
+    for (const QByteArray& line : server.raw(1).split('\n')) EXPECT_LE(line.size(), 79) << line.toStdString();
+}
+
+}  // namespace
