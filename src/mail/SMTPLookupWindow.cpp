@@ -29,4 +29,5 @@ void SMTPLookupWindow::showEvent(QShowEvent*)
 void SMTPLookupWindow::Event_Open()
 {
     KList.AddRow(QStringLiteral("Unable to find any internet accounts in the Internet Accounts Manager. Nil"));
+    KList.SetListIndex(-1);
 }

@@ -3,6 +3,7 @@
 #include "core/GlobalModule.h"
 #include "mail/MailPreferences.h"
 #include "platform/EmailMessage.h"
+#include "platform/Fonts.h"
 #include "platform/MessageDialog.h"
 #include "platform/Sound.h"
 #include "platform/Windows.h"
@@ -185,7 +186,9 @@ void ZBMailWindow::setHeight(int height)
     BodyField.Place(10, kBodyTop, 475, bodyHeight);
     SendMailButton.Place(387, height - (kOpenHeight - 269), 72, 22);
     ClipCanvas.Place(40, height - (kOpenHeight - 273), 16, 16);
-    MessageAttachedText.Place(63, height - (kOpenHeight - 274), 120, 16);
+    // Wide enough for the note in the desktop's font, which runs wider than the original's.
+    const int noteWidth = std::max(120, platform::Fonts::TextWidth(MessageAttachedText.Text(), MessageAttachedText.font()) + 4);
+    MessageAttachedText.Place(63, height - (kOpenHeight - 274), noteWidth, 16);
 }
 
 void ZBMailWindow::resizeEvent(QResizeEvent* e)
