@@ -3,7 +3,7 @@
 
     smtp-test-server.py --dir DIR [--tls none|starttls|implicit] [--cert C --key K]
                         [--auth both|plain|login|none] [--auth-without-tls]
-                        [--refuse rcpt|data|auth|mail] [--behaviour normal|close|silent|slow-data]
+                        [--refuse rcpt|data|auth|mail|ehlo|starttls] [--behaviour normal|close|silent|slow-data]
 
 It binds port 0 and prints the port on its first output line. DIR/dialogue.jsonl gets one
 JSON object per command seen ({"cmd": "EHLO", "tls": false, ...}); AUTH lines carry the
@@ -44,7 +44,7 @@ def parse_args():
     p.add_argument("--key")
     p.add_argument("--auth", default="none", choices=["both", "plain", "login", "none"])
     p.add_argument("--auth-without-tls", action="store_true")
-    p.add_argument("--refuse", choices=["rcpt", "data", "auth", "mail"])
+    p.add_argument("--refuse", choices=["rcpt", "data", "auth", "mail", "ehlo", "starttls"])
     p.add_argument("--behaviour", default="normal", choices=["normal", "close", "silent", "slow-data"])
     return p.parse_args()
 
@@ -129,6 +129,8 @@ class LoggingSMTP(SMTP):
 
     async def smtp_EHLO(self, arg):
         log({"cmd": "EHLO", "arg": arg, "tls": self._tls()})
+        if ARGS.refuse == "ehlo":
+            return await self.push("502 5.5.1 EHLO not implemented")
         await super().smtp_EHLO(arg)
 
     async def smtp_HELO(self, arg):
@@ -137,6 +139,8 @@ class LoggingSMTP(SMTP):
 
     async def smtp_STARTTLS(self, arg):
         log({"cmd": "STARTTLS"})
+        if ARGS.refuse == "starttls":
+            return await self.push("454 4.7.0 TLS not available now")
         await super().smtp_STARTTLS(arg)
 
     async def smtp_MAIL(self, arg):

@@ -204,22 +204,45 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Servers the login is never sent to
 
-TEST_F(SmtpClientTest, AServerOfferingAuthWithoutTlsGetsNeitherAuthNorMail)
+struct Insecure {
+    const char* name;
+    const char* tls;
+    const char* refuse;
+    SmtpSocket::Insecurity why;
+    QStringList commands;
+};
+
+void PrintTo(const Insecure& i, std::ostream* os) { *os << i.name; }
+
+class SmtpInsecureTest : public SmtpClientTest, public ::testing::WithParamInterface<Insecure> {};
+
+TEST_P(SmtpInsecureTest, ALoginIsNeverSentWithoutTlsAndNoMailFollows)
 {
+    const Insecure& i = GetParam();
     SmtpServer::Options o;
+    o.tls = QLatin1String(i.tls);
     o.auth = QStringLiteral("both");
     o.authWithoutTls = true;
+    o.refuse = QLatin1String(i.refuse);
     SmtpServer server(o);
     ZB_REQUIRE(server.start());
     SmtpSocket s;
     ASSERT_TRUE(send(s, server, kUser));
     EXPECT_EQ(mEvents.seen, (QStringList{"ConnectionEstablished", "Insecure"}));
     ASSERT_EQ(mEvents.insecure.size(), 1);
-    EXPECT_EQ(mEvents.insecure[0], SmtpSocket::Insecurity::NoTls);
+    EXPECT_EQ(mEvents.insecure[0], i.why);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("QUIT")); }, 5000));
-    EXPECT_EQ(server.commands(), (QStringList{"EHLO", "QUIT"}));
+    EXPECT_EQ(server.commands(), i.commands);
     EXPECT_EQ(server.messageCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, SmtpInsecureTest,
+    ::testing::Values(Insecure{"AuthOfferedWithoutTls", "none", "", SmtpSocket::Insecurity::NoTls, {"EHLO", "QUIT"}},
+                      Insecure{"EhloRefused", "starttls", "ehlo", SmtpSocket::Insecurity::EhloRefused, {"EHLO", "QUIT"}},
+                      Insecure{"StartTlsRefused", "starttls", "starttls", SmtpSocket::Insecurity::StartTlsRefused,
+                               {"EHLO", "STARTTLS", "QUIT"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCertificate {
     const char* name;
