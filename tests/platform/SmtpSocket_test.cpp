@@ -91,17 +91,19 @@ protected:
         };
     }
 
-    // Points the client at the server and sends one message; true when the send ended.
-    bool send(SmtpSocket& s, SmtpServer& server, const QString& user = {})
+    // Points the client at the server (trusting its certificate unless told otherwise) and
+    // sends one message; true when the send ended.
+    bool send(SmtpSocket& s, SmtpServer& server, const QString& user = {}, bool trust = true,
+              std::shared_ptr<EmailMessage> mail = {})
     {
         hook(s);
         s.Address = QStringLiteral("127.0.0.1");
         s.Port = server.port();
         s.Username = user;
         s.Password = user.isEmpty() ? QString() : kPassword;
-        if (!server.certificate().cert.isEmpty())
+        if (trust && !server.certificate().cert.isEmpty())
             s.AddTrustedCertificate(QSslCertificate::fromPath(server.certificate().cert).value(0));
-        s.Messages << message();
+        s.Messages << (mail ? mail : message());
         s.SendMail();
         return QTest::qWaitFor([&] { return mEvents.finished(); }, 15000);
     }
@@ -268,15 +270,7 @@ TEST_P(SmtpCertificateTest, ACertificateThatDoesNotVerifyEndsTheSendBeforeAnyLog
     ZB_REQUIRE(server.start());
     SmtpSocket s;
     if (o.tls == QLatin1String("implicit")) s.ImplicitTlsPort = server.port();
-    hook(s);
-    s.Address = QStringLiteral("127.0.0.1");
-    s.Port = server.port();
-    s.Username = kUser;
-    s.Password = kPassword;
-    if (b.trusted) s.AddTrustedCertificate(QSslCertificate::fromPath(o.certificate.cert).value(0));
-    s.Messages << message();
-    s.SendMail();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mEvents.finished(); }, 15000));
+    ASSERT_TRUE(send(s, server, kUser, b.trusted));
     EXPECT_EQ(mEvents.seen.last(), QStringLiteral("Error"));
     EXPECT_EQ(s.LastErrorCode(), SmtpSocket::CertificateRejected);
     QTest::qWait(200);
@@ -300,14 +294,7 @@ TEST_F(SmtpClientTest, ACertificateFileNamedInTheEnvironmentAddsTrust)
     ZB_REQUIRE(server.start());
     qputenv("ZB_SMTP_CA_FILE", server.certificate().cert.toLocal8Bit());
     SmtpSocket s;
-    hook(s);
-    s.Address = QStringLiteral("127.0.0.1");
-    s.Port = server.port();
-    s.Username = kUser;
-    s.Password = kPassword;
-    s.Messages << message();
-    s.SendMail();
-    const bool ended = QTest::qWaitFor([&] { return mEvents.finished(); }, 15000);
+    const bool ended = send(s, server, kUser, false);
     qunsetenv("ZB_SMTP_CA_FILE");
     ASSERT_TRUE(ended);
     EXPECT_TRUE(mEvents.seen.contains(QLatin1String("MessageSent"))) << mEvents.seen.join(' ').toStdString();
@@ -466,11 +453,11 @@ TEST_F(SmtpClientTest, CloseDuringTheWriteEndsTheConnectionAtOnceWithoutEvents)
     ZB_REQUIRE(server.start());
     SmtpSocket s;
     bool wasWriting = false;
-    hook(s);
     s.SendProgress = [&](qint64, qint64) {
         wasWriting = s.Close();
         return false;
     };
+    hook(s);
     s.Address = QStringLiteral("127.0.0.1");
     s.Port = server.port();
     s.Messages << message();
@@ -486,14 +473,9 @@ TEST_F(SmtpClientTest, AnAddressOrSubjectWithALineBreakIsRefusedBeforeItReachesT
     SmtpServer server;
     ZB_REQUIRE(server.start());
     SmtpSocket s;
-    hook(s);
-    s.Address = QStringLiteral("127.0.0.1");
-    s.Port = server.port();
     auto bad = message();
     bad->AddRecipient(QStringLiteral("c@x.example>\r\nRCPT TO:<evil@x.example"));
-    s.Messages << bad;
-    s.SendMail();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mEvents.finished(); }, 15000));
+    ASSERT_TRUE(send(s, server, {}, true, bad));
     EXPECT_EQ(mEvents.seen, (QStringList{"ConnectionEstablished", "ServerError", "MailSent", "SendComplete(false)"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("QUIT")); }, 5000));
     EXPECT_EQ(server.commands(), (QStringList{"HELO", "QUIT"}));
@@ -508,9 +490,6 @@ TEST_F(SmtpClientTest, LongLinesQuotesAndLongHeadersArriveAsWritten)
     SmtpServer server;
     ZB_REQUIRE(server.start());
     SmtpSocket s;
-    hook(s);
-    s.Address = QStringLiteral("127.0.0.1");
-    s.Port = server.port();
     auto m = std::make_shared<EmailMessage>();
     m->FromAddress = QStringLiteral("me@x.example");
     m->AddRecipient(QStringLiteral("a@x.example"));
@@ -523,9 +502,7 @@ TEST_F(SmtpClientTest, LongLinesQuotesAndLongHeadersArriveAsWritten)
     a.MIMEType = QStringLiteral("video/quicktime");
     a.Data = QByteArray(1000, '\0');
     m->Attachments << a;
-    s.Messages << m;
-    s.SendMail();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mEvents.finished(); }, 15000));
+    ASSERT_TRUE(send(s, server, {}, true, m));
     ASSERT_EQ(server.messageCount(), 1);
     const QJsonObject got = server.message(1);
     EXPECT_EQ(got.value("headers").toObject().value("Subject").toString(), m->Subject);
