@@ -197,6 +197,8 @@ void ZBMailWindow::resizeEvent(QResizeEvent* e)
     if (e->size().height() != e->oldSize().height()) setHeight(e->size().height());
 }
 
+void ZBMailWindow::enterEvent(QEnterEvent*) { unsetCursor(); }
+
 void ZBMailWindow::setStatus(const QString& text)
 {
     StaticNoticeText.SetText(text);

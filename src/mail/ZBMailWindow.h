@@ -61,6 +61,7 @@ protected:
     void showEvent(QShowEvent*) override;
     void closeEvent(QCloseEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void enterEvent(QEnterEvent*) override;   // Event_MouseEnter
 
 private:
     void Event_Open();
