@@ -350,8 +350,16 @@ TEST_F(ComposerTest, CancelBeforeTheWriteAndSendAgainDeliversTheMessageOnce)
     ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
     w.SendMailButton.Push();
     ASSERT_EQ(w.SendMailButton.Caption(), QStringLiteral("Cancel"));
+    EXPECT_EQ(w.SendMailButton.Top(), 125 - 30);   // anchored to the bottom edge
+    EXPECT_EQ(w.BodyField.Height(), 0);
     w.SendMailButton.Push();   // at once: the connection is not even greeted
     EXPECT_EQ(w.height(), 300);
+    EXPECT_EQ(w.SendMailButton.Top(), 270);
+    EXPECT_EQ(w.ClipCanvas.Top(), 274);
+    EXPECT_EQ(w.MessageAttachedText.Top(), 275);
+    EXPECT_EQ(w.BodyField.Height(), 175);
+    EXPECT_EQ(w.Rectangle1.Height(), 175);
+    EXPECT_EQ(w.ToField.Top(), 12);
     EXPECT_TRUE(w.CancelSend);
     sendAndSettle(w);
     EXPECT_FALSE(w.CancelSend);
