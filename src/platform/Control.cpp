@@ -1,5 +1,11 @@
 #include "platform/Control.h"
 
+#include <QAbstractButton>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
 namespace platform::Controls {
 
 QPoint WindowPosition(const QWidget* w)
@@ -25,6 +31,29 @@ void Reparent(QWidget* w, QWidget* parent)
     w->setParent(parent);
     Place(w, at.x(), at.y(), w->width(), w->height());
     w->setVisible(!hidden);
+}
+
+int NeededWidth(const QWidget* w)
+{
+    if (const auto* b = qobject_cast<const QPushButton*>(w)) {
+        // The push button's own hint has a minimum width whatever its text.
+        const QStyle* st = b->style();
+        const int margins = 2 * (st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                                 st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
+        return Fonts::TextWidth(b->text(), b->font()) + margins;
+    }
+    if (const auto* l = qobject_cast<const QLabel*>(w); l && l->wordWrap()) return 0;  // it wraps instead
+    return w->sizeHint().width();
+}
+
+void ShrinkTextToFit(QWidget* w, int minimumPixels)
+{
+    QFont f = w->font();
+    int pixels = QFontInfo(f).pixelSize();
+    while (NeededWidth(w) > w->width() && pixels > minimumPixels) {
+        f.setPixelSize(--pixels);
+        w->setFont(f);
+    }
 }
 
 void SetTextColor(QWidget* w, QColor color)

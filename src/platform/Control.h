@@ -16,6 +16,11 @@
 namespace platform {
 
 namespace Controls {
+// The width w's text needs on one line at its font, with what the control draws beside it.
+int NeededWidth(const QWidget* w);
+// Makes w's font smaller, a pixel at a time down to minimumPixels, until its text fits its
+// width on one line (a translation longer than the layout meant).
+void ShrinkTextToFit(QWidget* w, int minimumPixels);
 // Left/top of w in its window's coordinates.
 QPoint WindowPosition(const QWidget* w);
 // Places w at window coordinates, converted to its parent's own.
@@ -68,6 +73,9 @@ public:
         this->setFont(f);
     }
     void SetTextColor(QColor color) { Controls::SetTextColor(this, color); }
+    QFont TextFont() const { return this->font(); }
+    void ShrinkTextToFit(int minimumPixels) { Controls::ShrinkTextToFit(this, minimumPixels); }
+    bool TextFits() const { return Controls::NeededWidth(this) <= this->width(); }
 };
 
 }  // namespace platform

@@ -14,6 +14,8 @@ EditField::EditField(QWidget* parent, Kind kind) : Control<QWidget>(parent), mKi
         mMulti = new QPlainTextEdit(this);
         mMulti->setTextInteractionFlags(Qt::TextEditorInteraction);
         mMulti->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // The framework's fields keep their text close to the border.
+        mMulti->document()->setDocumentMargin(1);
         QObject::connect(mMulti, &QPlainTextEdit::textChanged, this, [this] { edited(); });
         editor = mMulti;
     } else {

@@ -13,10 +13,14 @@ class GroupBox : public Control<QGroupBox> {
 public:
     explicit GroupBox(QWidget* parent, const QString& caption = {});
 
-    QString Caption() const { return title(); }
-    void SetCaption(const QString& caption) { setTitle(caption); }
+    QString Caption() const { return mCaption; }
+    // The caption is one line: a line break in it shows as a space.
+    void SetCaption(const QString& caption);
     // Makes the group box the control's parent, keeping its window position.
     void Adopt(QWidget* control) { Controls::Reparent(control, this); }
+
+private:
+    QString mCaption;
 };
 
 }  // namespace platform

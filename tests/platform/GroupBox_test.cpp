@@ -48,3 +48,15 @@ TEST(GroupBox, AControlJoiningAtRunTimeKeepsItsWindowPlaceAndVisibility)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GroupBox, ALineBreakInTheCaptionShowsAsASpace)
+{
+    QWidget window;
+    GroupBox box(&window, "Recording \rChannel Names");
+    EXPECT_EQ(box.title(), "Recording Channel Names");
+    EXPECT_EQ(box.Caption(), "Recording \rChannel Names");
+}
+
+}  // namespace

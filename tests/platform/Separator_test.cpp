@@ -16,6 +16,19 @@ TEST(Separator, RunsAlongItsLongerSide)
     EXPECT_EQ(s.frameShape(), QFrame::VLine);
 }
 
+TEST(Separator, AOnePixelLineIsStillDrawn)
+{
+    QWidget window;
+    window.resize(300, 100);
+    platform::Separator s(&window);
+    s.Place(10, 10, 210, 1);
+    window.show();
+    const QImage shot = window.grab().toImage();
+    const QColor background = shot.pixelColor(100, 50);
+    // Darker than the window, as an etched line's dark half is.
+    EXPECT_LT(shot.pixelColor(100, 10).lightness(), background.lightness() - 40);
+}
+
 TEST(ProgressBar, MaximumZeroIsIndeterminate)
 {
     QWidget window;
