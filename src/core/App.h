@@ -52,4 +52,5 @@ public:
 
 private:
     static bool DetectFirstRun();
+    bool mPrefsRead = false;
 };

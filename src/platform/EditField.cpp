@@ -1,6 +1,7 @@
 #include "platform/EditField.h"
 
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextCursor>
@@ -17,11 +18,13 @@ EditField::EditField(QWidget* parent, Kind kind) : Control<QWidget>(parent), mKi
         // The framework's fields keep their text close to the border.
         mMulti->document()->setDocumentMargin(1);
         QObject::connect(mMulti, &QPlainTextEdit::textChanged, this, [this] { edited(); });
+        QObject::connect(mMulti, &QPlainTextEdit::selectionChanged, this, [this] { if (SelChange) SelChange(); });
         editor = mMulti;
     } else {
         mLine = new QLineEdit(this);
         if (kind == Kind::Masked) mLine->setEchoMode(QLineEdit::Password);
         QObject::connect(mLine, &QLineEdit::textChanged, this, [this] { edited(); });
+        QObject::connect(mLine, &QLineEdit::selectionChanged, this, [this] { if (SelChange) SelChange(); });
         editor = mLine;
     }
     editor->installEventFilter(this);
@@ -173,6 +176,12 @@ bool EditField::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::FocusOut:
         if (LostFocus) LostFocus();
+        break;
+    case QEvent::MouseButtonPress:
+        if (MouseDown) {
+            const QPoint at = Editor()->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint());
+            return MouseDown(at.x(), at.y());
+        }
         break;
     default:
         break;

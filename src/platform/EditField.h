@@ -57,6 +57,9 @@ public:
     std::function<void()> TextChange;
     std::function<void()> GotFocus;
     std::function<void()> LostFocus;
+    // A press in the field, in its own coordinates; true takes it from the field.
+    std::function<bool(int x, int y)> MouseDown;
+    std::function<void()> SelChange;
 
     Kind FieldKind() const { return mKind; }
     QWidget* Editor() const;

@@ -74,6 +74,17 @@ void BringToFront(QWidget* w)
     toFront(w);
 }
 
+void ShowInFront(QWidget* w)
+{
+    if (!w) return;
+    w->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Changing the flags of a shown window hides it.
+    if (!(w->windowFlags() & Qt::WindowDoesNotAcceptFocus)) w->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    w->show();
+    w->raise();
+    toFront(w);
+}
+
 void ShowAndWaitExposed(QWidget* w, int maxMs)
 {
     if (!w) return;

@@ -203,6 +203,10 @@ StoreCalls& Calls()
         [] { platform::Implicit<ZBWindow>().DeleteLastMessage(); },
         [] {},   // the voice reminder dialog comes with the reminders
         [] { platform::Implicit<ZBWindow>().ZBQTPlayer.SetMovie(nullptr); },
+        [](const QString& from, const QString& to) {
+            const auto& m = platform::Implicit<ZBWindow>().ZBQTPlayer.Movie();
+            if (m && m->Path() == from) m->FollowRename(to);
+        },
     };
     return calls;
 }

@@ -7,10 +7,13 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 
 #include <csignal>
+#include <map>
 
 namespace {
 
@@ -20,6 +23,144 @@ QStringList kinds(const QList<zbtest::TraceLine>& trace, const QString& kind)
     for (const auto& l : trace)
         if (l.kind == kind) out << l.fields.value(0);
     return out;
+}
+
+QString prefsPath() { return zbtest::home() + "/.config/ZB Prefs"; }
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A preferences file with settings of the user's own: written by one whole run, then edited.
+QByteArray writeUsersPrefs(const std::map<int, QByteArray>& fields)
+{
+    {
+        zbtest::Program first;
+        EXPECT_TRUE(first.start());
+        EXPECT_TRUE(first.waitFor("startup", "LaunchRecord", 30000));
+        first.signal(SIGTERM);
+        EXPECT_EQ(first.wait(), 0);
+    }
+    QList<QByteArray> line = readAll(prefsPath()).split('\t');
+    EXPECT_EQ(line.size(), 55);
+    for (const auto& [n, v] : fields) line[n - 1] = v;
+    const QByteArray bytes = line.join('\t');
+    QFile f(prefsPath());
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    return bytes;
+}
+
+// The user's own values in the fields a start-up quit used to reset.
+const std::map<int, QByteArray> kUsersMail = {{35, "pop.example.org"}, {36, "ann"}, {38, "ann@example.org"},
+                                              {39, "smtp.example.org"}, {43, "587"}, {50, "300"}, {51, "420"}};
+
+bool traced(const zbtest::Program& p, const QString& kind, const QString& secondFieldStart)
+{
+    for (const auto& l : p.trace())
+        if (l.kind == kind && l.fields.value(1).startsWith(secondFieldStart)) return true;
+    return false;
+}
+
+bool waitTraced(zbtest::Program& p, const QString& kind, const QString& secondFieldStart)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (traced(p, kind, secondFieldStart)) return true;
+        p.wait(50);
+    }
+    return false;
+}
+
+// Sends SIGTERM and returns how long the program took to end (-1 when it did not end well).
+qint64 terminate(zbtest::Program& p)
+{
+    QElapsedTimer t;
+    t.start();
+    p.signal(SIGTERM);
+    return p.wait(10000) == 0 ? t.elapsed() : -1;
+}
+
+TEST(AppProcessQuit, SigtermWhileTheSecretStoreHangsKeepsTheUsersSettings)
+{
+    const QByteArray users = writeUsersPrefs(kUsersMail);
+    QLocalServer silent;  // takes the connection and never answers
+    const QString socket = zbtest::home() + "/silent-bus";
+    ASSERT_TRUE(silent.listen(socket));
+
+    zbtest::Program p;
+    p.env().insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket);
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "GetPrefs"));
+    const qint64 took = terminate(p);
+    EXPECT_GE(took, 0);
+    EXPECT_LT(took, 5000);
+    EXPECT_EQ(QString::fromUtf8(readAll(prefsPath())), QString::fromUtf8(users));
+    const QStringList started = kinds(p.trace(), "startup");
+    EXPECT_EQ(started.last(), "GetPrefs") << started.join(' ').toStdString();
+    EXPECT_EQ(kinds(p.trace(), "quit").last(), "PutPrefs");
+}
+
+TEST(AppProcessQuit, SigtermWithABoxOpenDuringStartUpEndsAtOnceAndKeepsTheLaterSettings)
+{
+    std::map<int, QByteArray> fields = kUsersMail;
+    fields[31] = "6";  // no such sticky colour: message 35 opens while the file is read
+    writeUsersPrefs(fields);
+
+    zbtest::Program p;
+    p.env().remove("ZB_DIALOGS");  // real boxes, waiting for a user
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(waitTraced(p, "msgbox", "An error occurred while loading the preferences."));
+    p.wait(300);
+    const qint64 took = terminate(p);
+    EXPECT_GE(took, 0);
+    EXPECT_LT(took, 5000);
+
+    const QList<QByteArray> kept = readAll(prefsPath()).split('\t');
+    ASSERT_EQ(kept.size(), 55);
+    for (const auto& [n, v] : kUsersMail) EXPECT_EQ(QString(kept[n - 1]), QString(v)) << "field " << n;
+    EXPECT_EQ(QString(kept[30]), "0");
+    const QStringList started = kinds(p.trace(), "startup");
+    EXPECT_EQ(started.last(), "GetPrefs") << started.join(' ').toStdString();
+    EXPECT_FALSE(started.contains("InitializeSoundChannels"));
+}
+
+TEST(AppProcessQuit, SigtermDoesNotWaitForABoxOfTheQuitSequence)
+{
+    zbtest::Program p;
+    p.env().remove("ZB_DIALOGS");
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000));
+    // The file cannot be replaced: saving it at quit shows message 36.
+    QFile::remove(prefsPath());
+    ASSERT_TRUE(QDir().mkpath(prefsPath() + "/in-the-way"));
+    const qint64 took = terminate(p);
+    EXPECT_GE(took, 0);
+    EXPECT_LT(took, 5000);
+    EXPECT_TRUE(traced(p, "msgbox", "An error occurred while saving preferences."));
+}
+
+TEST(AppProcess, OnAWaylandSessionItRunsThroughX11UnlessAPlatformWasChosen)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    const struct {
+        const char* qpa;
+        const char* chosen;
+    } cases[] = {{"", "xcb"}, {"offscreen", "offscreen"}};
+    for (const auto& c : cases) {
+        zbtest::Program p;
+        p.env().insert("WAYLAND_DISPLAY", "wayland-zembrolt-test");
+        p.env().insert("XDG_SESSION_TYPE", "wayland");
+        p.env().insert("DISPLAY", qEnvironmentVariable("ZB_TEST_DISPLAY"));
+        if (*c.qpa) p.env().insert("QT_QPA_PLATFORM", c.qpa);
+        else p.env().remove("QT_QPA_PLATFORM");
+        ASSERT_TRUE(p.start());
+        ASSERT_TRUE(p.waitFor("platform")) << p.output().toStdString();
+        p.signal(SIGTERM);
+        EXPECT_EQ(p.wait(), 0);
+        EXPECT_EQ(kinds(p.trace(), "platform"), QStringList({QString::fromLatin1(c.chosen)})) << c.qpa;
+    }
 }
 
 TEST(AppProcess, ASecondCopyBeepsAndLeavesTheFirstAlone)

@@ -13,6 +13,7 @@
 
 #include "support/TestEnv.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -164,6 +165,31 @@ TEST_F(ActivationTest, WhileRecordingTheWarningShowsAndStaysAfterActivation)
     EXPECT_TRUE(warning.isVisible());
     app.Event_Deactivate();
     EXPECT_EQ(&warning, &platform::Implicit<BackgroundRecordingWarningWindow>());
+    RecordingModule::RecordingNow = false;
+}
+
+// What the window system is told; a real X server's focus is checked by the process test.
+TEST_F(ActivationTest, TheWarningNeverTakesTheFocusAndReopensCentred)
+{
+    platform::Windows::OverrideScreen(QRect(0, 0, 1024, 768), QRect(0, 22, 1024, 746));
+    RecordingModule::RecordingNow = true;
+    GlobalModule::WarnOnBackgroundRecord = 1;
+    app.Event_Deactivate();
+    QPointer<BackgroundRecordingWarningWindow> warning = &platform::Implicit<BackgroundRecordingWarningWindow>();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_TRUE(warning->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(warning->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_EQ(platform::Windows::FrontToBack().value(0), warning.data());
+
+    // Dragged away and closed: the next warning opens centred again.
+    warning->move(10, 500);
+    warning->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(warning.isNull());
+    app.Event_Deactivate();
+    EXPECT_EQ(platform::Implicit<BackgroundRecordingWarningWindow>().pos(), QPoint(333, 318));
+    platform::Implicit<BackgroundRecordingWarningWindow>().close();
     RecordingModule::RecordingNow = false;
 }
 
