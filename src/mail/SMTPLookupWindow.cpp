@@ -13,8 +13,10 @@ SMTPLookupWindow::SMTPLookupWindow()
     setFixedSize(620, 298);
     KList.Place(0, 0, 618, 298);
     KList.SetTextFont(QStringLiteral("Courier New"), 13, true);
-    KList.SetColumnWidth(558);
-    KList.AddRow(QStringLiteral(" "));
+    KList.SetColumnWidths(QStringLiteral("558"));
+    KList.SetHasHeading(false);
+    KList.SetScrollBars(true, true);   // each shown only while needed
+    KList.AddRow({QStringLiteral(" ")});
 }
 
 void SMTPLookupWindow::Show() { platform::Windows::BringToFront(this); }
@@ -28,6 +30,6 @@ void SMTPLookupWindow::showEvent(QShowEvent*)
 
 void SMTPLookupWindow::Event_Open()
 {
-    KList.AddRow(QStringLiteral("Unable to find any internet accounts in the Internet Accounts Manager. Nil"));
+    KList.AddRow({QStringLiteral("Unable to find any internet accounts in the Internet Accounts Manager. Nil")});
     KList.SetListIndex(-1);
 }

@@ -1,9 +1,11 @@
 #include "platform/Application.h"
 
 #include "platform/MessageDialog.h"
+#include "platform/Sound.h"
 #include "platform/Trace.h"
 
 #include <QSocketNotifier>
+#include <QWidget>
 #include <QTimer>
 
 #include <csignal>
@@ -106,14 +108,15 @@ void Application::Quit(int status)
     }
     mQuitting = true;
     if (status) mExitStatus = status;
-    if (mEvents) {
-        try {
-            mEvents->Event_Close();
-        } catch (...) {
-            // The quit sequence has no handler of its own; a failure in it ends the program at once.
-            std::fputs("zembrolt: the quit sequence failed\n", stderr);
-            std::_Exit(mExitStatus ? mExitStatus : 1);
-        }
+    try {
+        // As the framework does, the program's windows close before the application's Close.
+        for (QWidget* w : topLevelWidgets())
+            if (w->isWindow() && !w->inherits("QMenu")) w->close();
+        if (mEvents) mEvents->Event_Close();
+    } catch (...) {
+        // The quit sequence has no handler of its own; a failure in it ends the program at once.
+        std::fputs("zembrolt: the quit sequence failed\n", stderr);
+        std::_Exit(mExitStatus ? mExitStatus : 1);
     }
     exit(mExitStatus);
 }
@@ -195,8 +198,16 @@ void Application::onSignal()
     char c;
     [[maybe_unused]] auto n = ::read(gSignalFds[1], &c, 1);
     // Nobody is there to answer a box: the session is ending and will not wait.
+    const bool first = !QuitRequested();
     MessageDialog::SetAnswerByDefault(true);
     Quit(0);
+    // When this call ran the quit sequence (Open was not running its steps), end here, so
+    // that a handler that was waiting in a nested loop never goes on after it. A second
+    // signal during the sequence lets it finish.
+    if (first && mQuitting) {
+        Sound::Shutdown();
+        EndProcess(mExitStatus);
+    }
 }
 
 }  // namespace platform

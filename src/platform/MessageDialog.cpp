@@ -106,7 +106,11 @@ DialogButton MessageDialog::ShowDialog(const DialogSpec& spec)
              : b == DialogButton::Cancel ? QStringLiteral("cancel")
                                          : QStringLiteral("alternate");
     };
-    Trace::Write(QStringLiteral("dialog"), {spec.message, spec.explanation, name(spec.defaultButton)});
+    DialogButton byDefault = spec.defaultButton;
+    if ((byDefault == DialogButton::Cancel && !spec.cancelVisible) ||
+        (byDefault == DialogButton::Alternate && !spec.alternateVisible))
+        byDefault = DialogButton::Action;
+    Trace::Write(QStringLiteral("dialog"), {spec.message, spec.explanation, name(byDefault)});
     if (dialogPresenter()) return dialogPresenter()(spec);
     if (presenter()) {
         AlertSpec alert;
@@ -115,9 +119,9 @@ DialogButton MessageDialog::ShowDialog(const DialogSpec& spec)
         alert.explanation = spec.explanation;
         alert.actionCaption = spec.actionCaption;
         presenter()(alert);
-        return spec.defaultButton;
+        return byDefault;
     }
-    if (answerAtOnce()) return spec.defaultButton;
+    if (answerAtOnce()) return byDefault;
 
     QMessageBox box;
     box.setWindowTitle(spec.title);
@@ -128,13 +132,13 @@ DialogButton MessageDialog::ShowDialog(const DialogSpec& spec)
     QPushButton* cancel = spec.cancelVisible ? box.addButton(spec.cancelCaption, QMessageBox::RejectRole) : nullptr;
     QPushButton* alternate =
         spec.alternateVisible ? box.addButton(spec.alternateCaption, QMessageBox::DestructiveRole) : nullptr;
-    QPushButton* byDefault = action;
-    if (spec.defaultButton == DialogButton::Cancel && cancel) byDefault = cancel;
-    if (spec.defaultButton == DialogButton::Alternate && alternate) byDefault = alternate;
-    box.setDefaultButton(byDefault);
-    box.setEscapeButton(cancel ? cancel : byDefault);
+    QPushButton* defaultPush = byDefault == DialogButton::Cancel      ? cancel
+                             : byDefault == DialogButton::Alternate ? alternate
+                                                                     : action;
+    box.setDefaultButton(defaultPush);
+    box.setEscapeButton(cancel ? cancel : defaultPush);
 
-    QAbstractButton* pressed = run(box, byDefault);
+    QAbstractButton* pressed = run(box, defaultPush);
     if (pressed == cancel) return DialogButton::Cancel;
     if (pressed == alternate) return DialogButton::Alternate;
     return DialogButton::Action;

@@ -36,7 +36,7 @@ struct DialogSpec {
     QString cancelCaption = QStringLiteral("Cancel");
     bool alternateVisible = false;
     QString alternateCaption;
-    DialogButton defaultButton = DialogButton::Action;
+    DialogButton defaultButton = DialogButton::Action;  // a hidden one counts as Action
 };
 
 class MessageDialog {

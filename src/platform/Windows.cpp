@@ -114,6 +114,14 @@ QRect AvailableGeometry()
     return s ? s->availableGeometry() : QRect();
 }
 
+QList<QRect> Screens()
+{
+    if (screenOverride()) return {screenOverride()->first};
+    QList<QRect> all;
+    for (QScreen* s : QGuiApplication::screens()) all << s->geometry();
+    return all;
+}
+
 void OverrideScreen(const QRect& full, const QRect& available) { screenOverride() = std::make_pair(full, available); }
 
 }  // namespace platform::Windows

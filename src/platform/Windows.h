@@ -27,6 +27,8 @@ void ShowAndWaitExposed(QWidget* w, int maxMs);
 // The screen geometry windows are placed in (injectable for tests).
 QRect MainScreen();
 QRect AvailableGeometry();
+// Every screen's geometry (with an override, the overriding one alone).
+QList<QRect> Screens();
 void OverrideScreen(const QRect& full, const QRect& available);
 
 }  // namespace Windows

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QProcess>
+#include <QThread>
 
 #include <csignal>
 #include <map>
@@ -163,6 +165,89 @@ TEST(AppProcess, OnAWaylandSessionItRunsThroughX11UnlessAPlatformWasChosen)
     }
 }
 
+// An X server of this test's own, so that no other test moves the focus meanwhile.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        mServer.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        if (!mServer.waitForStarted(5000)) return;
+        for (int i = 0; i < 100 && !mServer.canReadLine(); ++i) mServer.waitForReadyRead(100);
+        const QByteArray n = mServer.readLine().trimmed();
+        if (!n.isEmpty()) mName = ":" + QString::fromLatin1(n);
+    }
+    ~PrivateDisplay()
+    {
+        mServer.terminate();
+        mServer.waitForFinished(3000);
+    }
+    const QString& name() const { return mName; }
+    // Runs an X client on this display to its end; its output, trimmed.
+    QString x(const QString& program, const QStringList& args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", mName);
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        p.waitForFinished(10000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    }
+
+private:
+    QProcess mServer;
+    QString mName;
+};
+
+template <typename F>
+bool eventually(F condition, int timeoutMs = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        if (condition()) return true;
+        QThread::msleep(50);
+    }
+    return condition();
+}
+
+TEST(AppProcess, TheBackgroundWarningLeavesTheFocusWithTheOtherProgram)
+{
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+    QProcess other;  // the program the user switches to
+    QProcessEnvironment otherEnv = QProcessEnvironment::systemEnvironment();
+    otherEnv.insert("DISPLAY", display.name());
+    other.setProcessEnvironment(otherEnv);
+    other.start("xmessage", {"-geometry", "+0+0", "another program"});
+    QString otherWindow;
+    ASSERT_TRUE(eventually([&] { return !(otherWindow = display.x("xdotool", {"search", "--classname", "xmessage"})).isEmpty(); }));
+    otherWindow = otherWindow.section('\n', 0, 0);
+
+    zbtest::Program p({"-R"});
+    p.env().insert("DISPLAY", display.name());
+    p.env().insert("QT_QPA_PLATFORM", "xcb");
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+    const auto windows = [&] {
+        return display.x("xdotool", {"search", "--onlyvisible", "--pid", QString::number(p.pid())}).split('\n', Qt::SkipEmptyParts);
+    };
+    const auto focus = [&] { return display.x("xdotool", {"getwindowfocus"}); };
+    ASSERT_TRUE(eventually([&] { return windows().contains(focus()); })) << "the recorder never had the focus";
+    const int before = int(windows().size());
+
+    // The user switches to the other program while recording.
+    display.x("xdotool", {"windowfocus", otherWindow});
+    EXPECT_TRUE(eventually([&] { return windows().size() > before; })) << "no warning";
+    p.wait(1500);
+    EXPECT_EQ(focus(), otherWindow);
+
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0);
+    other.kill();
+    other.waitForFinished(3000);
+}
+
 TEST(AppProcess, ASecondCopyBeepsAndLeavesTheFirstAlone)
 {
     zbtest::Program first;
@@ -207,36 +292,48 @@ TEST(AppProcess, SigtermEndsThroughTheQuitSequence)
 
 TEST(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)
 {
+    writeUsersPrefs({{24, "40"}});  // the user's beep volume
     zbtest::Program p({"-R"});
     ASSERT_TRUE(p.start());
     ASSERT_TRUE(p.waitFor("startup", "LaunchRecord"));
-    QList<zbtest::TraceLine> highs;
-    for (int i = 0; i < 100 && highs.size() < 3; ++i) {
-        highs.clear();
+    const auto highs = [&p] {
+        QList<zbtest::TraceLine> out;
         for (const auto& l : p.trace())
-            if (l.kind == "sound" && l.fields.value(0) == "High") highs << l;
-        if (highs.size() < 3) p.wait(50);
-    }
-    ASSERT_EQ(highs.size(), 3);
-    for (const auto& h : highs) EXPECT_EQ(h.fields.value(1), "100");
-    EXPECT_NEAR(double(highs[1].ms - highs[0].ms), 150.0, 60.0);
-    EXPECT_NEAR(double(highs[2].ms - highs[1].ms), 150.0, 60.0);
+            if (l.kind == "sound" && l.fields.value(0) == "High") out << l;
+        return out;
+    };
+    for (int i = 0; i < 100 && highs().size() < 3; ++i) p.wait(50);
+    ASSERT_EQ(highs().size(), 3);
     p.signal(SIGTERM);
     EXPECT_EQ(p.wait(), 0);
+
+    // The three launch beeps at full volume, 150 ms apart; the recording's stop at quit
+    // plays High again, back at the user's volume.
+    const auto all = highs();
+    ASSERT_EQ(all.size(), 4);
+    const QStringList volumes = {all[0].fields.value(1), all[1].fields.value(1), all[2].fields.value(1),
+                                 all[3].fields.value(1)};
+    EXPECT_EQ(volumes, QStringList({"100", "100", "100", "40"}));
+    EXPECT_NEAR(double(all[1].ms - all[0].ms), 150.0, 60.0);
+    EXPECT_NEAR(double(all[2].ms - all[1].ms), 150.0, 60.0);
 }
 
 TEST(AppProcess, RunsInTheUsersLanguage)
 {
     const struct {
         const char* lang;
+        const char* languageList;  // LANGUAGE, empty: unset
         const char* language;
         int entries;
-    } cases[] = {{"fr_FR.UTF-8", "french", 164}, {"de_DE.UTF-8", "german", 164}, {"en_US.UTF-8", "english", 162},
-                 {"pt_BR.UTF-8", "english", 162}};
+    } cases[] = {{"fr_FR.UTF-8", "", "french", 164}, {"de_DE.UTF-8", "", "german", 164},
+                 {"en_US.UTF-8", "", "english", 162}, {"pt_BR.UTF-8", "", "english", 162},
+                 {"en_CA.UTF-8", "en_CA:en:fr", "english", 162}, {"en_US.UTF-8", "en_US:fr_FR", "english", 162},
+                 {"pt_BR.UTF-8", "pt_BR:de_DE:fr", "german", 164}};
     for (const auto& c : cases) {
         zbtest::Program p;
         for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) p.env().remove(QString::fromLatin1(v));
         p.env().insert("LANG", QString::fromLatin1(c.lang));
+        if (*c.languageList) p.env().insert("LANGUAGE", QString::fromLatin1(c.languageList));
         ASSERT_TRUE(p.start());
         ASSERT_TRUE(p.waitFor("language")) << c.lang;
         p.signal(SIGTERM);

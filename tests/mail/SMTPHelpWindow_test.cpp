@@ -96,8 +96,8 @@ TEST(SMTPLookup, TheLookupShowsItsTwoRowsAndASecondPressAddsNone)
         EXPECT_TRUE(help.isVisible());
         EXPECT_EQ(lookup.windowTitle(), QStringLiteral("SMTP Server Lookup"));
         ASSERT_EQ(lookup.KList.ListCount(), 2);
-        EXPECT_EQ(lookup.KList.Cell(0), QStringLiteral(" "));
-        EXPECT_EQ(lookup.KList.Cell(1),
+        EXPECT_EQ(lookup.KList.Cell(0, 0), QStringLiteral(" "));
+        EXPECT_EQ(lookup.KList.Cell(1, 0),
                   QStringLiteral("Unable to find any internet accounts in the Internet Accounts Manager. Nil"));
         discard(lookup);   // the next press makes a new window
     }

@@ -137,6 +137,18 @@ TEST_F(RealDialog, AnsweringByDefaultClosesOpenBoxesAndAnswersLaterOnesAtOnce)
     MessageDialog::SetAnswerByDefault(false);
 }
 
+TEST(DialogPresenter, AHiddenDefaultButtonCountsAsTheActionButton)
+{
+    MessageDialog::SetPresenter([](const platform::AlertSpec&) {});
+    DialogSpec s = threeButtons(DialogButton::Alternate);
+    s.alternateVisible = false;
+    EXPECT_EQ(MessageDialog::ShowDialog(s), DialogButton::Action);
+    s = threeButtons(DialogButton::Cancel);
+    s.cancelVisible = false;
+    EXPECT_EQ(MessageDialog::ShowDialog(s), DialogButton::Action);
+    MessageDialog::SetPresenter({});
+}
+
 TEST(DialogPresenter, AnswersForTheUserAndSeesTheWholeSpec)
 {
     DialogSpec seen;
