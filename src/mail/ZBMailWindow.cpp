@@ -94,7 +94,7 @@ ZBMailWindow::ZBMailWindow()
       Separators1(this),
       ChasingArrows1(this),
       StaticNoticeText(this, QStringLiteral(" - ")),
-      ClipCanvas(this, Qt::transparent, QColor()),
+      ClipCanvas(this),
       MessageAttachedText(this, LocalizationModule::ksMWAttachment()),
       theBytesSent(this, QStringLiteral("-")),
       OutlookAddressLookup(this)
@@ -130,6 +130,7 @@ ZBMailWindow::ZBMailWindow()
     theBytesSent.SetBold(true);
     theBytesSent.SetAlignment(platform::StaticText::Align::Right);
     OutlookAddressLookup.Place(50, 12, 31, 21);
+    ClipCanvas.SetBackdrop(platform::Picture::Project(QStringLiteral("Paperclip")));
     setHeight(kOpenHeight);
 
     ToField.TextChange = [this] { ToField_TextChange(); };
@@ -185,7 +186,7 @@ void ZBMailWindow::setHeight(int height)
     Rectangle1.Place(0, kBodyTop, kWidth, bodyHeight);
     BodyField.Place(10, kBodyTop, 475, bodyHeight);
     SendMailButton.Place(387, height - (kOpenHeight - 269), 72, 22);
-    ClipCanvas.Place(40, height - (kOpenHeight - 273), 16, 16);
+    ClipCanvas.setGeometry(40, height - (kOpenHeight - 273), 16, 16);
     // Wide enough for the note in the desktop's font, which runs wider than the original's.
     const int noteWidth = std::max(120, platform::Fonts::TextWidth(MessageAttachedText.Text(), MessageAttachedText.font()) + 4);
     MessageAttachedText.Place(63, height - (kOpenHeight - 274), noteWidth, 16);
@@ -298,7 +299,7 @@ void ZBMailWindow::SendviaSMTPSocket()
     mail->Attachments << attachment;
     mail->BodyPlainText = BodyField.Text();
 
-    ClipCanvas.SetVisible(true);
+    ClipCanvas.setVisible(true);
     MessageAttachedText.SetVisible(true);
     ConnectionEstablished = false;
     mRefused = false;
@@ -339,7 +340,7 @@ void ZBMailWindow::finishedForm(bool hideAttachment)
     SendMailButton.SetEnabled(true);
     ChasingArrows1.hide();
     if (hideAttachment) {
-        ClipCanvas.SetVisible(false);
+        ClipCanvas.setVisible(false);
         MessageAttachedText.SetVisible(false);
     }
 }

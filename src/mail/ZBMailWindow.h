@@ -6,6 +6,7 @@
 // opens it, or brings the open one to the front unchanged. Closing it discards the
 // instance with its connection.
 
+#include "platform/Canvas.h"
 #include "platform/EditField.h"
 #include "platform/ProgressWheel.h"
 #include "platform/PushButton.h"
@@ -38,7 +39,7 @@ public:
     platform::Separator Separators1;
     platform::ProgressWheel ChasingArrows1;
     platform::StaticText StaticNoticeText;
-    platform::RectangleShape ClipCanvas;   // the paperclip picture goes here
+    platform::Canvas ClipCanvas;
     platform::StaticText MessageAttachedText;
     platform::StaticText theBytesSent;
     platform::PushButton OutlookAddressLookup;

@@ -42,6 +42,8 @@ TEST_F(ComposerTest, OpensComposingWithTheFixedSubjectAndSendDisabledUntilToHold
     EXPECT_EQ(w.ToSubjectText.Text(), QStringLiteral("To:\r\rSubject:"));
     EXPECT_FALSE(w.OutlookAddressLookup.isVisible());
     EXPECT_TRUE(w.ClipCanvas.isVisible());
+    EXPECT_EQ(w.ClipCanvas.Backdrop, platform::Picture::Project(QStringLiteral("Paperclip")));
+    EXPECT_FALSE(w.ClipCanvas.Backdrop.IsNull());
     EXPECT_FALSE(w.ChasingArrows1.isVisible());
     EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Send"));
     const struct {
@@ -355,7 +357,7 @@ TEST_F(ComposerTest, CancelBeforeTheWriteAndSendAgainDeliversTheMessageOnce)
     w.SendMailButton.Push();   // at once: the connection is not even greeted
     EXPECT_EQ(w.height(), 300);
     EXPECT_EQ(w.SendMailButton.Top(), 270);
-    EXPECT_EQ(w.ClipCanvas.Top(), 274);
+    EXPECT_EQ(w.ClipCanvas.y(), 274);
     EXPECT_EQ(w.MessageAttachedText.Top(), 275);
     EXPECT_EQ(w.BodyField.Height(), 175);
     EXPECT_EQ(w.Rectangle1.Height(), 175);
