@@ -45,6 +45,8 @@ def parse_args():
     p.add_argument("--auth", default="none", choices=["both", "plain", "login", "none"])
     p.add_argument("--auth-without-tls", action="store_true")
     p.add_argument("--refuse", choices=["rcpt", "data", "auth", "mail", "ehlo", "starttls"])
+    # Sends a forged reply in the same write as STARTTLS's 220, before the handshake.
+    p.add_argument("--inject-after-starttls", action="store_true")
     p.add_argument("--behaviour", default="normal", choices=["normal", "close", "silent", "slow-data"])
     return p.parse_args()
 
@@ -141,7 +143,16 @@ class LoggingSMTP(SMTP):
         log({"cmd": "STARTTLS"})
         if ARGS.refuse == "starttls":
             return await self.push("454 4.7.0 TLS not available now")
+        if ARGS.inject_after_starttls:
+            push = self.push
+
+            async def forged(status):
+                if status.startswith("220"):
+                    status += "\r\n250-forged.example\r\n250 AUTH PLAIN"
+                return await push(status)
+            self.push = forged
         await super().smtp_STARTTLS(arg)
+        self.push = SMTP.push.__get__(self)
 
     async def smtp_MAIL(self, arg):
         log({"cmd": "MAIL", "arg": arg, "tls": self._tls()})

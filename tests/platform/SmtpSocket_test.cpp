@@ -246,6 +246,25 @@ INSTANTIATE_TEST_SUITE_P(
                                {"EHLO", "STARTTLS", "QUIT"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SmtpClientTest, BytesThatCameWithTheStartTlsReplyAreDropped)
+{
+    SmtpServer::Options o;
+    o.tls = QStringLiteral("starttls");
+    o.auth = QStringLiteral("both");
+    o.injectAfterStartTls = true;
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    SmtpSocket s;
+    ASSERT_TRUE(send(s, server, kUser));
+    EXPECT_TRUE(mEvents.seen.contains(QLatin1String("MessageSent"))) << mEvents.seen.join(' ').toStdString();
+    // The login follows the real capabilities (LOGIN offered), not the forged ones.
+    QStringList mechanisms;
+    for (const QJsonObject& d : server.dialogue())
+        if (d.value("cmd") == QLatin1String("AUTH")) mechanisms << d.value("mechanism").toString();
+    EXPECT_EQ(mechanisms, QStringList{"LOGIN"});
+    EXPECT_EQ(server.messageCount(), 1);
+}
+
 struct BadCertificate {
     const char* name;
     const char* tls;

@@ -61,6 +61,7 @@ QString SmtpServer::start()
     if (!mOptions.certificate.cert.isEmpty())
         args << QStringLiteral("--cert") << mOptions.certificate.cert << QStringLiteral("--key") << mOptions.certificate.key;
     if (mOptions.authWithoutTls) args << QStringLiteral("--auth-without-tls");
+    if (mOptions.injectAfterStartTls) args << QStringLiteral("--inject-after-starttls");
     if (!mOptions.refuse.isEmpty()) args << QStringLiteral("--refuse") << mOptions.refuse;
     mProcess.setProcessChannelMode(QProcess::SeparateChannels);
     mProcess.start(python(), args);

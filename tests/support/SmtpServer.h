@@ -28,6 +28,7 @@ public:
         QString tls = QStringLiteral("none");        // none, starttls, implicit
         QString auth = QStringLiteral("none");       // both, plain, login, none
         bool authWithoutTls = false;
+        bool injectAfterStartTls = false;            // a forged reply sent along with STARTTLS's 220
         QString refuse;                              // rcpt, data, auth, mail, ehlo, starttls
         QString behaviour = QStringLiteral("normal");  // normal, close, silent, slow-data
         Certificate certificate;                     // made for 127.0.0.1 when empty and TLS is on
