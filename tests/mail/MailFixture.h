@@ -10,10 +10,17 @@
 #include "support/SmtpServer.h"
 #include "support/TestEnv.h"
 
+#include <QLockFile>
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace mailtest {
+
+// Held by a test while it keeps the SMTP password in the test environment's keyring, which
+// all test processes share: no other test of ours writes or removes the entry meanwhile.
+std::unique_ptr<QLockFile> lockKeyringEntry();
 
 class ComposerTest : public ::testing::Test {
 protected:

@@ -11,6 +11,15 @@
 
 namespace mailtest {
 
+std::unique_ptr<QLockFile> lockKeyringEntry()
+{
+    const QString root = qEnvironmentVariableIsEmpty("ZB_TEST_TMP") ? QStringLiteral("/tmp") : qEnvironmentVariable("ZB_TEST_TMP");
+    auto lock = std::make_unique<QLockFile>(root + QStringLiteral("/zb-mail-keyring.lock"));
+    lock->setStaleLockTime(120000);
+    if (!lock->tryLock(120000)) return nullptr;
+    return lock;
+}
+
 void ComposerTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());

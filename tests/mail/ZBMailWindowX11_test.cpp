@@ -53,6 +53,8 @@ TEST_F(ComposerTest, OnXATypedAddressAndAClickOnSendDeliverAfterALoginOverStartT
     o.auth = QStringLiteral("both");
     zbtest::SmtpServer server(o);
     ZB_REQUIRE(server.start());
+    const auto keyringLock = mailtest::lockKeyringEntry();
+    ASSERT_TRUE(keyringLock);
     const QString password = QStringLiteral("x11 p\u00e4ss %1").arg(QCoreApplication::applicationPid());
     platform::SecretStore store(QStringLiteral("Zembrolt"));
     ASSERT_EQ(store.Write(QStringLiteral("POPSMTPServerPassword"), password), platform::SecretStore::Result::Ok);

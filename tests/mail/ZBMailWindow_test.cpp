@@ -190,6 +190,8 @@ TEST_F(ComposerTest, AStartTlsLoginUsesThePasswordTheKeyringGaveAtStartAndLeaves
     ZB_REQUIRE(server.start());
     qputenv("ZB_SMTP_CA_FILE", server.certificate().cert.toLocal8Bit());
 
+    const auto keyringLock = mailtest::lockKeyringEntry();
+    ASSERT_TRUE(keyringLock);
     const QString password = QStringLiteral("k3yring p\u00e4ss %1").arg(QCoreApplication::applicationPid());
     platform::SecretStore store(QStringLiteral("Zembrolt"));
     ASSERT_EQ(store.Write(QStringLiteral("POPSMTPServerPassword"), password), platform::SecretStore::Result::Ok);
@@ -293,7 +295,7 @@ TEST_P(ComposerFailureTest, AConnectionFailureShowsItsMessagesInOrderAndKeepsCan
         }
     }
     ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
-    w.theSMTPSocket.SetTimeouts(400, 5000, 5000);
+    if (f.code == platform::SmtpSocket::TimedOut) w.theSMTPSocket.SetTimeouts(400, 5000, 5000);
     sendAndSettle(w);
     const QString error = QStringLiteral("Error ") + QString::number(f.code);
     QStringList expected;

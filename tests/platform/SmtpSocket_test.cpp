@@ -426,10 +426,12 @@ TEST_F(SmtpClientTest, NoGreetingOrNoReplyToTheFinalDotWithinTheLimitIsATimeout)
         SmtpServer server(o);
         ZB_REQUIRE(server.start());
         SmtpSocket s;
-        s.SetTimeouts(400, 5000, 400);
+        const bool silent = o.behaviour == QLatin1String("silent");
+        s.SetTimeouts(silent ? 400 : 10000, 10000, 400);
         ASSERT_TRUE(send(s, server));
         EXPECT_EQ(mEvents.seen.last(), QStringLiteral("Error"));
         EXPECT_EQ(s.LastErrorCode(), SmtpSocket::TimedOut);
+        EXPECT_EQ(mEvents.seen.contains(QLatin1String("ConnectionEstablished")), !silent);
         EXPECT_FALSE(mEvents.seen.contains(QLatin1String("MessageSent")));
     }
 }
