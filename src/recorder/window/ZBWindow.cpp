@@ -101,6 +101,7 @@ void ZBWindow::CreateControls()
     };
     ZBQTPlayer.StopEvent = [this] { ZBQTPlayer_Stop(); };
     ZBQTPlayer.PlayEvent = [this] { ZBQTPlayer_Play(); };
+    TotalMessagesCounter.setObjectName(QStringLiteral("TotalMessagesCounter"));
     TotalMessagesCounter.setGeometry(166, 287, 15, 20);
     TotalMessagesCounter.SetTextFont(QStringLiteral("System"), 9);
     ClickTimer.Action = [this] { ClickTimer_Action(); };
@@ -137,6 +138,7 @@ void ZBWindow::CreateControls()
             at(&ZBWindow::PlayButton_MouseMove), {}, plain(&ZBWindow::PlayButton_MouseExit), {}});
     SliderTimer.Action = [this] { SliderTimer_Action(); };
 
+    MessageTitleField.setObjectName(QStringLiteral("MessageTitleField"));
     MessageTitleField.setGeometry(411, 315, 109, 16);
     MessageTitleField.SetBorder(false);
     MessageTitleField.SetScrollBars(false);
@@ -446,18 +448,24 @@ void ZBWindow::buildKnobPictures()
             (*arrays[k])[i] = pictures[k];
         }
         for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
+            for (int x = 0; x < w; ++x)
                 for (Picture& p : pictures) {
-                    const QColor c = p.Pixel(x, y);
-                    const int blue = c.blue();
-                    if ((c.red() == 0 && c.green() == 0 && blue == 0) || blue <= 189 + i) p.SetPixel(x, y, display);
-                    else if (blue != 255) p.SetPixel(x, y, edit);
+                    const QColor c = KnobColour(p.Pixel(x, y), i, display, edit);
+                    if (c.isValid()) p.SetPixel(x, y, c);
                 }
-            }
+            // A row takes microseconds; yielding after every pixel would cost the load 30 ms.
             yield();
         }
         yield();
     }
+}
+
+QColor ZBWindow::KnobColour(const QColor& c, int step, const QColor& display, const QColor& edit)
+{
+    const int blue = c.blue();
+    if ((c.red() == 0 && c.green() == 0 && blue == 0) || blue <= 189 + step) return display;
+    if (blue != 255) return edit;
+    return {};
 }
 
 void ZBWindow::showLoaded()
