@@ -1,12 +1,12 @@
 #include "mail/ZBMailWindow.h"
 
 #include "core/GlobalModule.h"
-#include "mail/MailPreferences.h"
 #include "platform/EmailMessage.h"
 #include "platform/Fonts.h"
 #include "platform/MessageDialog.h"
 #include "platform/Sound.h"
 #include "platform/Windows.h"
+#include "preferences/PreferencesWindow.h"
 #include "recording/RecordingModule.h"
 #include "texts/LocalizationModule.h"
 
@@ -255,7 +255,7 @@ bool ZBMailWindow::checksPass()
     if (GlobalModule::POPEmailAddress.isEmpty()) {
         platform::Sound::Beep();
         GlobalModule::ZBMsg(186);
-        ShowPreferencesOnVoiceEmailTab();
+        PreferencesWindow::ShowOnTab(PreferencesWindow::VoiceEmailPage);
         return false;
     }
     const QStringList to = recipients();

@@ -6,6 +6,7 @@
 #include "core/GlobalModule.h"
 #include "platform/SecretStore.h"
 #include "platform/Windows.h"
+#include "preferences/PreferencesWindow.h"
 #include "recording/RecordingModule.h"
 #include "texts/LocalizationModule.h"
 
@@ -75,14 +76,16 @@ TEST_F(ComposerTest, TheBodyNamesThePlayerForMovAndCafOnly)
     }
 }
 
-TEST_F(ComposerTest, AnEmptySenderBeepsShowsMessage186AndAsksForTheMailPreferences)
+TEST_F(ComposerTest, AnEmptySenderBeepsShowsMessage186AndOpensThePreferencesOnTheVoiceEmailTab)
 {
     GlobalModule::POPEmailAddress.clear();
     ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
     w.SendMailButton.Push();
     EXPECT_EQ(traced(QStringLiteral("alert")).size(), 1);
     EXPECT_EQ(alerts, QStringList{msg(186)});
-    EXPECT_EQ(traced(QStringLiteral("preferences")), QStringList{"2"});
+    ASSERT_TRUE(PreferencesWindow::Instance());
+    EXPECT_TRUE(PreferencesWindow::Instance()->isVisible());
+    EXPECT_EQ(PreferencesWindow::Instance()->PrefsPanel.Value(), PreferencesWindow::VoiceEmailPage);
     EXPECT_EQ(w.height(), 299);
     EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Send"));
     EXPECT_TRUE(w.ToField.Enabled());
