@@ -3,10 +3,13 @@
 
 #include "mail/ScriptedSenders.h"
 
+#include "MailFixture.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/RuntimeException.h"
 #include "platform/ScriptRunner.h"
+#include "recording/RecordingModule.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -18,6 +21,7 @@ namespace {
 
 namespace sr = platform::ScriptRunner;
 using Sender = void (*)(const QVariantList&);
+using mailtest::ComposerTest;
 
 // Stand-ins that write the arguments they were given, one per line, to a file of their own.
 class StandIns {
@@ -151,6 +155,21 @@ TEST(ScriptedSenders, ACommandThatCannotStartRaisesARuntimeException)
     EXPECT_THROW(MailXSend({QStringLiteral("/tmp/c.mov"), QStringLiteral(" ")}), platform::IOException);
     EXPECT_THROW(iTunesMP3Panthertest({QStringLiteral("/tmp/c.mov"), QStringLiteral("Title")}), platform::IOException);
     qputenv("PATH", path);
+}
+
+TEST_F(ComposerTest, SendToiTunesHandsAMovieToTheITunesScriptWithItsPathAndTitle)
+{
+    StandIns standIns;
+    RecordingModule::RecordingsArray(1, 1, 2) = QStringLiteral("Morning note");
+    RecordingModule::SendToiTunes();
+    EXPECT_EQ(platform::ScriptRunner::LastRun().resource, 171);
+    const QList<QStringList> runs = standIns.runs(QStringLiteral("xdg-open"), 1);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0], QStringList{messagePath});
+    const auto params = platform::ScriptRunner::LastRun().params;
+    ASSERT_EQ(params.size(), 2);
+    EXPECT_EQ(params[1].text, QStringLiteral("Morning note"));
+    RecordingModule::RecordingsArray(1, 1, 2).clear();
 }
 
 }  // namespace
