@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstring>
 #include <iconv.h>
@@ -26,7 +27,7 @@ const QByteArray ToneType = QByteArrayLiteral("tone");   // our track-level treb
 
 bool isContainer(const QByteArray& t)
 {
-    static const char* const kinds[] = {"moov", "trak", "mdia", "minf", "stbl", "udta", "edts", "dinf"};
+    static const char* const kinds[] = {"moov", "trak", "mdia", "minf", "stbl", "udta", "edts", "dinf", "mvex", "moof", "traf"};
     return std::any_of(std::begin(kinds), std::end(kinds), [&](const char* k) { return t == k; });
 }
 
@@ -383,9 +384,355 @@ bool placeMoov(QFile& f, const std::vector<TopAtom>& top, const QByteArray& byte
     return true;
 }
 
+// ---- Fragmented movies: the samples are listed by movie fragments (moof) after a header
+// (moov with mvex) that lists none. Captures are written so; MakeWholeInPlace lists them in
+// a header of their own at the end, without moving a byte of sound.
+
+constexpr qint64 MaxMoofSize = 4 * 1024 * 1024;
+
+struct Chunk {
+    qint64 offset = 0;
+    std::vector<quint32> sizes;
+    std::vector<quint32> durations;
+};
+
+struct TrackDefaults {
+    quint32 duration = 0, size = 0;
+};
+
+struct Fragments {
+    std::map<quint32, std::vector<Chunk>> chunks;   // by track ID
+    std::vector<qint64> moofs;                      // offsets of the fragments read
+    qint64 keepTo = 0;                              // end of the last whole fragment
+};
+
+std::map<quint32, TrackDefaults> trexDefaults(const MovieFile::Atom& moov)
+{
+    std::map<quint32, TrackDefaults> out;
+    if (const auto* mvex = child(moov, "mvex"))
+        for (const auto& a : mvex->children)
+            if (a.type == "trex" && a.data.size() >= 24) out[be32(a.data, 4)] = {be32(a.data, 12), be32(a.data, 16)};
+    return out;
+}
+
+// One fragment: its samples, checked to lie inside the file. False when it is damaged.
+bool readFragment(const MovieFile::Atom& moof, qint64 moofAt, qint64 fileLen, const std::map<quint32, TrackDefaults>& trex,
+                  Fragments& out)
+{
+    std::map<quint32, std::vector<Chunk>> found;
+    for (const auto& traf : moof.children) {
+        if (traf.type != "traf") continue;
+        const auto* tfhd = child(traf, "tfhd");
+        if (!tfhd || tfhd->data.size() < 8) return false;
+        const QByteArray& h = tfhd->data;
+        const quint32 flags = be32(h, 0) & 0xFFFFFF;
+        const quint32 id = be32(h, 4);
+        const auto defaults = trex.find(id);
+        if (defaults == trex.end()) return false;
+        qint64 at = 8;
+        qint64 base = moofAt;
+        auto field32 = [&](quint32 flag, quint32 fallback) {
+            if (!(flags & flag)) return fallback;
+            const quint32 v = be32(h, at);
+            at += 4;
+            return v;
+        };
+        if (flags & 0x1) {
+            if (h.size() < at + 8) return false;
+            base = qint64(be64(h, at));
+            at += 8;
+        }
+        field32(0x2, 0);   // sample description index
+        const quint32 defDuration = field32(0x8, defaults->second.duration);
+        const quint32 defSize = field32(0x10, defaults->second.size);
+        if (h.size() < at) return false;
+        qint64 next = base;
+        for (const auto& trun : traf.children) {
+            if (trun.type != "trun") continue;
+            const QByteArray& r = trun.data;
+            if (r.size() < 8) return false;
+            const quint32 tf = be32(r, 0) & 0xFFFFFF;
+            const quint32 count = be32(r, 4);
+            qint64 p = 8;
+            if (tf & 0x1) {
+                next = base + qint32(be32(r, p));
+                p += 4;
+            }
+            if (tf & 0x4) p += 4;   // first sample flags
+            const int per = 4 * (((tf & 0x100) != 0) + ((tf & 0x200) != 0) + ((tf & 0x400) != 0) + ((tf & 0x800) != 0));
+            if (qint64(count) * per > r.size() - p) return false;
+            Chunk c;
+            c.offset = next;
+            c.sizes.reserve(count);
+            c.durations.reserve(count);
+            qint64 bytes = 0;
+            for (quint32 i = 0; i < count; ++i) {
+                quint32 d = defDuration, s = defSize;
+                if (tf & 0x100) { d = be32(r, p); p += 4; }
+                if (tf & 0x200) { s = be32(r, p); p += 4; }
+                if (tf & 0x400) p += 4;
+                if (tf & 0x800) p += 4;
+                c.sizes.push_back(s);
+                c.durations.push_back(d);
+                bytes += s;
+            }
+            if (next < 0 || next + bytes > fileLen) return false;
+            next += bytes;
+            if (count > 0) found[id].push_back(std::move(c));
+        }
+    }
+    for (auto& [id, list] : found)
+        for (auto& c : list) out.chunks[id].push_back(std::move(c));
+    out.moofs.push_back(moofAt);
+    return true;
+}
+
+// Reads the fragments after the first header, up to the first damaged or cut-off one.
+void readFragments(QFile& f, const std::vector<TopAtom>& top, size_t firstMoov, const MovieFile::Atom& moov, Fragments& out)
+{
+    const auto trex = trexDefaults(moov);
+    out.keepTo = top[firstMoov].offset + top[firstMoov].size;
+    for (size_t i = firstMoov + 1; i < top.size(); ++i) {
+        const TopAtom& a = top[i];
+        if (a.truncated) return;
+        if (a.type == "moof") {
+            if (a.size > MaxMoofSize) return;
+            f.seek(a.offset);
+            const QByteArray bytes = f.read(a.size);
+            MovieFile::Atom root;
+            if (bytes.size() != a.size || !parseChildren(bytes, 0, bytes.size(), root, nullptr, 0) || root.children.size() != 1)
+                return;
+            if (!readFragment(root.children[0], a.offset, f.size(), trex, out)) return;
+        } else if (a.type == "moov") {
+            return;   // the header of an earlier, interrupted conversion
+        }
+        out.keepTo = a.offset + a.size;
+    }
+}
+
+template <typename T>
+void appendBE(QByteArray& d, T v)
+{
+    char b[sizeof(T)];
+    qToBigEndian(v, b);
+    d.append(b, sizeof(T));
+}
+
+MovieFile::Atom leaf(const char* type, QByteArray data)
+{
+    MovieFile::Atom a;
+    a.type = type;
+    a.data = std::move(data);
+    return a;
+}
+
+void setDuration(MovieFile::Atom* a, int v0At, int v1At, quint64 duration)
+{
+    if (!a || a->data.isEmpty()) return;
+    if (a->data[0] == 1) {
+        if (a->data.size() >= v1At + 8) qToBigEndian(duration, a->data.data() + v1At);
+    } else if (a->data.size() >= v0At + 4) {
+        qToBigEndian(quint32(std::min<quint64>(duration, 0xFFFFFFFFu)), a->data.data() + v0At);
+    }
+}
+
+quint32 timescale(const MovieFile::Atom* a)
+{
+    if (!a || a->data.isEmpty()) return 0;
+    return be32(a->data, a->data[0] == 1 ? 20 : 12);
+}
+
+// The header that lists every sample of the fragments itself.
+QByteArray wholeHeader(MovieFile::Atom moov, const Fragments& frags)
+{
+    auto& c = moov.children;
+    c.erase(std::remove_if(c.begin(), c.end(), [](const MovieFile::Atom& a) { return a.type == "mvex"; }), c.end());
+    const quint32 movieScale = timescale(child(moov, "mvhd"));
+    quint64 movieDuration = 0;
+    for (auto* trak : traks(moov)) {
+        auto* mdia = child(*trak, "mdia");
+        auto* minf = mdia ? child(*mdia, "minf") : nullptr;
+        auto* stbl = minf ? child(*minf, "stbl") : nullptr;
+        if (!stbl) continue;
+        const auto it = frags.chunks.find(trackId(*trak));
+        static const std::vector<Chunk> none;
+        const std::vector<Chunk>& chunks = it == frags.chunks.end() ? none : it->second;
+        QByteArray stts, stsc, stsz, stco;
+        quint32 sttsN = 0, stscN = 0, count = 0;
+        quint64 duration = 0;
+        bool sameSize = true, wide = false;
+        const quint32 firstSize = chunks.empty() ? 0 : chunks[0].sizes[0];
+        quint32 runDuration = 0, runLength = 0, lastPerChunk = 0;
+        for (size_t k = 0; k < chunks.size(); ++k) {
+            const Chunk& ch = chunks[k];
+            wide = wide || ch.offset > 0xFFFFFFFFLL;
+            const quint32 n = quint32(ch.sizes.size());
+            if (n != lastPerChunk) {
+                appendBE(stsc, quint32(k + 1));
+                appendBE(stsc, n);
+                appendBE(stsc, quint32(1));
+                ++stscN;
+                lastPerChunk = n;
+            }
+            for (quint32 i = 0; i < n; ++i) {
+                sameSize = sameSize && ch.sizes[i] == firstSize;
+                if (runLength > 0 && ch.durations[i] == runDuration) {
+                    ++runLength;
+                } else {
+                    if (runLength > 0) {
+                        appendBE(stts, runLength);
+                        appendBE(stts, runDuration);
+                        ++sttsN;
+                    }
+                    runDuration = ch.durations[i];
+                    runLength = 1;
+                }
+                duration += ch.durations[i];
+                ++count;
+            }
+        }
+        if (runLength > 0) {
+            appendBE(stts, runLength);
+            appendBE(stts, runDuration);
+            ++sttsN;
+        }
+        QByteArray sizes;
+        if (!sameSize)
+            for (const Chunk& ch : chunks)
+                for (quint32 s : ch.sizes) appendBE(sizes, s);
+        for (const Chunk& ch : chunks) {
+            if (wide) appendBE(stco, quint64(ch.offset));
+            else appendBE(stco, quint32(ch.offset));
+        }
+        QByteArray head(4, '\0');
+        QByteArray sttsData = head, stscData = head, stszData = head, stcoData = head;
+        appendBE(sttsData, sttsN);
+        sttsData += stts;
+        appendBE(stscData, stscN);
+        stscData += stsc;
+        appendBE(stszData, sameSize ? firstSize : 0u);
+        appendBE(stszData, count);
+        stszData += sizes;
+        appendBE(stcoData, quint32(chunks.size()));
+        stcoData += stco;
+        std::vector<MovieFile::Atom> kept;
+        for (auto& a : stbl->children)
+            if (a.type == "stsd") kept.push_back(std::move(a));
+        kept.push_back(leaf("stts", sttsData));
+        kept.push_back(leaf("stsc", stscData));
+        kept.push_back(leaf("stsz", stszData));
+        kept.push_back(leaf(wide ? "co64" : "stco", stcoData));
+        stbl->children = std::move(kept);
+        auto* mdhd = child(*mdia, "mdhd");
+        setDuration(mdhd, 16, 24, duration);
+        const quint32 mediaScale = timescale(mdhd);
+        const quint64 inMovie = mediaScale ? quint64(double(duration) * movieScale / mediaScale + 0.5) : 0;
+        setDuration(child(*trak, "tkhd"), 20, 28, inMovie);
+        movieDuration = std::max(movieDuration, inMovie);
+    }
+    setDuration(child(moov, "mvhd"), 16, 24, movieDuration);
+    return serialize(moov);
+}
+
+// The first header of the file and whether it lists its samples in fragments.
+bool firstHeader(QFile& f, std::vector<TopAtom>& top, size_t& index, MovieFile::Atom& moov, QString* error)
+{
+    if (!scanTop(f, top, true, error)) return false;
+    for (index = 0; index < top.size() && top[index].type != "moov"; ++index) {}
+    QByteArray bytes;
+    return readMoov(f, top, bytes, error) && parseMoov(bytes, moov, error);
+}
+
+bool isFragmentedHeader(const MovieFile::Atom& moov) { return child(moov, "mvex") != nullptr; }
+
+// Samples of the sound tracks, as the header lists them.
+qint64 listedSamples(const MovieFile::Atom& moov)
+{
+    qint64 n = 0;
+    for (const auto& t : moov.children)
+        if (t.type == "trak" && mediaType(t) == "soun")
+            if (const auto* stsz = path(t, {"mdia", "minf", "stbl", "stsz"})) n += be32(stsz->data, 8);
+    return n;
+}
+
+// Samples and seconds of the first sound track's fragments.
+std::pair<qint64, double> fragmentsLength(const MovieFile::Atom& moov, const Fragments& frags)
+{
+    for (const auto& t : moov.children) {
+        if (t.type != "trak" || mediaType(t) != "soun") continue;
+        const quint32 scale = timescale(path(t, {"mdia", "mdhd"}));
+        const auto it = frags.chunks.find(trackId(t));
+        if (it == frags.chunks.end()) return {0, 0};
+        qint64 n = 0;
+        quint64 d = 0;
+        for (const Chunk& c : it->second) {
+            n += qint64(c.sizes.size());
+            for (quint32 x : c.durations) d += x;
+        }
+        return {n, scale ? double(d) / scale : 0};
+    }
+    return {0, 0};
+}
+
+int errnoOr(int fallback) { return errno ? errno : fallback; }
+
 }  // namespace
 
 std::function<void(int)> MovieFile::CommitStepHook;
+
+int MovieFile::MakeWholeInPlace(const QString& filePath, qint64* samples, QString* error)
+{
+    if (samples) *samples = 0;
+    auto fail = [&](int code, const QString& why) {
+        if (error) *error = why;
+        return code;
+    };
+    QFile f(filePath);
+    errno = 0;
+    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return fail(errnoOr(EIO), QStringLiteral("The movie cannot be opened: ") + f.errorString());
+    std::vector<TopAtom> top;
+    size_t first = 0;
+    Atom moov;
+    QString why;
+    if (!firstHeader(f, top, first, moov, &why) || !isTopLevelType(top.front().type)) return fail(NotAMovie, why);
+    if (!isFragmentedHeader(moov)) {
+        if (std::any_of(top.begin(), top.end(), [](const TopAtom& a) { return a.type == "moof"; }))
+            return fail(Unsupported, QStringLiteral("The movie's fragments have no header of theirs."));
+        if (samples) *samples = listedSamples(moov);
+        return 0;
+    }
+    Fragments frags;
+    readFragments(f, top, first, moov, frags);
+    // The header of an interrupted conversion may already stand at the end.
+    qint64 listed = -1;
+    const TopAtom& last = top.back();
+    if (last.type == "moov" && last.offset >= frags.keepTo && !last.truncated && last.size <= MaxMoovSize) {
+        f.seek(last.offset);
+        Atom done;
+        if (parseMoov(f.read(last.size), done, nullptr) && !isFragmentedHeader(done)) listed = listedSamples(done);
+    }
+    auto ioFail = [&] { return fail(errnoOr(EIO), QStringLiteral("The movie cannot be written: ") + f.errorString()); };
+    if (listed < 0) {
+        // A cut-off last fragment goes; every whole one stays where it is.
+        if (frags.keepTo < f.size() && (!f.resize(frags.keepTo) || !syncFile(f))) return ioFail();
+        const QByteArray bytes = wholeHeader(moov, frags);
+        errno = 0;
+        if (!writeAt(f, frags.keepTo, u32(quint32(bytes.size())) + QByteArray("free") + bytes.mid(8)) || !syncFile(f)) {
+            const int code = errnoOr(EIO);
+            f.resize(frags.keepTo);   // no room: the fragmented movie stays as it was
+            return fail(code, QStringLiteral("The movie cannot be written: ") + f.errorString());
+        }
+        if (!writeAt(f, frags.keepTo + 4, QByteArray("moov")) || !syncFile(f)) return ioFail();
+        listed = fragmentsLength(moov, frags).first;
+    }
+    // While the fragmented header comes first, readers take it; the fragments go last first.
+    for (auto it = frags.moofs.rbegin(); it != frags.moofs.rend(); ++it)
+        if (!writeAt(f, *it + 4, QByteArray("free"))) return ioFail();
+    if (!syncFile(f) || !writeAt(f, top[first].offset + 4, QByteArray("free")) || !syncFile(f)) return ioFail();
+    if (samples) *samples = listed;
+    return 0;
+}
 
 MovieFile::~MovieFile() = default;
 
@@ -423,6 +770,15 @@ std::shared_ptr<MovieFile> MovieFile::Open(const QString& filePath, QString* err
     QByteArray bytes;
     if (!scanTop(f, top, true, error) || !readMoov(f, top, bytes, error)) return nullptr;
     if (!m->parse(bytes, error)) return nullptr;
+    if (isFragmentedHeader(*m->mMoov)) {
+        // Its header lists no samples: the fragments say how long it is.
+        m->mFragmented = true;
+        size_t first = 0;
+        while (first < top.size() && top[first].type != "moov") ++first;
+        Fragments frags;
+        readFragments(f, top, first, *m->mMoov, frags);
+        m->mDuration = fragmentsLength(*m->mMoov, frags).second;
+    }
     return m;
 }
 
@@ -687,6 +1043,22 @@ bool MovieFile::CommitChanges()
     auto step = [](int n) {
         if (CommitStepHook) CommitStepHook(n);
     };
+    {
+        // Fragments are no place for edits: the movie is made whole first, or left alone.
+        QFile peek(mPath);
+        std::vector<TopAtom> top;
+        size_t first = 0;
+        Atom current;
+        if (peek.open(QIODevice::ReadOnly) && firstHeader(peek, top, first, current, nullptr) && isFragmentedHeader(current)) {
+            peek.close();
+            QString why;
+            if (MakeWholeInPlace(mPath, nullptr, &why) != 0) {
+                mLastError = QStringLiteral("The movie cannot be made whole: ") + why;
+                return false;
+            }
+            mFragmented = false;
+        }
+    }
     QFile f(mPath);
     if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         mLastError = QStringLiteral("The movie cannot be written: ") + f.errorString();

@@ -19,6 +19,7 @@ constexpr double ReverseStart = 9999;   // beyond every message's end: the end
 void PlayMessage()
 {
     if (RecordingNow) return;
+    if (RefuseWhileLoading()) return;
     ZBWindow& w = platform::Implicit<ZBWindow>();
     try {
         const int ch = GlobalModule::Channel;
