@@ -680,6 +680,27 @@ int errnoOr(int fallback) { return errno ? errno : fallback; }
 
 std::function<void(int)> MovieFile::CommitStepHook;
 
+bool MovieFile::LooksFragmented(const QString& filePath)
+{
+    // Our captures: the header, then at once the first fragment.
+    QFile f(filePath);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    qint64 at = 0;
+    bool afterHeader = false;
+    for (int i = 0; i < 4 && at + 8 <= f.size(); ++i) {
+        f.seek(at);
+        const QByteArray h = f.read(16);
+        quint64 size = be32(h, 0);
+        if (size == 1) size = be64(h, 8);
+        const QByteArray type = h.mid(4, 4);
+        if (afterHeader) return type == "moof";
+        afterHeader = type == "moov";
+        if (size < 8) return false;
+        at += qint64(size);
+    }
+    return false;
+}
+
 int MovieFile::MakeWholeInPlace(const QString& filePath, qint64* samples, QString* error)
 {
     if (samples) *samples = 0;
@@ -726,9 +747,15 @@ int MovieFile::MakeWholeInPlace(const QString& filePath, qint64* samples, QStrin
         if (!writeAt(f, frags.keepTo + 4, QByteArray("moov")) || !syncFile(f)) return ioFail();
         listed = fragmentsLength(moov, frags).first;
     }
+    if (CommitStepHook) CommitStepHook(11);
     // While the fragmented header comes first, readers take it; the fragments go last first.
-    for (auto it = frags.moofs.rbegin(); it != frags.moofs.rend(); ++it)
-        if (!writeAt(f, *it + 4, QByteArray("free"))) return ioFail();
+    for (size_t k = frags.moofs.size(); k-- > 0;) {
+        if (!writeAt(f, frags.moofs[k] + 4, QByteArray("free"))) return ioFail();
+        if (k == frags.moofs.size() / 2 && CommitStepHook) {
+            syncFile(f);
+            CommitStepHook(12);
+        }
+    }
     if (!syncFile(f) || !writeAt(f, top[first].offset + 4, QByteArray("free")) || !syncFile(f)) return ioFail();
     if (samples) *samples = listed;
     return 0;

@@ -84,6 +84,8 @@ public:
     // of a form this reader does not follow). samples: how many the sound tracks hold.
     enum { NotAMovie = -4, Unsupported = -5 };
     static int MakeWholeInPlace(const QString& path, qint64* samples = nullptr, QString* error = nullptr);
+    // A quick look at the first atoms: a movie written in fragments (or not yet whole).
+    static bool LooksFragmented(const QString& path);
 
     // Writes this object's edits into the file; true on success (also with nothing to do).
     // A file that is no longer there is never created: the commit fails.
@@ -91,7 +93,8 @@ public:
     bool HasChanges() const { return !mEdits.empty(); }
     const QString& LastError() const { return mLastError; }
     // Called at each step of a commit (1: half the header written, 2: written and synced,
-    // 3: the new header in place, 4: the old one freed); tests cut a commit off with it.
+    // 3: the new header in place, 4: the old one freed) and of MakeWholeInPlace (11: the
+    // whole header in place, 12: half the fragments freed); tests cut them off with it.
     static std::function<void(int step)> CommitStepHook;
 
     // Levels of the sound being played from this movie (the player that plays it reports
