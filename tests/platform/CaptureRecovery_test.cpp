@@ -170,7 +170,7 @@ TEST(FragmentedMovie, IsMadeWholeInPlaceForEveryCodec)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.codec << " " << c.bits);
         if (!CaptureEncoder::CanEncode(QLatin1String(c.codec), c.bits)) continue;
-        const FolderItem movie = folder().Child(QStringLiteral("00120240101010101_.mov"));
+        const FolderItem movie = folder().Child(QStringLiteral("00120240101010110_.mov"));
         const FolderItem capture = CaptureRecovery::CaptureFileFor(movie);
         writeCapture(capture, 3, QLatin1String(c.codec), c.bits);
         const QByteArray before = fileBytes(capture);
