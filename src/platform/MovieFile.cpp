@@ -717,6 +717,8 @@ int MovieFile::MakeWholeInPlace(const QString& filePath, qint64* samples, QStrin
     Atom moov;
     QString why;
     if (!firstHeader(f, top, first, moov, &why) || !isTopLevelType(top.front().type)) return fail(NotAMovie, why);
+    if (const Atom* mvhd = child(moov, "mvhd"); !mvhd || mvhd->data.size() < 20)
+        return fail(NotAMovie, QStringLiteral("The movie header has no valid 'mvhd'."));
     if (!isFragmentedHeader(moov)) {
         if (std::any_of(top.begin(), top.end(), [](const TopAtom& a) { return a.type == "moof"; }))
             return fail(Unsupported, QStringLiteral("The movie's fragments have no header of theirs."));

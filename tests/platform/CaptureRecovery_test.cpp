@@ -289,3 +289,27 @@ TEST(FragmentedMovie, ACutOffConversionIsFinishedAtTheNextStart)
         FolderItem(movie).Delete();
     }
 }
+
+// A capture that is really a playlist naming another file is no capture: it goes, and no
+// message takes the other file's sound.
+TEST(CaptureRecovery, APlaylistLeftAsACaptureIsNeverFollowed)
+{
+    const FolderItem other = folder().Child(QStringLiteral("elsewhere.wav"));
+    ASSERT_EQ(zbtest::run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                                     QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                     QStringLiteral("sine=frequency=300:duration=2"), other.NativePath()}),
+              0);
+    const FolderItem movie = folder().Child(QStringLiteral("00120240101010120_.mov"));
+    const FolderItem capture = CaptureRecovery::CaptureFileFor(movie);
+    {
+        QFile f(capture.NativePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + QFile::encodeName(other.NativePath()) + "\n#EXT-X-ENDLIST\n");
+    }
+    const auto result = CaptureRecovery::Recover(folder());
+    EXPECT_EQ(result.Discarded, QStringList{movie.Name()});
+    EXPECT_FALSE(capture.Exists());
+    EXPECT_FALSE(movie.Exists());
+    EXPECT_TRUE(other.Exists());
+    FolderItem(other).Delete();
+}
