@@ -739,6 +739,11 @@ int MovieFile::MakeWholeInPlace(const QString& filePath, qint64* samples, QStrin
     if (listed < 0) {
         // A cut-off last fragment goes; every whole one stays where it is.
         if (frags.keepTo < f.size() && (!f.resize(frags.keepTo) || !syncFile(f))) return ioFail();
+        // A last atom that runs "to the end of the file" would take the new header in.
+        if (const TopAtom& end = top.back(); end.toEnd && end.offset + end.size <= frags.keepTo) {
+            if (end.size > 0xFFFFFFFFLL) return fail(Unsupported, QStringLiteral("The movie's last atom cannot be given a size."));
+            if (!writeAt(f, end.offset, u32(quint32(end.size))) || !syncFile(f)) return ioFail();
+        }
         const QByteArray bytes = wholeHeader(moov, frags);
         errno = 0;
         if (!writeAt(f, frags.keepTo, u32(quint32(bytes.size())) + QByteArray("free") + bytes.mid(8)) || !syncFile(f)) {

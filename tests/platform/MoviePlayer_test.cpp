@@ -325,4 +325,43 @@ TEST(MoviePlayer, VolumeTrackVolumeAndBalanceScaleTheOutput)
     p.Stop();
 }
 
+// A volume saved to the file by another object is heard from the next start on.
+TEST(MoviePlayer, PlaysWithTheVolumeTheFileHoldsWhenItStarts)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const QString path = moviefix::tone("saved.mov", 1000, 4.0);
+    MoviePlayer p;
+    auto movie = load(p, path);
+    {
+        auto other = MovieFile::Open(path);
+        ASSERT_TRUE(other->SetTrackVolume(1, 64));
+        ASSERT_TRUE(other->CommitChanges());
+    }
+    p.Play();
+    spin(400);
+    int ch, l, r;
+    movie->SoundLevelMeterInfo(1, ch, l, r);
+    p.Stop();
+    EXPECT_NEAR(l, 8, 3) << "a quarter of the level at 256 (32)";
+}
+
+// No audio output: the player does not stay "playing"; it stops with both events.
+TEST(MoviePlayer, AnOutputThatCannotStartStopsThePlayer)
+{
+    MoviePlayer p;
+    Events e;
+    e.attach(p);
+    int failed = 0;
+    p.OutputFailedEvent = [&] { ++failed; };
+    load(p, moviefix::tone("nooutput.mov", 1000, 1.0));
+    MoviePlayer::OutputFails = [] { return true; };
+    p.Play();
+    MoviePlayer::OutputFails = nullptr;
+    EXPECT_FALSE(p.IsPlaying());
+    EXPECT_EQ(e.plays, 1);
+    EXPECT_EQ(e.stops, 1);
+    EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(p.LastError().isEmpty());
+}
+
 }  // namespace
