@@ -190,7 +190,15 @@ std::shared_ptr<AudioStream> AudioStream::Open(const QString& path, const QStrin
     };
     av_log_set_level(AV_LOG_FATAL);
     if (MediaInput::Open(&d.fmt, path, kind) < 0) return fail(QStringLiteral("Cannot read the sound file."));
-    if (avformat_find_stream_info(d.fmt, nullptr) < 0) return fail(QStringLiteral("Cannot read the sound file."));
+    // The container's own description is enough where it is complete; probing reads packets.
+    const auto described = [&] {
+        for (unsigned i = 0; i < d.fmt->nb_streams; ++i) {
+            const AVCodecParameters* p = d.fmt->streams[i]->codecpar;
+            if (p->codec_type == AVMEDIA_TYPE_AUDIO && (p->sample_rate <= 0 || p->ch_layout.nb_channels <= 0)) return false;
+        }
+        return d.fmt->nb_streams > 0;
+    };
+    if (!described() && avformat_find_stream_info(d.fmt, nullptr) < 0) return fail(QStringLiteral("Cannot read the sound file."));
     d.stream = av_find_best_stream(d.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (d.stream < 0) return fail(QStringLiteral("The file holds no sound."));
     AVStream* st = d.fmt->streams[d.stream];

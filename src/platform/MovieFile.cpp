@@ -390,10 +390,16 @@ bool placeMoov(QFile& f, const std::vector<TopAtom>& top, const QByteArray& byte
 
 constexpr qint64 MaxMoofSize = 4 * 1024 * 1024;
 
+// One run of samples (a trun): size and duration per sample, or one for all when the
+// lists are empty.
 struct Chunk {
     qint64 offset = 0;
+    quint32 count = 0;
+    quint32 size = 0, duration = 0;
     std::vector<quint32> sizes;
     std::vector<quint32> durations;
+    quint32 sizeAt(quint32 i) const { return sizes.empty() ? size : sizes[i]; }
+    quint32 durationAt(quint32 i) const { return durations.empty() ? duration : durations[i]; }
 };
 
 struct TrackDefaults {
@@ -463,18 +469,22 @@ bool readFragment(const MovieFile::Atom& moof, qint64 moofAt, qint64 fileLen, co
             if (qint64(count) * per > r.size() - p) return false;
             Chunk c;
             c.offset = next;
-            c.sizes.reserve(count);
-            c.durations.reserve(count);
-            qint64 bytes = 0;
-            for (quint32 i = 0; i < count; ++i) {
-                quint32 d = defDuration, s = defSize;
-                if (tf & 0x100) { d = be32(r, p); p += 4; }
-                if (tf & 0x200) { s = be32(r, p); p += 4; }
-                if (tf & 0x400) p += 4;
-                if (tf & 0x800) p += 4;
-                c.sizes.push_back(s);
-                c.durations.push_back(d);
-                bytes += s;
+            c.count = count;
+            c.size = defSize;
+            c.duration = defDuration;
+            qint64 bytes = qint64(count) * defSize;
+            if (per > 0) {
+                bytes = 0;
+                if (tf & 0x100) c.durations.reserve(count);
+                if (tf & 0x200) c.sizes.reserve(count);
+                for (quint32 i = 0; i < count; ++i) {
+                    quint32 s = defSize;
+                    if (tf & 0x100) { c.durations.push_back(be32(r, p)); p += 4; }
+                    if (tf & 0x200) { s = be32(r, p); c.sizes.push_back(s); p += 4; }
+                    if (tf & 0x400) p += 4;
+                    if (tf & 0x800) p += 4;
+                    bytes += s;
+                }
             }
             if (next < 0 || next + bytes > fileLen) return false;
             next += bytes;
@@ -542,6 +552,35 @@ quint32 timescale(const MovieFile::Atom* a)
     return be32(a->data, a->data[0] == 1 ? 20 : 12);
 }
 
+// Sound of fixed packets (IMA 4:1 and the like, a version-1 description) is listed the
+// QuickTime way, one entry per frame of sound: readers then take it chunk by chunk instead
+// of holding an index entry for every packet. Empty when the samples are of another form.
+std::vector<Chunk> asFrames(const MovieFile::Atom& stbl, const std::vector<Chunk>& chunks)
+{
+    const auto* stsd = child(stbl, "stsd");
+    if (!stsd || chunks.empty() || stsd->data.size() < 8 + 52 || be16(stsd->data, 8 + 16) != 1) return {};
+    const quint32 perPacket = be32(stsd->data, 8 + 36);
+    if (perPacket <= 1) return {};
+    const quint32 size = chunks[0].size;
+    quint64 frames = 0;
+    for (const Chunk& c : chunks) {
+        if (!c.sizes.empty() || !c.durations.empty() || c.size != size || c.duration != perPacket) return {};
+        frames += quint64(c.count) * perPacket;
+    }
+    if (frames > 0xFFFFFFFFu) return {};
+    std::vector<Chunk> out;
+    out.reserve(chunks.size());
+    for (const Chunk& c : chunks) {
+        Chunk f;
+        f.offset = c.offset;
+        f.count = c.count * perPacket;
+        f.size = 1;
+        f.duration = 1;
+        out.push_back(f);
+    }
+    return out;
+}
+
 // The header that lists every sample of the fragments itself.
 QByteArray wholeHeader(MovieFile::Atom moov, const Fragments& frags)
 {
@@ -556,17 +595,19 @@ QByteArray wholeHeader(MovieFile::Atom moov, const Fragments& frags)
         if (!stbl) continue;
         const auto it = frags.chunks.find(trackId(*trak));
         static const std::vector<Chunk> none;
-        const std::vector<Chunk>& chunks = it == frags.chunks.end() ? none : it->second;
+        const std::vector<Chunk>& listed = it == frags.chunks.end() ? none : it->second;
+        const std::vector<Chunk> framed = asFrames(*stbl, listed);
+        const std::vector<Chunk>& chunks = framed.empty() ? listed : framed;
         QByteArray stts, stsc, stsz, stco;
         quint32 sttsN = 0, stscN = 0, count = 0;
         quint64 duration = 0;
         bool sameSize = true, wide = false;
-        const quint32 firstSize = chunks.empty() ? 0 : chunks[0].sizes[0];
+        const quint32 firstSize = chunks.empty() ? 0 : chunks[0].sizeAt(0);
         quint32 runDuration = 0, runLength = 0, lastPerChunk = 0;
         for (size_t k = 0; k < chunks.size(); ++k) {
             const Chunk& ch = chunks[k];
             wide = wide || ch.offset > 0xFFFFFFFFLL;
-            const quint32 n = quint32(ch.sizes.size());
+            const quint32 n = ch.count;
             if (n != lastPerChunk) {
                 appendBE(stsc, quint32(k + 1));
                 appendBE(stsc, n);
@@ -574,9 +615,27 @@ QByteArray wholeHeader(MovieFile::Atom moov, const Fragments& frags)
                 ++stscN;
                 lastPerChunk = n;
             }
+            if (ch.sizes.empty() && ch.durations.empty()) {
+                // One size and one duration for the whole run.
+                sameSize = sameSize && ch.size == firstSize;
+                if (runLength > 0 && ch.duration == runDuration) {
+                    runLength += n;
+                } else {
+                    if (runLength > 0) {
+                        appendBE(stts, runLength);
+                        appendBE(stts, runDuration);
+                        ++sttsN;
+                    }
+                    runDuration = ch.duration;
+                    runLength = n;
+                }
+                duration += quint64(n) * ch.duration;
+                count += n;
+                continue;
+            }
             for (quint32 i = 0; i < n; ++i) {
-                sameSize = sameSize && ch.sizes[i] == firstSize;
-                if (runLength > 0 && ch.durations[i] == runDuration) {
+                sameSize = sameSize && ch.sizeAt(i) == firstSize;
+                if (runLength > 0 && ch.durationAt(i) == runDuration) {
                     ++runLength;
                 } else {
                     if (runLength > 0) {
@@ -584,10 +643,10 @@ QByteArray wholeHeader(MovieFile::Atom moov, const Fragments& frags)
                         appendBE(stts, runDuration);
                         ++sttsN;
                     }
-                    runDuration = ch.durations[i];
+                    runDuration = ch.durationAt(i);
                     runLength = 1;
                 }
-                duration += ch.durations[i];
+                duration += ch.durationAt(i);
                 ++count;
             }
         }
@@ -599,7 +658,7 @@ QByteArray wholeHeader(MovieFile::Atom moov, const Fragments& frags)
         QByteArray sizes;
         if (!sameSize)
             for (const Chunk& ch : chunks)
-                for (quint32 s : ch.sizes) appendBE(sizes, s);
+                for (quint32 i = 0; i < ch.count; ++i) appendBE(sizes, ch.sizeAt(i));
         for (const Chunk& ch : chunks) {
             if (wide) appendBE(stco, quint64(ch.offset));
             else appendBE(stco, quint32(ch.offset));
@@ -666,8 +725,8 @@ std::pair<qint64, double> fragmentsLength(const MovieFile::Atom& moov, const Fra
         qint64 n = 0;
         quint64 d = 0;
         for (const Chunk& c : it->second) {
-            n += qint64(c.sizes.size());
-            for (quint32 x : c.durations) d += x;
+            n += c.count;
+            for (quint32 i = 0; i < c.count; ++i) d += c.durationAt(i);
         }
         return {n, scale ? double(d) / scale : 0};
     }
@@ -682,20 +741,32 @@ std::function<void(int)> MovieFile::CommitStepHook;
 
 bool MovieFile::LooksFragmented(const QString& filePath)
 {
-    // Our captures: the header, then at once the first fragment.
+    // The first header lists its samples in fragments: it holds an 'mvex'.
     QFile f(filePath);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     qint64 at = 0;
-    bool afterHeader = false;
-    for (int i = 0; i < 4 && at + 8 <= f.size(); ++i) {
+    for (int i = 0; i < 8 && at + 8 <= f.size(); ++i) {
         f.seek(at);
         const QByteArray h = f.read(16);
         quint64 size = be32(h, 0);
-        if (size == 1) size = be64(h, 8);
-        const QByteArray type = h.mid(4, 4);
-        if (afterHeader) return type == "moof";
-        afterHeader = type == "moov";
-        if (size < 8) return false;
+        int header = 8;
+        if (size == 1) {
+            size = be64(h, 8);
+            header = 16;
+        }
+        if (size < quint64(header)) return false;
+        if (h.mid(4, 4) == "moov") {
+            if (size > quint64(MaxMoofSize)) return false;
+            f.seek(at + header);
+            const QByteArray body = f.read(qint64(size) - header);
+            for (qint64 c = 0; c + 8 <= body.size();) {
+                const quint32 n = be32(body, c);
+                if (body.mid(c + 4, 4) == "mvex") return true;
+                if (n < 8) return false;
+                c += n;
+            }
+            return false;
+        }
         at += qint64(size);
     }
     return false;
@@ -729,11 +800,15 @@ int MovieFile::MakeWholeInPlace(const QString& filePath, qint64* samples, QStrin
     readFragments(f, top, first, moov, frags);
     // The header of an interrupted conversion may already stand at the end.
     qint64 listed = -1;
+    qint64 wholeAt = frags.keepTo;   // where the header that lists the samples begins
     const TopAtom& last = top.back();
     if (last.type == "moov" && last.offset >= frags.keepTo && !last.truncated && last.size <= MaxMoovSize) {
         f.seek(last.offset);
         Atom done;
-        if (parseMoov(f.read(last.size), done, nullptr) && !isFragmentedHeader(done)) listed = listedSamples(done);
+        if (parseMoov(f.read(last.size), done, nullptr) && !isFragmentedHeader(done)) {
+            listed = listedSamples(done);
+            wholeAt = last.offset;
+        }
     }
     auto ioFail = [&] { return fail(errnoOr(EIO), QStringLiteral("The movie cannot be written: ") + f.errorString()); };
     if (listed < 0) {
@@ -755,15 +830,18 @@ int MovieFile::MakeWholeInPlace(const QString& filePath, qint64* samples, QStrin
         listed = fragmentsLength(moov, frags).first;
     }
     if (CommitStepHook) CommitStepHook(11);
-    // While the fragmented header comes first, readers take it; the fragments go last first.
-    for (size_t k = frags.moofs.size(); k-- > 0;) {
-        if (!writeAt(f, frags.moofs[k] + 4, QByteArray("free"))) return ioFail();
-        if (k == frags.moofs.size() / 2 && CommitStepHook) {
-            syncFile(f);
-            CommitStepHook(12);
-        }
+    // The fragments become one sound atom, from the first fragment up to the new header, so
+    // that readers walk a few atoms, not thousands. While the fragmented header comes first,
+    // readers take it (and find no fragments); then it goes, and the new one is read.
+    if (!frags.moofs.empty()) {
+        const qint64 from = frags.moofs.front();
+        const quint64 span = quint64(wholeAt - from);
+        const QByteArray header = span > 0xFFFFFFFFu ? u32(1) + QByteArray("mdat") + u32(quint32(span >> 32)) + u32(quint32(span))
+                                                     : u32(quint32(span)) + QByteArray("mdat");
+        if (!writeAt(f, from, header) || !syncFile(f)) return ioFail();
     }
-    if (!syncFile(f) || !writeAt(f, top[first].offset + 4, QByteArray("free")) || !syncFile(f)) return ioFail();
+    if (CommitStepHook) CommitStepHook(12);
+    if (!writeAt(f, top[first].offset + 4, QByteArray("free")) || !syncFile(f)) return ioFail();
     if (samples) *samples = listed;
     return 0;
 }

@@ -180,10 +180,10 @@ TEST(FragmentedMovie, IsMadeWholeInPlaceForEveryCodec)
         EXPECT_FALSE(capture.Exists());
         const QByteArray after = fileBytes(movie);
         ASSERT_GE(after.size(), before.size());
-        // Only four-byte atom types changed inside the old bytes: compare them with those masked.
+        // Only a few atom headers changed inside the old bytes; the sound did not move.
         int changed = 0;
         for (qsizetype i = 0; i < before.size(); ++i) changed += before[i] != after[i];
-        EXPECT_LE(changed, 4 * 8) << "more than atom types changed";
+        EXPECT_LE(changed, 32) << "more than atom headers changed";
         const Probe p = probe(movie.NativePath());
         ASSERT_TRUE(p.ok) << qPrintable(p.text);
         EXPECT_NEAR(p.duration, 3.0, 0.05);
@@ -192,6 +192,7 @@ TEST(FragmentedMovie, IsMadeWholeInPlaceForEveryCodec)
         EXPECT_NEAR(frequency(sound), 440.0, 2.0);
         const QStringList atoms = topLevelAtoms(movie.NativePath());
         EXPECT_FALSE(atoms.contains(QStringLiteral("moof"))) << qPrintable(atoms.join(' '));
+        EXPECT_LE(atoms.size(), 5) << "the fragments are one sound atom: " << qPrintable(atoms.join(' '));
         EXPECT_GT(atoms.lastIndexOf(QStringLiteral("moov")), atoms.lastIndexOf(QStringLiteral("mdat")));
         auto m = MovieFile::Open(movie.NativePath());
         ASSERT_TRUE(m);
@@ -278,7 +279,10 @@ TEST(FragmentedMovie, ACutOffConversionIsFinishedAtTheNextStart)
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         const Probe cut = probe(movie.NativePath());
         ASSERT_TRUE(cut.ok) << qPrintable(cut.text);
-        EXPECT_GT(cut.duration, 1.9);
+        if (step == 11) {
+            EXPECT_NEAR(cut.duration, 4.0, 0.05) << "the fragments are still read";
+        }
+        EXPECT_TRUE(MovieFile::LooksFragmented(movie.NativePath()));
         const auto result = CaptureRecovery::Recover(folder());
         EXPECT_EQ(result.MadeWhole, QStringList{movie.Name()});
         const Probe p = probe(movie.NativePath());
