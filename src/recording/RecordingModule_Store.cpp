@@ -12,7 +12,6 @@
 #include "recorder/window/ZBWindow.h"
 #include "stickies/StickyModule.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
