@@ -4,12 +4,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform::Shell {
 
 // Starts a program detached from us; false when it could not be started.
 bool Launch(const QString& program, const QStringList& args, qint64* pid = nullptr);
 // Runs a program to its end (at most timeoutMs); its exit code, or -1.
 int Execute(const QString& program, const QStringList& args, QString* output = nullptr, int timeoutMs = 30000);
+// Runs a program to its end (at most timeoutMs) while the event loop goes on; done gets its
+// exit code, or -1, on the event loop.
+void ExecuteInBackground(const QString& program, const QStringList& args, int timeoutMs, std::function<void(int)> done);
 // Opens a file, folder or URL in the desktop's default application (xdg-open), detached.
 bool OpenInDefaultApplication(const QString& pathOrUrl);
 // The full path of a program on PATH, or empty.
