@@ -4,6 +4,7 @@
 // Run by `make bench` inside the test environment (PulseAudio with a null sink).
 
 #include "platform/CaptureEncoder.h"
+#include "PlayerBench.h"
 #include "platform/MoviePlayer.h"
 
 #include <QCoreApplication>
@@ -21,25 +22,12 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace playerbench;
+
 namespace {
 
 constexpr int kSeconds = 3600;
 constexpr double kStopGoalMs = 100, kLoadedGoalMs = 50, kLoadingGoalMs = 150, kMemoryGoalMB = 50;
-
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitFirstSample(platform::MoviePlayer& p, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (p.FirstSampleLatencyMs() < 0 && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    return p.FirstSampleLatencyMs() >= 0;
-}
 
 double residentMB()
 {
@@ -50,11 +38,6 @@ double residentMB()
     return 0;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // An hour of speech-like tone as the grabber writes it: IMA 4:1, one fragment per second.
 bool writeCapture(const QString& path)
