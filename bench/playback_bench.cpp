@@ -22,7 +22,6 @@ using namespace playerbench;
 
 namespace {
 
-
 double cpuSeconds()
 {
     rusage u{};
