@@ -1,6 +1,7 @@
 #include "platform/AudioStream.h"
 
 #include "platform/MediaInput.h"
+#include "platform/MovieFile.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -32,6 +33,8 @@ struct AudioStream::Impl {
     AVPacket* pkt = nullptr;
     AVFrame* frame = nullptr;
     int stream = -1;
+    QString path, kind;
+    bool rewindByReopening = false;   // a fragmented movie
     qint64 next = -1;                 // the frame the decoder goes on with, -1 after a seek
     std::vector<float> carry;         // decoded frames from `next` on, not yet in a block
     bool atEnd = false;
@@ -66,6 +69,20 @@ struct AudioStream::Impl {
 
     void seekTo(qint64 frame)
     {
+        if (rewindByReopening) {
+            // Fragments are found as the file is read, so a seek cannot be trusted: ahead
+            // means reading on, back means reading again from the start.
+            if (next >= 0 && frame >= next) return;
+            AVFormatContext* again = nullptr;
+            if (MediaInput::Open(&again, path, kind) < 0) return;
+            avformat_close_input(&fmt);
+            fmt = again;
+            avcodec_flush_buffers(ctx);
+            carry.clear();
+            next = 0;
+            atEnd = false;
+            return;
+        }
         const AVStream* st = fmt->streams[stream];
         int64_t ts = av_rescale_q(frame, AVRational{1, rate}, st->time_base);
         if (st->start_time != AV_NOPTS_VALUE) ts += st->start_time;
@@ -137,13 +154,14 @@ struct AudioStream::Impl {
                 carry.clear();
                 continue;
             }
-            const qint64 skip = std::max<qint64>(0, filled - next);
-            const qint64 take = std::min(have - skip, end - filled);
             const qint64 at = std::max(next, filled);
+            if (at >= end) break;   // the decoder went past this block (a gap): the rest is silence
+            const qint64 skip = at - next;
+            const qint64 take = std::min(have - skip, end - at);
             std::copy_n(carry.begin() + skip * channels, take * channels, out->begin() + (at - first) * channels);
             filled = at + take;
             carry.erase(carry.begin(), carry.begin() + (skip + take) * channels);
-            next += skip + take;
+            next = filled;
         }
         if (!more && filled < end && filled > first) frames = filled;   // the file holds less than it said
         else if (!more && filled == first && index > 0) frames = std::min(frames.load(), first);
@@ -190,6 +208,9 @@ std::shared_ptr<AudioStream> AudioStream::Open(const QString& path, const QStrin
     };
     av_log_set_level(AV_LOG_FATAL);
     if (MediaInput::Open(&d.fmt, path, kind) < 0) return fail(QStringLiteral("Cannot read the sound file."));
+    d.path = path;
+    d.kind = kind;
+    d.rewindByReopening = kind == QLatin1String("mov") && MovieFile::LooksFragmented(path);
     // The container's own description is enough where it is complete; probing reads packets.
     const auto described = [&] {
         for (unsigned i = 0; i < d.fmt->nb_streams; ++i) {
@@ -222,8 +243,8 @@ std::shared_ptr<AudioStream> AudioStream::Open(const QString& path, const QStrin
     double seconds = duration;
     if (seconds <= 0 && st->duration != AV_NOPTS_VALUE && st->duration > 0) seconds = double(st->duration) * av_q2d(st->time_base);
     if (seconds <= 0 && d.fmt->duration > 0) seconds = double(d.fmt->duration) / AV_TIME_BASE;
-    // The sample table's end beats a header that claims more.
-    if (const int entries = avformat_index_get_entries_count(st); entries > 1) {
+    // The sample table's end beats a header that claims more (fragments have none).
+    if (const int entries = avformat_index_get_entries_count(st); entries > 1 && !d.rewindByReopening) {
         const AVIndexEntry* a = avformat_index_get_entry(st, 0);
         const AVIndexEntry* z = avformat_index_get_entry(st, entries - 1);
         const double step = double(z->timestamp - a->timestamp) / (entries - 1);

@@ -277,6 +277,8 @@ void MoviePlayer::SetMovie(std::shared_ptr<MovieFile> movie)
     mOutput->stream.reset();
     mOutput->pos = 0;
     if (!mMovie) return;
+    // A message kept in fragments (the disk was full) is made whole when there is room now.
+    if (mMovie->IsFragmented()) MovieFile::MakeWholeInPlace(mMovie->Path());
     static const char* const formats[] = {"mov", "wav", "caf", "aiff"};
     // Only the header is read here: the sound is decoded as it plays, from its first block on.
     mOutput->stream = AudioStream::Open(mMovie->Path(), QString::fromLatin1(formats[int(mMovie->FileKind())]),

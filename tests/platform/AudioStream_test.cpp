@@ -3,6 +3,8 @@
 
 #include "platform/AudioDecoder.h"
 #include "platform/AudioStream.h"
+#include "platform/CaptureEncoder.h"
+#include "platform/MovieFile.h"
 
 #include "MovieFixtures.h"
 #include "support/TestEnv.h"
@@ -10,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <cmath>
+#include <fcntl.h>
 
 using platform::AudioStream;
 
@@ -76,6 +80,39 @@ TEST(AudioStream, DecodesAheadInTheDirectionOfPlayAndLetsGoOfTheRest)
     }
     EXPECT_LE(most, 20);
     EXPECT_LT(most, last / 2);
+}
+
+// A message kept in its fragments (a full disk) reads the same, also backwards.
+TEST(AudioStream, AFragmentedMovieGivesTheSameBlocks)
+{
+    const QString path = zbtest::home() + "/fragmented.mov";
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        platform::CaptureEncoder enc;
+        ASSERT_EQ(enc.Open(fd, {QStringLiteral("ima4"), 16, 1, 44100}, {false, 1, 44100}), 0);
+        std::vector<qint16> second(44100);
+        for (int s = 0; s < 3; ++s) {
+            for (int i = 0; i < 44100; ++i) second[size_t(i)] = qint16(12000 * std::sin(2 * M_PI * (300 + 200 * s) * i / 44100.0));
+            ASSERT_EQ(enc.Write(reinterpret_cast<const char*>(second.data()), 44100), 0);
+            ASSERT_EQ(enc.Sync(), 0);
+        }
+    }
+    ASSERT_TRUE(platform::MovieFile::LooksFragmented(path));
+    platform::PcmBuffer whole;
+    ASSERT_TRUE(platform::AudioDecoder::Decode(path, "mov", whole));
+    auto s = AudioStream::Open(path, "mov", platform::MovieFile::Open(path)->Duration());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Frames(), whole.frames());
+    for (qint64 index : {7, 2, 5, 0, 6}) {
+        SCOPED_TRACE(index);
+        s->SetHead(double(index * AudioStream::BlockFrames), false);
+        const AudioStream::Block block = s->WaitForBlock(index, 5000);
+        ASSERT_TRUE(block);
+        const qint64 first = index * AudioStream::BlockFrames;
+        int different = 0;
+        for (size_t i = 0; i < block->size(); ++i) different += std::abs((*block)[i] - whole.samples[size_t(first) + i]) > 0.02f;
+        EXPECT_EQ(different, 0);
+    }
 }
 
 // A header that claims far more than the file holds: the stream ends where the sound does.
