@@ -47,6 +47,7 @@ public:
     qint64 delivered = 0;     // output frames since the last start
     QElapsedTimer clock;      // since the first samples of this start
     QElapsedTimer sincePlay;
+    QElapsedTimer lastPull;   // the output's last request for samples
     double latencyMs = -1;
     std::function<void()> onExhausted;
 
@@ -105,6 +106,7 @@ public:
 
     qint64 readData(char* data, qint64 maxlen) override
     {
+        lastPull.start();
         if (!running || exhausted || !stream) return 0;
         const int want = int(maxlen / bytesPerFrame());
         const qint64 n = frames();
@@ -252,6 +254,8 @@ MoviePlayer::MoviePlayer(QObject* parent) : QObject(parent), mOutput(std::make_s
 {
     mEndTimer.setSingleShot(true);
     connect(&mEndTimer, &QTimer::timeout, this, [this] { finished(); });
+    mWatch.setInterval(LostOutputMs / 3);
+    connect(&mWatch, &QTimer::timeout, this, [this] { watchOutput(); });
     mOutput->onExhausted = [this] {
         // The last samples are on their way: the end comes once they have been heard.
         if (!mPlaying) return;
@@ -263,7 +267,7 @@ MoviePlayer::MoviePlayer(QObject* parent) : QObject(parent), mOutput(std::make_s
 
 MoviePlayer::~MoviePlayer()
 {
-    if (mSink) mSink->stop();
+    stopSink();
     mOutput->running = false;
     mOutput->onExhausted = nullptr;
     if (mMovie) mMovie->SetLevelSource({});
@@ -305,7 +309,7 @@ void MoviePlayer::Play()
         mEndTimer.stop();
         const double p = mOutput->audiblePosition();
         mOutput->running = false;
-        mSink->stop();
+        stopSink();
         mOutput->pos = p;
     }
     mOutput->rate = 1.0;
@@ -344,7 +348,7 @@ bool MoviePlayer::restartOutput()
     mOutput->clock.invalidate();
     // A fresh sink for every start: Qt 6.4's PulseAudio sink, stopped and started again a
     // few times, stays active without ever pulling again.
-    if (mSink) mSink->stop();
+    stopSink();
     mSink.reset();
     if (OutputFails && OutputFails()) {
         mLastError = QStringLiteral("The audio output could not be started.");
@@ -358,17 +362,44 @@ bool MoviePlayer::restartOutput()
         return false;
     }
     // An output lost while playing (the sound server went, the device was unplugged).
+    // (A stop we did not ask for; or, as when the sound server drops the stream, the
+    // output no longer asks for samples.)
     connect(mSink.get(), &QAudioSink::stateChanged, this, [this, sink = mSink.get()](QAudio::State state) {
-        if (state == QAudio::StoppedState && mPlaying && mSink.get() == sink && sink->error() != QAudio::NoError &&
-            mOutput->running) {
-            mLastError = QStringLiteral("The audio output was lost.");
-            outputFailed();
-        }
+        if (state == QAudio::StoppedState && !mStoppingSink && mPlaying && mSink.get() == sink && mOutput->running)
+            outputLost();
     });
+    mOutput->lastPull.start();
+    mWatchTick.start();
+    mWatch.start();
     return true;
 }
 
 std::function<bool()> MoviePlayer::OutputFails;
+
+void MoviePlayer::watchOutput()
+{
+    // A watch that ran late found the whole event loop held up, not the output gone.
+    const bool late = mWatchTick.restart() > 2 * LostOutputMs;
+    if (!mPlaying || !mOutput->running) {
+        mWatch.stop();
+        return;
+    }
+    if (!late && !mOutput->exhausted && mOutput->lastPull.isValid() && mOutput->lastPull.elapsed() > LostOutputMs) outputLost();
+}
+
+void MoviePlayer::outputLost()
+{
+    mLastError = QStringLiteral("The audio output was lost.");
+    outputFailed();
+}
+
+void MoviePlayer::stopSink()
+{
+    if (!mSink) return;
+    mStoppingSink = true;
+    mSink->stop();
+    mStoppingSink = false;
+}
 
 void MoviePlayer::Stop()
 {
@@ -377,7 +408,7 @@ void MoviePlayer::Stop()
     mOutput->pos = mOutput->audiblePosition();
     mPlaying = false;
     mOutput->running = false;
-    if (mSink) mSink->stop();
+    stopSink();
     if (StopEvent) StopEvent();
 }
 
@@ -387,7 +418,7 @@ void MoviePlayer::finished()
     mOutput->pos = mOutput->rate >= 0 ? double(mOutput->frames()) : 0.0;
     mPlaying = false;
     mOutput->running = false;
-    if (mSink) mSink->stop();
+    stopSink();
     if (StopEvent) StopEvent();
 }
 
@@ -410,7 +441,7 @@ void MoviePlayer::SetPosition(double seconds)
         // Jump at once: drop what the output holds and start again from there.
         mEndTimer.stop();
         mOutput->running = false;
-        mSink->stop();
+        stopSink();
         mOutput->pos = p;
         mOutput->stream->SetHead(p, mOutput->rate >= 0);
         if (!restartOutput()) outputFailed();

@@ -13,6 +13,7 @@
 #include "platform/MovieFile.h"
 
 #include <QObject>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -77,6 +78,13 @@ private:
     void applyStoredSound();
     std::shared_ptr<MovieFile> mMovie;
     bool restartOutput();
+    void stopSink();   // our own stop, not a lost output
+    void watchOutput();
+    void outputLost();
+    bool mStoppingSink = false;
+    static constexpr int LostOutputMs = 2500;   // an output silent this long is gone
+    QTimer mWatch;
+    QElapsedTimer mWatchTick;
     std::shared_ptr<PlayerOutput> mOutput;
     std::unique_ptr<QAudioSink> mSink;
     bool mPlaying = false;
