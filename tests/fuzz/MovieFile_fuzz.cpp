@@ -2,6 +2,7 @@
 // the program reads, decode the sound, edit and commit (on the copy), and open the result
 // again; and make the bytes whole as a leftover capture would be.
 #include "platform/AudioDecoder.h"
+#include "platform/AudioStream.h"
 #include "platform/CaptureEncoder.h"
 #include "platform/MovieFile.h"
 
@@ -11,6 +12,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
@@ -107,6 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool wasFragmented = m->IsFragmented();
         platform::PcmBuffer pcm;
         platform::AudioDecoder::Decode(path, QString::fromLatin1(kinds[int(m->FileKind())]), pcm);
+        // As the player reads it: the first block, then the last one going backwards.
+        if (auto stream = platform::AudioStream::Open(path, QString::fromLatin1(kinds[int(m->FileKind())]), m->Duration())) {
+            stream->WaitForBlock(0, 2000);
+            const qint64 last = std::max<qint64>(0, stream->Frames() - 1);
+            stream->SetHead(double(last), false);
+            stream->WaitForBlock(last / platform::AudioStream::BlockFrames, 2000);
+        }
         const int sound = m->SoundTrack(1);
         m->SetUserDataText("\xA9" "ed1", 1, QStringLiteral("fuzzed description"));
         m->SetUserDataText("\xA9" "inf", 2, QString(300, QChar(0x00E9)));
