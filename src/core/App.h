@@ -18,6 +18,8 @@ public:
     ~App() override;
 
     static App* Instance();
+    // The application's short version text, from the project's declared version.
+    static QString ShortVersion();
 
     void Event_Open() override;
     void Event_Close() override;
@@ -34,6 +36,13 @@ public:
     // True when the command line asks for a recording at launch: one argument equal to
     // "-R" in either case (letters inside a path never count).
     static bool WantsLaunchRecording(const QStringList& commandLine);
+
+    // The menu handlers, defined with the menus.
+#define ZB_MENU_HANDLER(name) bool name##_Action();
+#define ZB_MENU_HANDLER_INDEXED(name) bool name##_Action(int index);
+#include "menus/App_MenuHandlers.inc"
+#undef ZB_MENU_HANDLER
+#undef ZB_MENU_HANDLER_INDEXED
 
     std::unique_ptr<AppTrayItem> mAppTrayItem;
     bool sysTrayClicked = false;
@@ -52,4 +61,5 @@ public:
 
 private:
     static bool DetectFirstRun();
+    bool mPrefsRead = false;
 };

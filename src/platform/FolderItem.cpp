@@ -1,5 +1,7 @@
 #include "platform/FolderItem.h"
 
+#include <filesystem>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -123,7 +125,11 @@ bool FolderItem::CopyFileTo(const FolderItem& destination)
     QString target = destination.NativePath();
     if (isFolderOrLinkToOne(destination)) target += QLatin1Char('/') + Name();
     if (QFileInfo::exists(target)) { mLastError = EEXIST; return false; }
-    mLastError = QFile::copy(mPath, target) ? 0 : EIO;
+    // The system's own error, so that a report can name it (a read-only folder is EACCES).
+    std::error_code ec;
+    std::filesystem::copy_file(QFile::encodeName(mPath).toStdString(), QFile::encodeName(target).toStdString(),
+                               std::filesystem::copy_options::none, ec);
+    mLastError = ec ? (ec.value() ? ec.value() : EIO) : 0;
     return mLastError == 0;
 }
 
