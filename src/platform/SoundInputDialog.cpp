@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -49,6 +50,10 @@ SoundInputDialog::SoundInputDialog(const SoundGrabber::Settings& current, const 
     SizeMenu->setObjectName(QStringLiteral("SizeMenu"));
     for (int s : kSizes) SizeMenu->addItem(tr("%1 bits").arg(s), s);
     select(SizeMenu, current.SampleSize);
+    // Only what the encoder can record is offered: sizes a compression cannot take are
+    // disabled, and one that was chosen moves to one it can.
+    connect(CompressionMenu, &QComboBox::currentIndexChanged, this, [this] { offerSizes(); });
+    offerSizes();
 
     ChannelsMenu = new QComboBox(this);
     ChannelsMenu->setObjectName(QStringLiteral("ChannelsMenu"));
@@ -74,6 +79,24 @@ SoundInputDialog::SoundInputDialog(const SoundGrabber::Settings& current, const 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+}
+
+void SoundInputDialog::offerSizes()
+{
+    const QString compression = CompressionMenu->currentData().toString();
+    auto* model = qobject_cast<QStandardItemModel*>(SizeMenu->model());
+    if (!model) return;
+    for (int i = 0; i < SizeMenu->count(); ++i)
+        if (QStandardItem* item = model->item(i)) item->setEnabled(SoundGrabber::CanEncode(compression, SizeMenu->itemData(i).toInt()));
+    if (SoundGrabber::CanEncode(compression, SizeMenu->currentData().toInt())) return;
+    // The nearest size it takes, 16 bits first.
+    for (int size : {16, 24, 32, 8}) {
+        const int i = SizeMenu->findData(size);
+        if (i >= 0 && SoundGrabber::CanEncode(compression, size)) {
+            SizeMenu->setCurrentIndex(i);
+            return;
+        }
+    }
 }
 
 SoundGrabber::Settings SoundInputDialog::Chosen() const

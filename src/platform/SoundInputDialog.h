@@ -1,7 +1,7 @@
 #pragma once
 // The grabber's modal sound-settings dialog: input device, compression, rate, sample size,
 // channels and input gain. Only real input devices are listed (no monitors of outputs),
-// and only the compressions that can be encoded here.
+// and only the compressions that can be encoded here, each with the sample sizes it takes.
 
 #include "platform/SoundGrabber.h"
 
@@ -27,6 +27,7 @@ public:
     QSlider* GainSlider = nullptr;
 
 private:
+    void offerSizes();
     SoundGrabber::Settings mCurrent;
 };
 
