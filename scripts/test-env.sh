@@ -34,6 +34,7 @@ export ZB_TEST_TMP="$root"
 # - zb_sine_blocks, a source of another kind, that hands its samples over in two-second
 #   blocks whatever its clients ask (module-sine-source).
 # - zb_voice, silent unless a test plays into its sink zb_voice_out.
+# - zb_still, an input that gives no sample at all (suspended).
 mkdir -p "$XDG_RUNTIME_DIR/pulse"
 pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes --disallow-exit \
     --disallow-module-loading=no --log-target=file:"$root/pulse.log" \
@@ -44,13 +45,15 @@ pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes --disallow-
     --load="module-remap-source master=zb_tone_out.monitor source_name=zb_sine channels=1" \
     --load="module-sine-source source_name=zb_sine_blocks rate=44100 frequency=440" \
     --load="module-null-sink sink_name=zb_voice_out rate=44100 channels=1" \
-    --load="module-remap-source master=zb_voice_out.monitor source_name=zb_voice channels=1" 2>>"$root/pulse.log" || true
+    --load="module-remap-source master=zb_voice_out.monitor source_name=zb_voice channels=1" \
+    --load="module-null-source source_name=zb_still rate=44100 channels=1" 2>>"$root/pulse.log" || true
 export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 if pactl info >/dev/null 2>&1; then
     cp "$XDG_RUNTIME_DIR/pulse/pid" "$root/pulse.pid" 2>/dev/null || true
     pactl set-default-sink zb_null
     pactl set-default-source zb_sine
+    pactl suspend-source zb_still 1
     # An idle null sink renders two seconds ahead and sleeps, and notices a new stream only
     # then; a silent stream that never ends keeps it awake at a low latency, as a real
     # device is. This plays into the sinks only: no client but the one tested listens to

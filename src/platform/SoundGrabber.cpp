@@ -151,6 +151,8 @@ public:
 
     bool open(const QByteArray& device, const PulseInput::Format& format)
     {
+        openedAt = PulseInput::Now();
+        mHeld.clear();
         const bool ok = mInput.Open(
             device, format, kFragmentMs, [this](const char* d, qint64 n, qint64 at) { return onData(d, n, at); },
             [this] {
@@ -174,13 +176,20 @@ public:
     PulseInput& input() { return mInput; }
     const PulseInput::Format& format() const { return mInput.StreamFormat(); }
 
-    // The frame the source was taking at the moment given; what has arrived when the
-    // server gives no timing (yet).
-    qint64 frameAt(qint64 moment)
+    // The frame the source was taking at the moment given, by the server's timing; what has
+    // arrived when the server gives none (yet).
+    qint64 serverFrameAt(qint64 moment)
     {
         PulseInput::WaitUntil([&] { return !mInput.Running() || mInput.FrameAt(moment) >= 0; }, kTimingMs);
         const qint64 f = mInput.FrameAt(moment);
         return f < 0 ? mInput.FramesDelivered() : f;
+    }
+
+    // The recording's presses are placed by one clock, anchored at its start: a source that
+    // hands over its first block late or early is not believed twice.
+    qint64 frameAt(qint64 moment) const
+    {
+        return mAnchorFrame + std::llround(double(moment - mAnchorTime) * mInput.StreamFormat().Rate / 1e6);
     }
 
     // Waits until every frame before `frame` has arrived, or the input has ended, or longer
@@ -212,9 +221,14 @@ public:
         paused = false;
         recording = true;
         mLastSync = PulseInput::Now();
-        // What the input held before the press is not part of the recording.
-        mCutStart = std::max(frameAt(press), mInput.FramesDelivered());
+        // A stream opened by this press starts with it; on one already open, what the input
+        // held before the press is not part of the recording.
+        mAnchorTime = press;
+        mAnchorFrame = openedAt >= press ? 0 : serverFrameAt(press);
+        mCutStart = mAnchorFrame;
         mCutEnd = kNoEnd;
+        // What arrived meanwhile, or from the press on before it, was held for this.
+        flush(frameAt(PulseInput::Now()));
         return 0;
     }
 
@@ -222,24 +236,28 @@ public:
     {
         mCutEnd = frameAt(press);
         waitFor(mCutEnd);
+        flush(mCutEnd);
         paused = true;
     }
 
     void resumeAt(qint64 press)
     {
-        mCutStart = std::max(frameAt(press), mInput.FramesDelivered());
+        mCutStart = frameAt(press);
         mCutEnd = kNoEnd;
         paused = false;
+        flush(frameAt(PulseInput::Now()));
     }
 
     int endRecord(qint64 press)
     {
         if (!mEncoder) return 0;
-        if (!paused && mInput.Running()) {
+        if (!paused) {
             mCutEnd = std::min(mCutEnd, frameAt(press));
-            waitFor(mCutEnd);
+            if (mInput.Running()) waitFor(mCutEnd);
+            flush(mCutEnd);
         }
         recording = false;
+        mHeld.clear();
         const int r = mEncoder->Finish();
         mEncoder.reset();
         if (PulseInput::Now() >= leaseUntil) mInput.Close();
@@ -248,6 +266,7 @@ public:
 
     qint64 leaseUntil = 0;   // level readers keep the input open until then
     QByteArray openedFor;    // the device asked for when the input was opened
+    qint64 openedAt = 0;     // when
     int volume = 100;
 
     std::atomic<bool> ended{false};
@@ -261,6 +280,7 @@ public:
 private:
     static constexpr int kFragmentMs = 20;
     static constexpr int kTimingMs = 300;
+    static constexpr double kHeldSeconds = 2.5;
     static constexpr qint64 kNoEnd = std::numeric_limits<qint64>::max();
 
     void setError(int code)
@@ -280,7 +300,8 @@ private:
             data = mScaled.constData();
         }
         measure(data, n);
-        if (recording && !paused && !error && mEncoder) write(data, n, at);
+        hold(data, n, at);
+        if (recording && !paused) flush(frameAt(PulseInput::Now()));
         return recording || PulseInput::Now() < leaseUntil;
     }
 
@@ -306,6 +327,35 @@ private:
             if (const int r = mEncoder->Sync()) setError(codeOfEncoderResult(r));
             mLastSync = now;
         }
+    }
+
+    // Frames wait here until the recording's clock has passed them: a source may hand over
+    // sound ahead of the moment it stands for. While nothing records, the last seconds are
+    // kept for a press they may belong to.
+    void hold(const char* data, qint64 n, qint64 at)
+    {
+        const int bpf = mInput.StreamFormat().BytesPerFrame();
+        if (mHeld.isEmpty() || mHeldAt + mHeld.size() / bpf != at) {
+            mHeld.clear();
+            mHeldAt = at;
+        }
+        mHeld.append(data, qsizetype(n * bpf));
+        const qint64 excess = mHeld.size() / bpf - qint64(kHeldSeconds * mInput.StreamFormat().Rate);
+        if (excess > 0 && (!recording || paused)) {
+            mHeld.remove(0, qsizetype(excess * bpf));
+            mHeldAt += excess;
+        }
+    }
+
+    // Writes the held frames of the recording before `until`, and lets go of them.
+    void flush(qint64 until)
+    {
+        const int bpf = mInput.StreamFormat().BytesPerFrame();
+        const qint64 end = std::min(until, mHeldAt + mHeld.size() / bpf);
+        if (end <= mHeldAt) return;
+        if (!error && mEncoder) write(mHeld.constData(), end - mHeldAt, mHeldAt);
+        mHeld.remove(0, qsizetype((end - mHeldAt) * bpf));
+        mHeldAt = end;
     }
 
     void applyGain(char* data, qint64 frames) const
@@ -340,6 +390,10 @@ private:
     PulseInput mInput;
     QByteArray mScaled;
     std::unique_ptr<CaptureEncoder> mEncoder;
+    QByteArray mHeld;
+    qint64 mHeldAt = 0;
+    qint64 mAnchorTime = 0;
+    qint64 mAnchorFrame = 0;
     qint64 mCutStart = 0;
     qint64 mCutEnd = kNoEnd;
     qint64 mMaxFrames = 0;

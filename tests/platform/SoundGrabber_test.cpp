@@ -569,3 +569,172 @@ TEST(SoundGrabberSettings, TheDialogAppliesAChoiceAndCancelLeavesAnError)
         else EXPECT_EQ(g->AudioVolume(), 40);
     }
 }
+
+// ---- The input as the server sees it, and the moments of the presses
+
+namespace {
+
+std::shared_ptr<SoundGrabber> grabberOn(const QByteArray& device)
+{
+    auto g = SoundGrabber::New();
+    g->InitGrabber();
+    g->InitSound();
+    g->Prepare(true, false);
+    SoundGrabber::Settings s;
+    s.Device = device;
+    g->SetAudioSettings(SoundGrabber::EncodeSettings(s));
+    return g;
+}
+
+// Plays raw mono 16-bit sound into a sink for as long as the object lives.
+class Player {
+public:
+    Player(const QString& sink, const QByteArray& sound)
+    {
+        mFile.setFileName(zbtest::home() + QStringLiteral("/play.raw"));
+        mFile.open(QIODevice::WriteOnly);
+        mFile.write(sound);
+        mFile.close();
+        mPacat.start(QStringLiteral("pacat"), {QStringLiteral("-p"), QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                                               QStringLiteral("--rate=44100"), QStringLiteral("--channels=1"),
+                                               QStringLiteral("--latency-msec=20"), QStringLiteral("--device=") + sink,
+                                               mFile.fileName()});
+        mPacat.waitForStarted();
+    }
+    ~Player()
+    {
+        mPacat.kill();
+        mPacat.waitForFinished();
+    }
+
+private:
+    QFile mFile;
+    QProcess mPacat;
+};
+
+}  // namespace
+
+TEST(SoundGrabberInput, TheInputIsOpenOnlyWhileRecordingOrWhileItsLevelIsRead)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const qint64 pid = QCoreApplication::applicationPid();
+    auto g = SoundGrabber::New();
+    g->InitGrabber();
+    g->InitSound();
+    g->Prepare(true, false);
+    g->SetSoundLevelMeterEnabled(true);
+    spin(300);
+    EXPECT_EQ(recordStreamsOf(pid), 0) << "an input nobody listens to is open";
+    EXPECT_FALSE(g->InputOpen());
+
+    // The meter's readings keep it open; a second after the last one it closes.
+    ASSERT_TRUE(spinUntil([&] { return g->GetSoundLevelMeterValue() > 0; }, 3000));
+    EXPECT_EQ(recordStreamsOf(pid), 1);
+    EXPECT_TRUE(spinUntil([&] { return recordStreamsOf(pid) == 0; }, 3000)) << "still open without readers";
+
+    const FolderItem movie = folder().Child(QStringLiteral("open.mov"));
+    ASSERT_EQ(start(*g, movie), 0);
+    EXPECT_EQ(recordStreamsOf(pid), 1);
+    spin(1500);
+    EXPECT_EQ(recordStreamsOf(pid), 1) << "the recording's input closed";
+    g->Stop();
+    EXPECT_TRUE(spinUntil([&] { return recordStreamsOf(pid) == 0; }, 2000)) << "still open after Stop";
+
+    // Switched off, the meter lets it go at once.
+    ASSERT_TRUE(spinUntil([&] { return g->GetSoundLevelMeterValue() > 0; }, 3000));
+    g->SetSoundLevelMeterEnabled(false);
+    EXPECT_EQ(recordStreamsOf(pid), 0);
+}
+
+TEST(SoundGrabberInput, TheLevelFollowsASoundThatChangesTenTimesASecond)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    // A 1 kHz tone switched on and off every 100 ms, for ten seconds.
+    QByteArray sound(44100 * 2 * 10, '\0');
+    auto* s = reinterpret_cast<qint16*>(sound.data());
+    for (int i = 0; i < 44100 * 10; ++i)
+        if ((i / 4410) % 2 == 0) s[i] = qint16(20000 * std::sin(2 * M_PI * 1000 * i / 44100.0));
+    Player player(QStringLiteral("zb_voice_out"), sound);
+    auto g = grabberOn("zb_voice");
+    g->SetSoundLevelMeterEnabled(true);
+    const FolderItem movie = folder().Child(QStringLiteral("level.mov"));
+    ASSERT_EQ(start(*g, movie), 0);
+
+    // Read as often as a lively meter could; count the changes over two seconds.
+    int changes = 0, last = -1, high = 0, low = 255;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 2000) {
+        const int level = g->GetSoundLevelMeterValue();
+        if (last >= 0 && level != last) ++changes;
+        last = level;
+        high = std::max(high, level);
+        low = std::min(low, level);
+        spin(10);
+    }
+    g->Stop();
+    EXPECT_GE(changes, 20) << "the level changed " << changes << " times in two seconds";
+    EXPECT_GT(high, 100);
+    EXPECT_LT(low, 20);
+}
+
+// A source that hands its sound over in two-second blocks: what it still holds at Stop is
+// waited for, and the message is as long as the time held.
+TEST(SoundGrabberInput, AStopReadsWhatASlowSourceStillHolds)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    for (const int holdMs : {1000, 2600}) {
+        SCOPED_TRACE(holdMs);
+        auto g = grabberOn("zb_sine_blocks");
+        const FolderItem movie = folder().Child(QStringLiteral("blocks%1.mov").arg(holdMs));
+        QElapsedTimer held;
+        held.start();
+        ASSERT_EQ(start(*g, movie), 0);
+        spin(holdMs - int(held.elapsed()));
+        const double seconds = double(held.nsecsElapsed()) / 1e9;
+        g->Stop();
+        ASSERT_EQ(g->LastError(), 0);
+        const Probe p = probe(movie.NativePath());
+        ASSERT_TRUE(p.ok) << qPrintable(p.text);
+        EXPECT_NEAR(p.duration, seconds, 0.15);
+        EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
+    }
+}
+
+TEST(SoundGrabberInput, ARecordingStoppedBeforeItsFirstSampleLeavesNoFile)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    auto g = grabberOn("zb_still");   // an input that gives no sample
+    const FolderItem movie = folder().Child(QStringLiteral("nothing.mov"));
+    ASSERT_EQ(start(*g, movie), 0);
+    spin(300);
+    g->Stop();
+    EXPECT_EQ(g->LastError(), 0);
+    EXPECT_EQ(g->RecordedFrames(), 0);
+    EXPECT_FALSE(movie.Exists()) << "a movie without sound was left";
+    EXPECT_FALSE(platform::CaptureRecovery::CaptureFileFor(movie).Exists());
+}
+
+TEST(SoundGrabberInput, AnInputThatGoesAwayEndsTheRecordingKeepingWhatWasHeard)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const QString name = QStringLiteral("zb_gone_%1").arg(QCoreApplication::applicationPid());
+    QString index;
+    ASSERT_EQ(zbtest::run(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
+                                                   QStringLiteral("source_name=") + name, QStringLiteral("rate=44100")},
+                          &index),
+              0);
+    auto g = grabberOn(name.toUtf8());
+    const FolderItem movie = folder().Child(QStringLiteral("gone.mov"));
+    ASSERT_EQ(start(*g, movie), 0);
+    spin(2500);
+    ASSERT_EQ(zbtest::run(QStringLiteral("pactl"), {QStringLiteral("unload-module"), index.trimmed()}), 0);
+    ASSERT_TRUE(spinUntil([&] { g->Poll(); return g->LastError() != 0; }, 3000)) << "the loss went unnoticed";
+    EXPECT_EQ(g->LastError(), -220);
+    g->Stop();
+    EXPECT_EQ(g->LastError(), 0);
+    const Probe p = probe(movie.NativePath());
+    ASSERT_TRUE(p.ok) << qPrintable(p.text);
+    EXPECT_GT(p.duration, 0.4);
+    EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
+}
