@@ -683,10 +683,25 @@ TEST(SoundGrabberInput, TheLevelFollowsASoundThatChangesTenTimesASecond)
 TEST(SoundGrabberInput, AStopReadsWhatASlowSourceStillHolds)
 {
     ZB_REQUIRE(zbtest::needPulseAudio());
-    for (const int holdMs : {1000, 2600}) {
-        SCOPED_TRACE(holdMs);
+    struct {
+        int holdMs;
+        int meterMs;   // how long the level was read before Record
+    } cases[] = {{1000, 0}, {2600, 0}, {1000, 2500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holdMs);
+        SCOPED_TRACE(c.meterMs);
+        const int holdMs = c.holdMs;
         auto g = grabberOn("zb_sine_blocks");
-        const FolderItem movie = folder().Child(QStringLiteral("blocks%1.mov").arg(holdMs));
+        if (c.meterMs > 0) {
+            g->SetSoundLevelMeterEnabled(true);
+            QElapsedTimer reading;
+            reading.start();
+            while (reading.elapsed() < c.meterMs) {
+                g->GetSoundLevelMeterValue();
+                spin(50);
+            }
+        }
+        const FolderItem movie = folder().Child(QStringLiteral("blocks%1-%2.mov").arg(holdMs).arg(c.meterMs));
         QElapsedTimer held;
         held.start();
         ASSERT_EQ(start(*g, movie), 0);
