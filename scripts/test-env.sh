@@ -33,7 +33,7 @@ export ZB_TEST_TMP="$root"
 #   asks for, as a microphone does; nothing else listens to it.
 # - zb_sine_blocks, a source of another kind, that hands its samples over in two-second
 #   blocks whatever its clients ask (module-sine-source).
-# - zb_voice, silent unless a test plays into its sink zb_voice_out.
+# - zb_voice, made as zb_sine is, silent unless a test plays into its sink zb_voice_out.
 # - zb_still, an input that gives no sample at all (suspended).
 mkdir -p "$XDG_RUNTIME_DIR/pulse"
 pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes --disallow-exit \
@@ -58,14 +58,14 @@ if pactl info >/dev/null 2>&1; then
     # then; a silent stream that never ends keeps it awake at a low latency, as a real
     # device is. This plays into the sinks only: no client but the one tested listens to
     # an input.
-    for sink in zb_null zb_tone_out; do
+    for sink in zb_null zb_tone_out zb_voice_out; do
         pacat -p --raw --latency-msec=20 --format=s16le --rate=44100 --channels=1 \
             --device=$sink --client-name=zb_keepalive /dev/zero >/dev/null 2>&1 &
         pids+=("$!")
     done
     for _ in $(seq 40); do
         awake=$(pactl list sinks | sed -n 's/.*Latency: \([0-9]*\) usec.*/\1/p' | awk '$1 < 200000' | wc -l)
-        [ "$awake" -ge 2 ] && break
+        [ "$awake" -ge 3 ] && break
         sleep 0.1
     done
 else

@@ -162,6 +162,7 @@ bool PulseInput::Open(const QByteArray& device, const Format& format, int fragme
     mData = std::move(data);
     mLost = std::move(lost);
     mDelivered = 0;
+    mPending.clear();
     mClosing = false;
     pa_stream_set_read_callback(mStream, onRead, this);
     pa_stream_set_state_callback(mStream, onState, this);
@@ -210,19 +211,33 @@ void PulseInput::onRead(pa_stream* s, size_t, void* user)
 {
     auto* self = static_cast<PulseInput*>(user);
     const int bpf = self->mFormat.BytesPerFrame();
-    bool keep = true;
     const void* data = nullptr;
     size_t bytes = 0;
     while (!self->mClosing && pa_stream_peek(s, &data, &bytes) == 0 && bytes > 0) {
-        const qint64 frames = qint64(bytes) / bpf;
-        if (frames > 0 && self->mData)
-            keep = self->mData(static_cast<const char*>(data), frames, self->mDelivered) && keep;
-        self->mDelivered += frames;
+        const qsizetype at = self->mPending.size();
+        if (data) self->mPending.append(static_cast<const char*>(data), qsizetype(bytes));
+        else self->mPending.append(qsizetype(bytes), '\0');   // dropped by the server: silence
+        self->mPending.truncate(at + qsizetype(bytes) / bpf * bpf);
         pa_stream_drop(s);
-        if (!keep) self->mClosing = true;
     }
+    // Servers may send a fragment in many small pieces: they are handed on together.
+    if (self->mPending.size() / bpf >= self->mFormat.Rate / 100) self->Deliver();
     pa_threaded_mainloop_signal(connection().loop, 0);
     if (self->mClosing) self->scheduleRelease();
+}
+
+void PulseInput::Deliver()
+{
+    const int bpf = mFormat.BytesPerFrame();
+    const qint64 frames = mPending.size() / bpf;
+    if (frames == 0 || mClosing) return;
+    const bool keep = !mData || mData(mPending.constData(), frames, mDelivered);
+    mDelivered += frames;
+    mPending.clear();
+    if (!keep) {
+        mClosing = true;
+        scheduleRelease();
+    }
 }
 
 // Not inside the stream's own callback: once the loop is back.

@@ -40,8 +40,8 @@ public:
         int BytesPerFrame() const { return Channels * (Float ? 4 : 2); }
     };
     // On the sound thread: `frames` interleaved frames, the first being frame `at` of the
-    // stream; `data` is null for frames the server dropped (silence). Returning false closes
-    // the stream once the call is over.
+    // stream (frames the server dropped come as silence), at least 10 ms of them unless
+    // Deliver asks for less. Returning false closes the stream once the call is over.
     using DataFn = std::function<bool(const char* data, qint64 frames, qint64 at)>;
     // On the sound thread: the stream ended without Close (device gone, server gone).
     using LostFn = std::function<void()>;
@@ -75,6 +75,7 @@ public:
 
     qint64 FrameAt(qint64 monotonicUsec) const;   // -1 while the server gives no timing
     qint64 FramesDelivered() const { return mDelivered; }
+    void Deliver();   // hands on what has arrived, however little
     double LatencySeconds() const;                // the source's samples not yet delivered
     double FragmentSeconds() const;               // the fragment the server granted
 
@@ -90,6 +91,7 @@ private:
     DataFn mData;
     LostFn mLost;
     qint64 mDelivered = 0;
+    QByteArray mPending;
     bool mClosing = false;
     pa_defer_event* mDefer = nullptr;
 };

@@ -197,8 +197,12 @@ public:
     void waitFor(qint64 frame)
     {
         const double allowed = std::min(10.0, mInput.LatencySeconds() + 2 * mInput.FragmentSeconds() + 0.5);
-        PulseInput::WaitUntil([&] { return !mInput.Running() || mInput.FramesDelivered() >= frame || error; },
-                              int(allowed * 1000));
+        PulseInput::WaitUntil(
+            [&] {
+                mInput.Deliver();
+                return !mInput.Running() || mInput.FramesDelivered() >= frame || error;
+            },
+            int(allowed * 1000));
     }
 
     int beginRecord(const QString& path, const CaptureEncoder::Format& format, qint64 press, qint64 maxFrames,
@@ -292,10 +296,9 @@ private:
     bool onData(const char* data, qint64 n, qint64 at)
     {
         const int bpf = mInput.StreamFormat().BytesPerFrame();
-        if (!data || volume != 100) {
+        if (volume != 100) {
             mScaled.resize(qsizetype(n * bpf));
-            if (data) std::memcpy(mScaled.data(), data, size_t(n * bpf));
-            else mScaled.fill('\0');
+            std::memcpy(mScaled.data(), data, size_t(n * bpf));
             applyGain(mScaled.data(), n);
             data = mScaled.constData();
         }
@@ -340,8 +343,9 @@ private:
             mHeldAt = at;
         }
         mHeld.append(data, qsizetype(n * bpf));
+        // Cut back in steps of half a second, not on every arrival.
         const qint64 excess = mHeld.size() / bpf - qint64(kHeldSeconds * mInput.StreamFormat().Rate);
-        if (excess > 0 && (!recording || paused)) {
+        if (excess > mInput.StreamFormat().Rate / 2 && (!recording || paused)) {
             mHeld.remove(0, qsizetype(excess * bpf));
             mHeldAt += excess;
         }

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QProcess>
+#include <QProgressBar>
 #include <QSlider>
 #include <QTimer>
 
@@ -752,4 +753,33 @@ TEST(SoundGrabberInput, AnInputThatGoesAwayEndsTheRecordingKeepingWhatWasHeard)
     ASSERT_TRUE(p.ok) << qPrintable(p.text);
     EXPECT_GT(p.duration, 0.4);
     EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
+}
+
+TEST(SoundGrabberInput, TheSettingsDialogShowsTheLevelOfTheChosenInputAndClosesItAfter)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const qint64 pid = QCoreApplication::applicationPid();
+    auto g = SoundGrabber::New();
+    g->InitGrabber();
+    g->InitSound();
+    g->Prepare(true, false);
+    int shown = 0, streams = -1, silent = -1;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<platform::SoundInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->DeviceMenu->setCurrentIndex(d->DeviceMenu->findData(QByteArray("zb_sine")));
+        spinUntil([&] { return d->LevelMeter->value() > 0; }, 3000);
+        shown = d->LevelMeter->value();
+        streams = recordStreamsOf(pid);
+        // Another input chosen: its level, not the first one's.
+        d->DeviceMenu->setCurrentIndex(d->DeviceMenu->findData(QByteArray("zb_voice")));
+        spin(600);
+        silent = d->LevelMeter->value();
+        d->reject();
+    });
+    g->AskAudioSettings();
+    EXPECT_GT(shown, 50);
+    EXPECT_EQ(streams, 1);
+    EXPECT_EQ(silent, 0);
+    EXPECT_EQ(recordStreamsOf(pid), 0) << "the input stayed open after the dialog";
 }
