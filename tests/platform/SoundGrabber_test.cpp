@@ -51,6 +51,19 @@ int start(SoundGrabber& g, const FolderItem& movie, double segment = 0)
     return g.LastError();
 }
 
+// A recording that ended with `code` (as Poll reports it): Stop keeps what was recorded.
+void expectEndedKeepingTheTone(SoundGrabber& g, const FolderItem& movie, int code, double atLeast, int withinMs)
+{
+    ASSERT_TRUE(spinUntil([&] { g.Poll(); return g.LastError() != 0; }, withinMs)) << "the end went unnoticed";
+    EXPECT_EQ(g.LastError(), code);
+    g.Stop();
+    EXPECT_EQ(g.LastError(), 0);
+    const Probe p = probe(movie.NativePath());
+    ASSERT_TRUE(p.ok) << qPrintable(p.text);
+    EXPECT_GT(p.duration, atLeast);
+    EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
+}
+
 }  // namespace
 
 // ---- Each compression the grabber offers gives a real QuickTime movie of the tone.
@@ -280,14 +293,7 @@ TEST(SoundGrabberVolumes, AFullDiskRefusesTheStartOrEndsTheRecordingKeepingIt)
     g->SetAudioInputParameters(16, 1, QStringLiteral("twos"));
     const FolderItem movie = small.Child(QStringLiteral("b.mov"));
     ASSERT_EQ(start(*g, movie), 0);
-    ASSERT_TRUE(spinUntil([&] { g->Poll(); return g->LastError() != 0; }, 15000));
-    EXPECT_EQ(g->LastError(), -34);
-    g->Stop();
-    EXPECT_EQ(g->LastError(), 0);
-    const Probe p = probe(movie.NativePath());
-    ASSERT_TRUE(p.ok) << qPrintable(p.text);
-    EXPECT_GT(p.duration, 1.0);
-    EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
+    expectEndedKeepingTheTone(*g, movie, -34, 1.0, 15000);
 }
 
 // ---- A crash: the capture of a killed process is made whole at the next start.
@@ -619,10 +625,7 @@ TEST(SoundGrabberInput, TheInputIsOpenOnlyWhileRecordingOrWhileItsLevelIsRead)
 {
     ZB_REQUIRE(zbtest::needPulseAudio());
     const qint64 pid = QCoreApplication::applicationPid();
-    auto g = SoundGrabber::New();
-    g->InitGrabber();
-    g->InitSound();
-    g->Prepare(true, false);
+    auto g = grabberOn({});   // the default input
     g->SetSoundLevelMeterEnabled(true);
     spin(300);
     EXPECT_EQ(recordStreamsOf(pid), 0) << "an input nobody listens to is open";
@@ -745,24 +748,14 @@ TEST(SoundGrabberInput, AnInputThatGoesAwayEndsTheRecordingKeepingWhatWasHeard)
     ASSERT_EQ(start(*g, movie), 0);
     spin(2500);
     ASSERT_EQ(zbtest::run(QStringLiteral("pactl"), {QStringLiteral("unload-module"), index.trimmed()}), 0);
-    ASSERT_TRUE(spinUntil([&] { g->Poll(); return g->LastError() != 0; }, 3000)) << "the loss went unnoticed";
-    EXPECT_EQ(g->LastError(), -220);
-    g->Stop();
-    EXPECT_EQ(g->LastError(), 0);
-    const Probe p = probe(movie.NativePath());
-    ASSERT_TRUE(p.ok) << qPrintable(p.text);
-    EXPECT_GT(p.duration, 0.4);
-    EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
+    expectEndedKeepingTheTone(*g, movie, -220, 0.4, 3000);
 }
 
 TEST(SoundGrabberInput, TheSettingsDialogShowsTheLevelOfTheChosenInputAndClosesItAfter)
 {
     ZB_REQUIRE(zbtest::needPulseAudio());
     const qint64 pid = QCoreApplication::applicationPid();
-    auto g = SoundGrabber::New();
-    g->InitGrabber();
-    g->InitSound();
-    g->Prepare(true, false);
+    auto g = grabberOn({});   // the default input
     int shown = 0, streams = -1, silent = -1;
     QTimer::singleShot(0, [&] {
         auto* d = dynamic_cast<platform::SoundInputDialog*>(QApplication::activeModalWidget());
@@ -772,7 +765,7 @@ TEST(SoundGrabberInput, TheSettingsDialogShowsTheLevelOfTheChosenInputAndClosesI
         shown = d->LevelMeter->value();
         streams = recordStreamsOf(pid);
         // Another input chosen: its level, not the first one's.
-        d->DeviceMenu->setCurrentIndex(d->DeviceMenu->findData(QByteArray("zb_voice")));
+        d->DeviceMenu->setCurrentIndex(d->DeviceMenu->findData(QByteArray("zb_still")));
         spin(600);
         silent = d->LevelMeter->value();
         d->reject();

@@ -33,15 +33,24 @@ bool startRecordingProgram(zbtest::Program& p, QElapsedTimer& since)
     return true;
 }
 
-TEST(CaptureProgram, DashRRecordsUntilSigtermStopsAndStoresIt)
+// Records with "-R" for about `ms` from the capture's start, then stops by SIGTERM; gives
+// the time held, and the program's trace.
+void recordFor(int ms, double* held = nullptr, QList<zbtest::TraceLine>* trace = nullptr)
 {
-    ZB_REQUIRE(zbtest::needPulseAudio());
     zbtest::Program p({QStringLiteral("-R")});
     QElapsedTimer since;
     ASSERT_TRUE(startRecordingProgram(p, since)) << p.output().toStdString();
-    spin(3000);
+    spin(ms - int(since.elapsed()));
+    if (held) *held = double(since.nsecsElapsed()) / 1e9;
     p.signal(SIGTERM);
-    EXPECT_EQ(p.wait(15000), 0);
+    ASSERT_EQ(p.wait(15000), 0);
+    if (trace) *trace = p.trace();
+}
+
+TEST(CaptureProgram, DashRRecordsUntilSigtermStopsAndStoresIt)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    recordFor(3000);
 
     EXPECT_TRUE(entries(QStringLiteral(".*")).filter(QStringLiteral(".capture")).isEmpty());
     const QStringList movies = entries(QStringLiteral("*.mov"));
@@ -106,13 +115,8 @@ TEST(CaptureProgram, AMessageIsAsLongAsTheTimeHeld)
     for (const int holdMs : {500, 1500, 3500}) {
         SCOPED_TRACE(holdMs);
         for (const QString& f : entries(QStringLiteral("*.mov"))) QFile::remove(recordingsFolder() + QLatin1Char('/') + f);
-        zbtest::Program p({QStringLiteral("-R")});
-        QElapsedTimer since;
-        ASSERT_TRUE(startRecordingProgram(p, since)) << p.output().toStdString();
-        spin(holdMs - int(since.elapsed()));
-        const double held = double(since.nsecsElapsed()) / 1e9;
-        p.signal(SIGTERM);
-        ASSERT_EQ(p.wait(15000), 0);
+        double held = 0;
+        recordFor(holdMs, &held);
         const QStringList movies = entries(QStringLiteral("*.mov"));
         ASSERT_EQ(movies.size(), 1);
         const QString file = recordingsFolder() + QLatin1Char('/') + movies[0];
@@ -157,15 +161,11 @@ TEST(CaptureProgram, ARecordingWithoutASampleLeavesNothingAndNeverHoldsTheQuit)
     settings.write(platform::SoundGrabber::EncodeSettings(silent));
     settings.close();
 
-    zbtest::Program p({QStringLiteral("-R")});
-    QElapsedTimer since;
-    ASSERT_TRUE(startRecordingProgram(p, since)) << p.output().toStdString();
-    spin(300);
-    p.signal(SIGTERM);
-    EXPECT_EQ(p.wait(15000), 0);
+    QList<zbtest::TraceLine> trace;
+    recordFor(300, nullptr, &trace);
     EXPECT_TRUE(entries(QStringLiteral("*.mov")).isEmpty());
     EXPECT_TRUE(entries(QStringLiteral(".*.capture")).isEmpty());
-    for (const auto& line : p.trace())
+    for (const auto& line : trace)
         EXPECT_NE(line.kind, QStringLiteral("msgbox")) << qPrintable(line.fields.join(u' '));
 }
 
