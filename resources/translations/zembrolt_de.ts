@@ -436,7 +436,7 @@
     <message>
         <source>Scroll interface down from menu bar on open</source>
         <comment>ksPWWindowPeek</comment>
-        <translation>Oberfläche beim Öffnen aus der Menüleiste herabrollen</translation>
+        <translation>Beim Öffnen aus der Menüleiste herabrollen</translation>
     </message>
     <message>
         <source>Display channel number with channel name</source>
@@ -466,7 +466,7 @@
     <message>
         <source>Alert Volume:</source>
         <comment>ksPWAlertVolume</comment>
-        <translation>Lautstärke des Warntons:</translation>
+        <translation>Warnton:</translation>
     </message>
     <message>
         <source>  Off                Medium                High</source>

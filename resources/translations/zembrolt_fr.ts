@@ -436,7 +436,7 @@
     <message>
         <source>Scroll interface down from menu bar on open</source>
         <comment>ksPWWindowPeek</comment>
-        <translation>Dérouler l&apos;interface depuis la barre des menus à l&apos;ouverture</translation>
+        <translation>Dérouler l&apos;interface depuis la barre des menus</translation>
     </message>
     <message>
         <source>Display channel number with channel name</source>
@@ -466,7 +466,7 @@
     <message>
         <source>Alert Volume:</source>
         <comment>ksPWAlertVolume</comment>
-        <translation>Volume de l&apos;alerte :</translation>
+        <translation>Alerte :</translation>
     </message>
     <message>
         <source>  Off                Medium                High</source>
@@ -491,7 +491,7 @@
     <message>
         <source>Show Location</source>
         <comment>ksPWShowLocation</comment>
-        <translation>Afficher l&apos;emplacement</translation>
+        <translation>Voir le dossier</translation>
     </message>
     <message>
         <source>Recording Format</source>

@@ -52,7 +52,10 @@ App::App()
         {"InstallRAZer", [this] { if (FirstRun) InstallRAZer(); }},
         {"InitializeGlobalVariables", [] { GlobalModule::InitializeGlobalVariables(); }},
         {"InitStickyGlobals", [] { StickyModule::InitStickyGlobals(); }},
-        {"GetPrefs", [] { GlobalModule::GetPrefs(); }},
+        {"GetPrefs", [this] {
+             GlobalModule::GetPrefs();
+             mPrefsRead = true;
+         }},
         {"CheckFiles", [] { GlobalModule::CheckFiles(); }},
         {"ShowRecorder", [] {
              // On screen before the store is loaded and the sound input opened.
@@ -83,7 +86,8 @@ App::App()
         {"RemoveTrayItem", [this] { if (mAppTrayItem) platform::TrayItem::RemoveTrayItem(mAppTrayItem.get()); }},
         {"CloseStatusItem", [] { if (MacOSModule::s) MacOSModule::CloseStatusItem(); }},
         {"CloseSoundChannel", [] { RecordingModule::CloseSoundChannel(); }},
-        {"PutPrefs", [] { GlobalModule::PutPrefs(); }},
+        // A run that quits before it has read the file must not overwrite it with defaults.
+        {"PutPrefs", [this] { if (mPrefsRead) GlobalModule::PutPrefs(); }},
     };
 }
 
@@ -93,6 +97,8 @@ App::~App()
 }
 
 App* App::Instance() { return gApp; }
+
+QString App::ShortVersion() { return QStringLiteral(ZB_SHORT_VERSION); }
 
 App::Step* App::FindStep(const char* name)
 {
@@ -107,7 +113,10 @@ void App::Event_Open()
     // A failed step, standard exceptions included, skips the rest but never ends the program.
     platform::Guarded(
         [this] {
+            auto* a = platform::Application::Instance();
             for (const Step& s : OpenSteps) {
+                // A quit asked for during a step takes effect once that step has returned.
+                if (a && a->QuitRequested()) return;
                 platform::Trace::Write(QStringLiteral("startup"), {QString::fromLatin1(s.name)});
                 s.run();
             }
@@ -156,8 +165,7 @@ void App::Event_Deactivate()
 {
     if (RecordingModule::RecordingNow) {
         if (GlobalModule::WarnOnBackgroundRecord == 1) {
-            auto& w = platform::Implicit<BackgroundRecordingWarningWindow>();
-            platform::Windows::BringToFront(&w);
+            platform::Windows::ShowInFront(&platform::Implicit<BackgroundRecordingWarningWindow>());
         }
         return;
     }

@@ -7,8 +7,12 @@
 
 BackgroundRecordingWarningWindow::BackgroundRecordingWarningWindow()
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint)
+                           Qt::WindowCloseButtonHint | Qt::WindowDoesNotAcceptFocus)
 {
+    // It appears while the user works in another program: it never takes the focus, and
+    // closing it ends it, so the next warning opens centred again.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
     setFixedSize(357, 132);
 

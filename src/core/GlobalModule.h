@@ -6,6 +6,7 @@
 #include "platform/FolderItem.h"
 #include "platform/RuntimeException.h"
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -68,6 +69,14 @@ inline bool MouseEnter = false;
 inline bool VolumeChanged = false;
 inline bool UseBuiltinInterface = false;
 inline QString TextDrop;
+// The display font of the recorder's interface, set by each interface load.
+inline QString FontName;
+inline int FontSize = 0;
+inline QColor FontColor;
+inline int FontBold = 0;
+// Where the pointer was in the window when its drag began.
+inline int InX = 0;
+inline int InY = 0;
 inline int curError = 0;   // the grabber's code of the last pause or stop
 
 // ---- Equalizer pictures and meter values

@@ -257,6 +257,14 @@ void readStoredPasswords()
 
 int menuBarBottom() { return platform::Windows::AvailableGeometry().top(); }
 
+// The status-item choice the file held when the desktop had no tray at start-up: the run
+// goes without, the file keeps it until the user chooses again.
+std::optional<int>& storedStatusItem()
+{
+    static std::optional<int> stored;
+    return stored;
+}
+
 QString buildLine()
 {
     QStringList out;
@@ -269,7 +277,10 @@ QString buildLine()
         } else if (auto* t = std::get_if<QString*>(&f.target)) {
             value = writeText(**t);
         } else if (auto* i = std::get_if<int*>(&f.target)) {
-            value = QString::number(f.rule == Rule::AtLeastMenuBar ? std::max(**i, menuBarBottom()) : **i);
+            int v = **i;
+            if (f.rule == Rule::AtLeastMenuBar) v = std::max(v, menuBarBottom());
+            if (f.rule == Rule::TrayOrNothing && v == -1 && storedStatusItem()) v = *storedStatusItem();
+            value = QString::number(v);
         } else if (auto* d = std::get_if<double*>(&f.target)) {
             value = writeReal(**d);
         }
@@ -348,7 +359,11 @@ void GetPrefs()
 
                 switch (f.rule) {
                 case Rule::TrayOrNothing:
-                    if (!platform::SystemTray::Available()) AppleMenuBar = -1;
+                    storedStatusItem().reset();
+                    if (!platform::SystemTray::Available()) {
+                        storedStatusItem() = AppleMenuBar;
+                        AppleMenuBar = -1;
+                    }
                     break;
                 case Rule::SoundVolume:
                     for (const char* s : {"Low", "High", "Swish"})

@@ -1,10 +1,14 @@
 // DORuz.uvu, the reminder helper. It holds the "razer" lock for as long as it runs, with its
-// PID in the lock file so that the program can find it; a second copy ends at once.
-// SIGTERM and SIGINT end it normally.
+// PID in the lock file so that the program can find it; a second copy ends at once. It plays
+// the queued reminders when they fall due and ends when none is left. SIGTERM and SIGINT end
+// it normally, between reminders.
 
+#include "helper/ReminderHelper.h"
 #include "platform/NamedMutex.h"
+#include "platform/SpecialFolder.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -22,11 +26,11 @@ void onSignal(int)
 }
 
 // Signals reach the event loop through a socket pair, the only safe way out of a handler.
-bool catchQuitSignals(QCoreApplication& app)
+bool catchQuitSignals(QCoreApplication& app, ReminderHelper& helper)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalFds) != 0) return false;
     auto* notifier = new QSocketNotifier(gSignalFds[1], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&helper] { helper.Stop(); });
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
@@ -34,18 +38,37 @@ bool catchQuitSignals(QCoreApplication& app)
     return ::sigaction(SIGTERM, &sa, nullptr) == 0 && ::sigaction(SIGINT, &sa, nullptr) == 0;
 }
 
+// The recordings folder, found as the program finds it.
+QString recordingsFolder()
+{
+    return QDir(platform::SpecialFolder::Documents().NativePath())
+        .filePath(QStringLiteral("Zembrolt/Zembrolt Recordings"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Its notices need a display; without one it still plays.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("DORuz.uvu"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("DORuz.uvu"));
+    QApplication::setQuitOnLastWindowClosed(false);
 
     platform::NamedMutex lock(QStringLiteral("razer"));
     if (!lock.TryEnter()) return 0;
-    if (!catchQuitSignals(app)) return 1;
+    ReminderHelper helper(lock, recordingsFolder());
+    if (!catchQuitSignals(app, helper)) return 1;
     lock.WriteOwner(QString::number(::getpid()));
 
+    QTimer::singleShot(0, &helper, [&helper] { helper.Start(); });
     const int status = app.exec();
-    lock.WriteOwner(QString());
+    if (lock.Held()) {
+        lock.WriteOwner(QString());
+        lock.Leave();
+    }
     return status;
 }

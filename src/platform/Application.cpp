@@ -1,6 +1,11 @@
 #include "platform/Application.h"
 
+#include "platform/MessageDialog.h"
+#include "platform/Sound.h"
+#include "platform/Trace.h"
+
 #include <QSocketNotifier>
+#include <QWidget>
 #include <QTimer>
 
 #include <csignal>
@@ -19,10 +24,28 @@ void signalHandler(int)
     const char c = 1;
     [[maybe_unused]] auto n = ::write(gSignalFds[0], &c, 1);
 }
+
+int& withPlatformChosen(int& argc)
+{
+    const QString chosen = Application::ChoosePlatform(QProcessEnvironment::systemEnvironment());
+    if (!chosen.isEmpty()) qputenv("QT_QPA_PLATFORM", chosen.toUtf8());
+    return argc;
+}
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+QString Application::ChoosePlatform(const QProcessEnvironment& env)
 {
+    if (!env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()) return {};
+    const bool wayland = !env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ||
+                         env.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland");
+    if (!wayland || env.value(QStringLiteral("DISPLAY")).isEmpty()) return {};
+    return QStringLiteral("xcb");
+}
+
+Application::Application(int& argc, char** argv) : QApplication(withPlatformChosen(argc), argv)
+{
+    Trace::Write(QStringLiteral("platform"), {platformName()});
+
     // Like the Mac framework: closing the last window does not end the program.
     setQuitOnLastWindowClosed(false);
 
@@ -63,7 +86,10 @@ Application* Application::Instance() { return qobject_cast<Application*>(QCoreAp
 int Application::Run()
 {
     QTimer::singleShot(0, this, [this] {
+        mOpening = true;
         RunHandler([this] { if (mEvents && !mQuitting) mEvents->Event_Open(); });
+        mOpening = false;
+        if (mQuitPending) Quit(mExitStatus);
     });
     const int status = exec();
     return mExitStatus ? mExitStatus : status;
@@ -72,16 +98,25 @@ int Application::Run()
 void Application::Quit(int status)
 {
     if (mQuitting) return;
+    if (mOpening) {
+        // Open is still running its steps: they end first, and the quit sequence then
+        // sees what they set up, never a half-read state.
+        if (!mQuitPending && status) mExitStatus = status;
+        mQuitPending = true;
+        MessageDialog::CloseOpenByDefault();
+        return;
+    }
     mQuitting = true;
     if (status) mExitStatus = status;
-    if (mEvents) {
-        try {
-            mEvents->Event_Close();
-        } catch (...) {
-            // The quit sequence has no handler of its own; a failure in it ends the program at once.
-            std::fputs("zembrolt: the quit sequence failed\n", stderr);
-            std::_Exit(mExitStatus ? mExitStatus : 1);
-        }
+    try {
+        // As the framework does, the program's windows close before the application's Close.
+        for (QWidget* w : topLevelWidgets())
+            if (w->isWindow() && !w->inherits("QMenu")) w->close();
+        if (mEvents) mEvents->Event_Close();
+    } catch (...) {
+        // The quit sequence has no handler of its own; a failure in it ends the program at once.
+        std::fputs("zembrolt: the quit sequence failed\n", stderr);
+        std::_Exit(mExitStatus ? mExitStatus : 1);
     }
     exit(mExitStatus);
 }
@@ -162,7 +197,17 @@ void Application::onSignal()
 {
     char c;
     [[maybe_unused]] auto n = ::read(gSignalFds[1], &c, 1);
+    // Nobody is there to answer a box: the session is ending and will not wait.
+    const bool first = !QuitRequested();
+    MessageDialog::SetAnswerByDefault(true);
     Quit(0);
+    // When this call ran the quit sequence (Open was not running its steps), end here, so
+    // that a handler that was waiting in a nested loop never goes on after it. A second
+    // signal during the sequence lets it finish.
+    if (first && mQuitting) {
+        Sound::Shutdown();
+        EndProcess(mExitStatus);
+    }
 }
 
 }  // namespace platform

@@ -4,11 +4,14 @@
 // The program's own application object implements ApplicationEvents and registers
 // itself; this class raises its events (Open once at the start of the loop, Close in
 // the quit sequence, Activate/Deactivate from the application state) and routes every
-// exception that escapes an event handler to Event_UnhandledException.
+// exception that escapes an event handler to Event_UnhandledException. SIGTERM and SIGINT
+// (the desktop logging out) quit unattended: message boxes are traced and answered by
+// their default buttons instead of waiting for a user who is gone.
 
 #include "platform/RuntimeException.h"
 
 #include <QApplication>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <functional>
@@ -38,6 +41,12 @@ public:
 
     static Application* Instance();
 
+    // The window-system platform to ask Qt for, given the environment the program starts
+    // in: "xcb" on a Wayland session that offers X11 (XWayland), since the program places
+    // its own windows, which Wayland forbids; empty to leave Qt's choice (also whenever
+    // QT_QPA_PLATFORM names one). The constructor applies it before Qt picks a platform.
+    static QString ChoosePlatform(const QProcessEnvironment& env);
+
     void SetEvents(ApplicationEvents* events) { mEvents = events; }
     ApplicationEvents* Events() const { return mEvents; }
 
@@ -47,8 +56,13 @@ public:
 
     // Ends the program through the quit sequence (Close), then leaves the event loop with
     // the given status. Safe to call from anywhere, more than once; only the first counts.
+    // Asked for while Open runs, it closes the open message boxes as by their default
+    // buttons and waits for Open to return (Open should stop at its next step, see
+    // QuitRequested).
     void Quit(int status = 0);
     bool Quitting() const { return mQuitting; }
+    // A quit has been asked for (it may still wait for Open to return).
+    bool QuitRequested() const { return mQuitting || mQuitPending; }
     // Leaves the event loop without the quit sequence (a second copy of the program).
     void QuitWithoutClose(int status);
 
@@ -78,6 +92,8 @@ private:
     void onSignal();
 
     ApplicationEvents* mEvents = nullptr;
+    bool mOpening = false;
+    bool mQuitPending = false;
     bool mQuitting = false;
     bool mActive = true;
     int mExitStatus = 0;

@@ -1,5 +1,7 @@
 #include "platform/FolderItem.h"
 
+#include <filesystem>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,31 @@ namespace {
 // ~/.local/share or its fonts folder behind one), never onto the link itself.
 bool isFolderOrLinkToOne(const FolderItem& f) { return !f.IsNil() && QFileInfo(f.NativePath()).isDir(); }
 }  // namespace
+
+int (*FolderItem::RenameCall)(const char*, const char*) = [](const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+};
+
+int FolderItem::RenameNoReplace(const char* from, const char* to)
+{
+    if (RenameCall(from, to) == 0) return 0;
+    if (errno != EINVAL) return -1;
+    // A file system that refuses the flag: a link is never made over an existing name
+    // either. Folders cannot be linked and keep the refusal.
+    struct stat st;
+    if (::lstat(from, &st) != 0 || S_ISDIR(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (::link(from, to) != 0) return -1;
+    if (::unlink(from) != 0) {
+        const int e = errno;
+        ::unlink(to);
+        errno = e;
+        return -1;
+    }
+    return 0;
+}
 
 FolderItem::FolderItem(const QString& path) : mPath(path.isEmpty() ? QString() : QDir::cleanPath(path)) {}
 
@@ -56,9 +83,8 @@ bool FolderItem::IsAlias() const { return !IsNil() && QFileInfo(mPath).isSymLink
 qint64 FolderItem::Length() const { return QFileInfo(mPath).size(); }
 QDateTime FolderItem::CreationDate() const
 {
-    const QFileInfo fi(mPath);
-    const QDateTime birth = fi.birthTime();
-    return birth.isValid() ? birth : fi.lastModified();
+    // No stand-in when the file system keeps no birth time: callers have their own rule.
+    return QFileInfo(mPath).birthTime();
 }
 QDateTime FolderItem::ModificationDate() const { return QFileInfo(mPath).lastModified(); }
 bool FolderItem::IsWriteable() const { return ::access(QFile::encodeName(mPath).constData(), W_OK) == 0; }
@@ -84,9 +110,8 @@ bool FolderItem::Rename(const QString& newName)
 {
     if (IsNil() || newName.isEmpty() || newName.contains(QLatin1Char('/'))) { mLastError = EINVAL; return false; }
     const QString target = QFileInfo(mPath).absolutePath() + QLatin1Char('/') + newName;
-    // renameat2 with RENAME_NOREPLACE would be ideal; link+unlink gives the same guarantee for files.
     const QByteArray from = QFile::encodeName(mPath), to = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+    if (RenameNoReplace(from.constData(), to.constData()) != 0) {
         mLastError = errno;
         return false;
     }
@@ -100,7 +125,11 @@ bool FolderItem::CopyFileTo(const FolderItem& destination)
     QString target = destination.NativePath();
     if (isFolderOrLinkToOne(destination)) target += QLatin1Char('/') + Name();
     if (QFileInfo::exists(target)) { mLastError = EEXIST; return false; }
-    mLastError = QFile::copy(mPath, target) ? 0 : EIO;
+    // The system's own error, so that a report can name it (a read-only folder is EACCES).
+    std::error_code ec;
+    std::filesystem::copy_file(QFile::encodeName(mPath).toStdString(), QFile::encodeName(target).toStdString(),
+                               std::filesystem::copy_options::none, ec);
+    mLastError = ec ? (ec.value() ? ec.value() : EIO) : 0;
     return mLastError == 0;
 }
 
@@ -109,7 +138,7 @@ bool FolderItem::MoveFileTo(const FolderItem& destination)
     QString target = destination.NativePath();
     if (isFolderOrLinkToOne(destination)) target += QLatin1Char('/') + Name();
     const QByteArray from = QFile::encodeName(mPath), to = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+    if (RenameNoReplace(from.constData(), to.constData()) == 0) {
         mLastError = 0;
         return true;
     }

@@ -27,6 +27,7 @@ public:
     bool IsRegularFile() const;   // not a folder, link, device or socket
     bool IsAlias() const;         // a symbolic link
     qint64 Length() const;
+    // Invalid when the file system keeps no birth time.
     QDateTime CreationDate() const;
     QDateTime ModificationDate() const;
     bool IsWriteable() const;
@@ -45,6 +46,12 @@ public:
     void SetMacType(const QString& type, const QString& creator);
 
     int LastErrorCode() const { return mLastError; }
+
+    // Renames without ever replacing: renameat2's RENAME_NOREPLACE, else (a file system
+    // that refuses the flag) link then unlink. 0 or -1 with errno, like the system call.
+    static int RenameNoReplace(const char* from, const char* to);
+    // The system call it tries first (tests put one in that refuses the flag).
+    static int (*RenameCall)(const char* from, const char* to);
 
 private:
     QString mPath;

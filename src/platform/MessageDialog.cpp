@@ -3,7 +3,9 @@
 #include "platform/Trace.h"
 
 #include <QApplication>
+#include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace platform {
@@ -15,6 +17,55 @@ MessageDialog::Presenter& presenter()
     return p;
 }
 
+MessageDialog::DialogPresenter& dialogPresenter()
+{
+    static MessageDialog::DialogPresenter p;
+    return p;
+}
+
+bool gByDefault = false;
+
+// The boxes open now, innermost last, each with the button that stands for its default.
+struct OpenBox {
+    QPointer<QMessageBox> box;
+    QPointer<QAbstractButton> byDefault;
+};
+QList<OpenBox>& openBoxes()
+{
+    static QList<OpenBox> boxes;
+    return boxes;
+}
+
+bool answerAtOnce() { return gByDefault || qEnvironmentVariable("ZB_DIALOGS") == QLatin1String("auto"); }
+
+QMessageBox::Icon boxIcon(DialogIcon icon)
+{
+    switch (icon) {
+    case DialogIcon::Note: return QMessageBox::Information;
+    case DialogIcon::Caution: return QMessageBox::Warning;
+    case DialogIcon::Stop: return QMessageBox::Critical;
+    case DialogIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The framework's texts use CR as the line break.
+QString lines(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// Shows the box until a button is pressed or it is closed as by its default button.
+QAbstractButton* run(QMessageBox& box, QAbstractButton* byDefault)
+{
+    box.setWindowModality(Qt::ApplicationModal);
+    openBoxes().append({&box, byDefault});
+    box.exec();
+    openBoxes().removeIf([&](const OpenBox& o) { return o.box == &box || !o.box; });
+    return box.clickedButton() ? box.clickedButton() : byDefault;
+}
+
 void present(const AlertSpec& spec)
 {
     Trace::Write(spec.simple ? QStringLiteral("alert-simple") : QStringLiteral("msgbox"),
@@ -23,25 +74,17 @@ void present(const AlertSpec& spec)
         presenter()(spec);
         return;
     }
-    if (qEnvironmentVariable("ZB_DIALOGS") == QLatin1String("auto")) return;
+    if (answerAtOnce()) return;
 
     QMessageBox box;
-    box.setWindowModality(Qt::ApplicationModal);
     box.setWindowTitle(QStringLiteral("Zembrolt"));
-    switch (spec.icon) {
-    case AlertSpec::Icon::Note: box.setIcon(QMessageBox::Information); break;
-    case AlertSpec::Icon::Caution: box.setIcon(QMessageBox::Warning); break;
-    case AlertSpec::Icon::Stop: box.setIcon(QMessageBox::Critical); break;
-    }
-    // The framework's texts use CR as the line break.
-    QString message = spec.message, explanation = spec.explanation;
-    message.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    explanation.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    box.setText(message);
-    if (!spec.simple) box.setInformativeText(explanation);
+    box.setIcon(boxIcon(spec.icon));
+    box.setText(lines(spec.message));
+    if (!spec.simple) box.setInformativeText(lines(spec.explanation));
     QPushButton* ok = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
-    box.exec();
+    box.setEscapeButton(ok);
+    run(box, ok);
 }
 }  // namespace
 
@@ -56,6 +99,68 @@ void MessageDialog::SimpleAlert(const QString& text)
     present(spec);
 }
 
+DialogButton MessageDialog::ShowDialog(const DialogSpec& spec)
+{
+    const auto name = [](DialogButton b) {
+        return b == DialogButton::Action ? QStringLiteral("action")
+             : b == DialogButton::Cancel ? QStringLiteral("cancel")
+                                         : QStringLiteral("alternate");
+    };
+    DialogButton byDefault = spec.defaultButton;
+    if ((byDefault == DialogButton::Cancel && !spec.cancelVisible) ||
+        (byDefault == DialogButton::Alternate && !spec.alternateVisible))
+        byDefault = DialogButton::Action;
+    Trace::Write(QStringLiteral("dialog"), {spec.message, spec.explanation, name(byDefault)});
+    if (dialogPresenter()) return dialogPresenter()(spec);
+    if (presenter()) {
+        AlertSpec alert;
+        alert.icon = spec.icon;
+        alert.message = spec.message;
+        alert.explanation = spec.explanation;
+        alert.actionCaption = spec.actionCaption;
+        presenter()(alert);
+        return byDefault;
+    }
+    if (answerAtOnce()) return byDefault;
+
+    QMessageBox box;
+    box.setWindowTitle(spec.title);
+    box.setIcon(boxIcon(spec.icon));
+    box.setText(lines(spec.message));
+    box.setInformativeText(lines(spec.explanation));
+    QPushButton* action = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);
+    QPushButton* cancel = spec.cancelVisible ? box.addButton(spec.cancelCaption, QMessageBox::RejectRole) : nullptr;
+    QPushButton* alternate =
+        spec.alternateVisible ? box.addButton(spec.alternateCaption, QMessageBox::DestructiveRole) : nullptr;
+    QPushButton* defaultPush = byDefault == DialogButton::Cancel      ? cancel
+                             : byDefault == DialogButton::Alternate ? alternate
+                                                                     : action;
+    box.setDefaultButton(defaultPush);
+    box.setEscapeButton(cancel ? cancel : defaultPush);
+
+    QAbstractButton* pressed = run(box, defaultPush);
+    if (pressed == cancel) return DialogButton::Cancel;
+    if (pressed == alternate) return DialogButton::Alternate;
+    return DialogButton::Action;
+}
+
 void MessageDialog::SetPresenter(Presenter p) { presenter() = std::move(p); }
+
+void MessageDialog::SetDialogPresenter(DialogPresenter p) { dialogPresenter() = std::move(p); }
+
+void MessageDialog::SetAnswerByDefault(bool on)
+{
+    gByDefault = on;
+    if (on) CloseOpenByDefault();
+}
+
+void MessageDialog::CloseOpenByDefault()
+{
+    // Each click ends its box's own loop; the outer boxes return as their loops unwind.
+    for (const OpenBox& o : openBoxes())
+        if (o.box && o.byDefault) o.byDefault->click();
+}
+
+bool MessageDialog::AnsweringByDefault() { return gByDefault; }
 
 }  // namespace platform

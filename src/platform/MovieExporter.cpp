@@ -15,6 +15,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <cstdio>
 #include <memory>
 
 namespace platform {
@@ -195,8 +196,8 @@ bool MovieExporter::ConvertMovieToFile(const MovieFile& movie, const QString& pa
         QFile::remove(part);
         return fail(cancelled ? ExportCancelled : rc, cancelled ? QStringLiteral("Cancelled.") : QStringLiteral("Writing failed."));
     }
-    QFile::remove(path);
-    if (!QFile::rename(part, path)) {
+    // Over the earlier copy in one step: a failed rename keeps it.
+    if (::rename(partName.constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(part);
         return fail(AVERROR(EIO), QStringLiteral("The file could not be put in place."));
     }

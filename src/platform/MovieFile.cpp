@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iconv.h>
 #include <unistd.h>
@@ -350,7 +351,13 @@ bool placeMoov(QFile& f, const std::vector<TopAtom>& top, const QByteArray& byte
     // The free atom that will follow the new header comes first, then the new header's
     // body under a free header; that header turns into the movie header last.
     bool ok = true;
-    if (run > S) ok = writeAt(f, place + S, u32(quint32(run - S)) + QByteArray("free")) && syncFile(f);
+    if (run > S) {
+        const qint64 rest = run - S;
+        const QByteArray header = rest > 0xFFFFFFFFLL
+            ? u32(1) + QByteArray("free") + u32(quint32(quint64(rest) >> 32)) + u32(quint32(rest))
+            : u32(quint32(rest)) + QByteArray("free");
+        ok = writeAt(f, place + S, header) && syncFile(f);
+    }
     const qint64 half = (S - 8) / 2;
     ok = ok && writeAt(f, place, u32(quint32(S)) + QByteArray("free")) && writeAt(f, place + 8, bytes.mid(8, half));
     step(1);
@@ -486,13 +493,15 @@ MovieFile::SoundFormat MovieFile::Format(int number) const
     const qint64 e = 8;   // the first sample description
     f.codec = QString::fromLatin1(d.mid(e + 4, 4));
     const quint16 version = be16(d, e + 16);
-    if (version == 2 && d.size() >= e + 64) {
+    if (version == 2 && d.size() >= e + 72) {
+        // Version 2: after the vendor, 16 bytes of fixed values and the size of the
+        // structure, then the rate as a 64-bit float, channels and bits per channel.
         double rate;
-        const quint64 bits = be64(d, e + 32);
+        const quint64 bits = be64(d, e + 40);
         std::memcpy(&rate, &bits, sizeof rate);
-        f.sampleRate = rate;
-        f.channels = int(be32(d, e + 40));
-        f.sampleSize = int(be32(d, e + 48));
+        f.sampleRate = std::isfinite(rate) && rate > 0 ? rate : 0;
+        f.channels = int(be32(d, e + 48));
+        f.sampleSize = int(be32(d, e + 56));
     } else {
         f.channels = be16(d, e + 24);
         f.sampleSize = be16(d, e + 26);
@@ -679,7 +688,7 @@ bool MovieFile::CommitChanges()
         if (CommitStepHook) CommitStepHook(n);
     };
     QFile f(mPath);
-    if (!f.open(QIODevice::ReadWrite)) {
+    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         mLastError = QStringLiteral("The movie cannot be written: ") + f.errorString();
         return false;
     }

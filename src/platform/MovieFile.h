@@ -39,6 +39,8 @@ public:
     ~MovieFile();
 
     const QString& Path() const { return mPath; }
+    // The file was renamed (by us): this object goes on with it under its new name.
+    void FollowRename(const QString& newPath) { mPath = newPath; }
     Kind FileKind() const { return mKind; }
     bool IsEditable() const { return mKind == Kind::QuickTime; }
 
@@ -73,6 +75,7 @@ public:
     bool DeleteVideoTracks();
 
     // Writes this object's edits into the file; true on success (also with nothing to do).
+    // A file that is no longer there is never created: the commit fails.
     bool CommitChanges();
     bool HasChanges() const { return !mEdits.empty(); }
     const QString& LastError() const { return mLastError; }

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace platform::Shell {
 
 bool Launch(const QString& program, const QStringList& args, qint64* pid)
@@ -33,6 +35,33 @@ int Execute(const QString& program, const QStringList& args, QString* output, in
 bool OpenInDefaultApplication(const QString& pathOrUrl)
 {
     return Launch(QStringLiteral("xdg-open"), {pathOrUrl});
+}
+
+void Watch(const QString& program, const QStringList& args, std::function<void(bool)> done)
+{
+    auto* p = new QProcess;
+    p->setProgram(program);
+    p->setArguments(args);
+    // No pipes: a program it starts in turn may keep them open long after it has ended.
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    auto report = std::make_shared<std::function<void(bool)>>(std::move(done));
+    QObject::connect(p, &QProcess::finished, p, [p, report](int code, QProcess::ExitStatus status) {
+        p->deleteLater();
+        if (*report) (*report)(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, report](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart) return;  // the others end in finished
+        p->deleteLater();
+        if (*report) (*report)(false);
+    });
+    p->start();
+}
+
+void OpenInDefaultApplication(const QString& pathOrUrl, std::function<void(bool)> done)
+{
+    Watch(QStringLiteral("xdg-open"), {pathOrUrl}, std::move(done));
 }
 
 QString FindProgram(const QString& name) { return QStandardPaths::findExecutable(name); }

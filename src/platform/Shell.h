@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform::Shell {
 
 // Starts a program detached from us; false when it could not be started.
@@ -12,6 +14,11 @@ bool Launch(const QString& program, const QStringList& args, qint64* pid = nullp
 int Execute(const QString& program, const QStringList& args, QString* output = nullptr, int timeoutMs = 30000);
 // Opens a file, folder or URL in the desktop's default application (xdg-open), detached.
 bool OpenInDefaultApplication(const QString& pathOrUrl);
+// Starts a program and returns at once; `done` runs on the event loop when it has ended:
+// true for exit status 0, false when it could not start, crashed or failed.
+void Watch(const QString& program, const QStringList& args, std::function<void(bool succeeded)> done);
+// Opens it as OpenInDefaultApplication does, reporting to `done` as Watch does.
+void OpenInDefaultApplication(const QString& pathOrUrl, std::function<void(bool succeeded)> done);
 // The full path of a program on PATH, or empty.
 QString FindProgram(const QString& name);
 

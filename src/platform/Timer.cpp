@@ -1,5 +1,7 @@
 #include "platform/Timer.h"
 
+#include <QPointer>
+
 namespace platform {
 
 Timer::Timer(int period, int mode, QObject* parent) : QObject(parent)
@@ -35,7 +37,18 @@ void Timer::Reset()
 void Timer::fire()
 {
     if (mMode == ModeSingle) mMode = ModeOff;
-    if (Action) Action();
+    // A box opened by the action runs the event loop: the timer must not stack its actions.
+    if (mRunning || !Action) return;
+    // The action may delete its timer (a window closing).
+    const QPointer<Timer> self(this);
+    mRunning = true;
+    try {
+        Action();
+    } catch (...) {
+        if (self) mRunning = false;
+        throw;
+    }
+    if (self) mRunning = false;
 }
 
 }  // namespace platform

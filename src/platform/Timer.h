@@ -1,6 +1,7 @@
 #pragma once
 // The framework's timer control: Mode 0 off, 1 single shot, 2 repeating; Period in ms.
 // Action runs on the event loop; an exception escaping it takes the framework's course.
+// The timer does not fire again while its own action is still running (a box it opened).
 
 #include <QObject>
 #include <QTimer>
@@ -28,6 +29,7 @@ private:
     void fire();
     QTimer mTimer;
     int mMode = ModeOff;
+    bool mRunning = false;
 };
 
 }  // namespace platform

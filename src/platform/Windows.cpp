@@ -74,6 +74,17 @@ void BringToFront(QWidget* w)
     toFront(w);
 }
 
+void ShowInFront(QWidget* w)
+{
+    if (!w) return;
+    w->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Changing the flags of a shown window hides it.
+    if (!(w->windowFlags() & Qt::WindowDoesNotAcceptFocus)) w->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    w->show();
+    w->raise();
+    toFront(w);
+}
+
 void ShowAndWaitExposed(QWidget* w, int maxMs)
 {
     if (!w) return;
@@ -101,6 +112,14 @@ QRect AvailableGeometry()
     if (screenOverride()) return screenOverride()->second;
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->availableGeometry() : QRect();
+}
+
+QList<QRect> Screens()
+{
+    if (screenOverride()) return {screenOverride()->first};
+    QList<QRect> all;
+    for (QScreen* s : QGuiApplication::screens()) all << s->geometry();
+    return all;
 }
 
 void OverrideScreen(const QRect& full, const QRect& available) { screenOverride() = std::make_pair(full, available); }

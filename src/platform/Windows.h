@@ -17,6 +17,9 @@ void Track();
 QList<QWidget*> FrontToBack();
 // Makes the window visible, raises it, activates it and puts it in front of the order.
 void BringToFront(QWidget* w);
+// Makes the window visible and raises it in front of the order without taking the keyboard
+// focus: for notices that appear while the user works in another program.
+void ShowInFront(QWidget* w);
 // Shows the window and lets the window system put it on screen (events other than user
 // input are processed until it is exposed, at most maxMs), so that it is visible before
 // long work that follows on the event loop.
@@ -24,6 +27,8 @@ void ShowAndWaitExposed(QWidget* w, int maxMs);
 // The screen geometry windows are placed in (injectable for tests).
 QRect MainScreen();
 QRect AvailableGeometry();
+// Every screen's geometry (with an override, the overriding one alone).
+QList<QRect> Screens();
 void OverrideScreen(const QRect& full, const QRect& available);
 
 }  // namespace Windows

@@ -94,6 +94,8 @@ struct StoreCalls {
     std::function<void()> DeleteLastMessage;
     std::function<void()> ShowReminderWindow;
     std::function<void()> ReleasePlayerMovie;   // the recorder's player lets go of its movie
+    // A message file was renamed: the recorder's player's movie follows when it is that file.
+    std::function<void(const QString& from, const QString& to)> PlayerMovieRenamed;
 };
 StoreCalls& Calls();
 

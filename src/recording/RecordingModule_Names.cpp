@@ -3,7 +3,10 @@
 
 #include "recording/RecordingModule.h"
 
+#include "platform/MovieFile.h"
+
 #include "core/GlobalModule.h"
+#include "platform/Date.h"
 #include "platform/Sound.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
@@ -131,7 +134,8 @@ bool IsMessageName(const QString& name)
     if (!name.contains(QLatin1Char('.'))) return false;
     for (const char* known : {"mov", "wav", "caf"})
         if (ext.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return true;
-    return false;
+    // The mobile edition records m4a as well: imported ones are channel 11's messages.
+    return ext.compare(QLatin1String("m4a"), Qt::CaseInsensitive) == 0 && ChannelOf(name) == 11;
 }
 
 bool IsValidTitle(const QString& title)
@@ -152,7 +156,7 @@ QString DTFileName() { return DTFileName(QStringLiteral("%1").arg(GlobalModule::
 
 QString DTFileName(const QString& prefix)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::Clock::Now();
     QSet<QString> taken;
     if (!RecordingsFolder.IsNil())
         for (const QString& n : RecordingsFolder.ChildNames()) taken.insert(n.left(17).toLower());
@@ -220,8 +224,12 @@ void SaveMessageTitle(int channel, int message, const QString& title)
     // A path does not follow a rename: the current message's reference is brought up to
     // date, or playing, sending or retitling it would look for the old name.
     if (channel == GlobalModule::Channel && message == RecordingNumber &&
-        ActiveRecordingFile == RecordingsFolder.Child(name))
+        ActiveRecordingFile == RecordingsFolder.Child(name)) {
         ActiveRecordingFile = file;
+        // The open movie, too: a later save would look for the old name.
+        if (ActiveRecording) ActiveRecording->FollowRename(file.NativePath());
+    }
+    if (Calls().PlayerMovieRenamed) Calls().PlayerMovieRenamed(RecordingsFolder.Child(name).NativePath(), file.NativePath());
     platform::Implicit<ZBWindow>().UpdateCounters();
     GlobalModule::BuildMessageMenus(channel);
 }

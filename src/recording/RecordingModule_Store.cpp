@@ -10,6 +10,7 @@
 #include "platform/Sound.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
+#include "reminders/ReminderWindow.h"
 #include "stickies/StickyModule.h"
 
 #include <QCoreApplication>
@@ -201,8 +202,12 @@ StoreCalls& Calls()
         [](const platform::FolderItem& f) { StickyModule::MakeSticky(f); },
         [](const QString& name) { return StickyModule::StickyAlready(name); },
         [] { platform::Implicit<ZBWindow>().DeleteLastMessage(); },
-        [] {},   // the voice reminder dialog comes with the reminders
+        [] { ReminderWindow::ShowDialog(); },
         [] { platform::Implicit<ZBWindow>().ZBQTPlayer.SetMovie(nullptr); },
+        [](const QString& from, const QString& to) {
+            const auto& m = platform::Implicit<ZBWindow>().ZBQTPlayer.Movie();
+            if (m && m->Path() == from) m->FollowRename(to);
+        },
     };
     return calls;
 }

@@ -15,14 +15,20 @@ void InstallTranslator()
 {
     static QTranslator* installed = nullptr;
     if (installed || !QCoreApplication::instance()) return;
-    // Tries the user's languages in order (fr_FR, then fr, ...); none found: English.
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(), QStringLiteral("zembrolt"), QStringLiteral("_"),
-                         platform::ProgramFiles::Share(QStringLiteral("translations")))) {
-        QCoreApplication::installTranslator(translator);
-        installed = translator;
-    } else {
-        delete translator;
+    // The first of the user's languages that the program speaks wins; English is built in.
+    for (const QString& tag : QLocale().uiLanguages()) {
+        const QString language = tag.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+        if (language == QLatin1String("en")) return;
+        if (language != QLatin1String("fr") && language != QLatin1String("de")) continue;
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(QStringLiteral("zembrolt_") + language,
+                             platform::ProgramFiles::Share(QStringLiteral("translations")))) {
+            QCoreApplication::installTranslator(translator);
+            installed = translator;
+        } else {
+            delete translator;  // no file for it: English
+        }
+        return;
     }
 }
 

@@ -7,10 +7,15 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QProcess>
+#include <QThread>
 
 #include <csignal>
+#include <map>
 
 namespace {
 
@@ -20,6 +25,227 @@ QStringList kinds(const QList<zbtest::TraceLine>& trace, const QString& kind)
     for (const auto& l : trace)
         if (l.kind == kind) out << l.fields.value(0);
     return out;
+}
+
+QString prefsPath() { return zbtest::home() + "/.config/ZB Prefs"; }
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A preferences file with settings of the user's own: written by one whole run, then edited.
+QByteArray writeUsersPrefs(const std::map<int, QByteArray>& fields)
+{
+    {
+        zbtest::Program first;
+        EXPECT_TRUE(first.start());
+        EXPECT_TRUE(first.waitFor("startup", "LaunchRecord", 30000));
+        first.signal(SIGTERM);
+        EXPECT_EQ(first.wait(), 0);
+    }
+    QList<QByteArray> line = readAll(prefsPath()).split('\t');
+    EXPECT_EQ(line.size(), 55);
+    for (const auto& [n, v] : fields) line[n - 1] = v;
+    const QByteArray bytes = line.join('\t');
+    QFile f(prefsPath());
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    return bytes;
+}
+
+// The user's own values in the fields a start-up quit used to reset.
+const std::map<int, QByteArray> kUsersMail = {{35, "pop.example.org"}, {36, "ann"}, {38, "ann@example.org"},
+                                              {39, "smtp.example.org"}, {43, "587"}, {50, "300"}, {51, "420"}};
+
+bool traced(const zbtest::Program& p, const QString& kind, const QString& secondFieldStart)
+{
+    for (const auto& l : p.trace())
+        if (l.kind == kind && l.fields.value(1).startsWith(secondFieldStart)) return true;
+    return false;
+}
+
+bool waitTraced(zbtest::Program& p, const QString& kind, const QString& secondFieldStart)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (traced(p, kind, secondFieldStart)) return true;
+        p.wait(50);
+    }
+    return false;
+}
+
+// Sends SIGTERM and returns how long the program took to end (-1 when it did not end well).
+qint64 terminate(zbtest::Program& p)
+{
+    QElapsedTimer t;
+    t.start();
+    p.signal(SIGTERM);
+    return p.wait(10000) == 0 ? t.elapsed() : -1;
+}
+
+TEST(AppProcessQuit, SigtermWhileTheSecretStoreHangsKeepsTheUsersSettings)
+{
+    const QByteArray users = writeUsersPrefs(kUsersMail);
+    QLocalServer silent;  // takes the connection and never answers
+    const QString socket = zbtest::home() + "/silent-bus";
+    ASSERT_TRUE(silent.listen(socket));
+
+    zbtest::Program p;
+    p.env().insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket);
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "GetPrefs"));
+    const qint64 took = terminate(p);
+    EXPECT_GE(took, 0);
+    EXPECT_LT(took, 5000);
+    EXPECT_EQ(QString::fromUtf8(readAll(prefsPath())), QString::fromUtf8(users));
+    const QStringList started = kinds(p.trace(), "startup");
+    EXPECT_EQ(started.last(), "GetPrefs") << started.join(' ').toStdString();
+    EXPECT_EQ(kinds(p.trace(), "quit").last(), "PutPrefs");
+}
+
+TEST(AppProcessQuit, SigtermWithABoxOpenDuringStartUpEndsAtOnceAndKeepsTheLaterSettings)
+{
+    std::map<int, QByteArray> fields = kUsersMail;
+    fields[31] = "6";  // no such sticky colour: message 35 opens while the file is read
+    writeUsersPrefs(fields);
+
+    zbtest::Program p;
+    p.env().remove("ZB_DIALOGS");  // real boxes, waiting for a user
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(waitTraced(p, "msgbox", "An error occurred while loading the preferences."));
+    p.wait(300);
+    const qint64 took = terminate(p);
+    EXPECT_GE(took, 0);
+    EXPECT_LT(took, 5000);
+
+    const QList<QByteArray> kept = readAll(prefsPath()).split('\t');
+    ASSERT_EQ(kept.size(), 55);
+    for (const auto& [n, v] : kUsersMail) EXPECT_EQ(QString(kept[n - 1]), QString(v)) << "field " << n;
+    EXPECT_EQ(QString(kept[30]), "0");
+    const QStringList started = kinds(p.trace(), "startup");
+    EXPECT_EQ(started.last(), "GetPrefs") << started.join(' ').toStdString();
+    EXPECT_FALSE(started.contains("InitializeSoundChannels"));
+}
+
+TEST(AppProcessQuit, SigtermDoesNotWaitForABoxOfTheQuitSequence)
+{
+    zbtest::Program p;
+    p.env().remove("ZB_DIALOGS");
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000));
+    // The file cannot be replaced: saving it at quit shows message 36.
+    QFile::remove(prefsPath());
+    ASSERT_TRUE(QDir().mkpath(prefsPath() + "/in-the-way"));
+    const qint64 took = terminate(p);
+    EXPECT_GE(took, 0);
+    EXPECT_LT(took, 5000);
+    EXPECT_TRUE(traced(p, "msgbox", "An error occurred while saving preferences."));
+}
+
+TEST(AppProcess, OnAWaylandSessionItRunsThroughX11UnlessAPlatformWasChosen)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    const struct {
+        const char* qpa;
+        const char* chosen;
+    } cases[] = {{"", "xcb"}, {"offscreen", "offscreen"}};
+    for (const auto& c : cases) {
+        zbtest::Program p;
+        p.env().insert("WAYLAND_DISPLAY", "wayland-zembrolt-test");
+        p.env().insert("XDG_SESSION_TYPE", "wayland");
+        p.env().insert("DISPLAY", qEnvironmentVariable("ZB_TEST_DISPLAY"));
+        if (*c.qpa) p.env().insert("QT_QPA_PLATFORM", c.qpa);
+        else p.env().remove("QT_QPA_PLATFORM");
+        ASSERT_TRUE(p.start());
+        ASSERT_TRUE(p.waitFor("platform")) << p.output().toStdString();
+        p.signal(SIGTERM);
+        EXPECT_EQ(p.wait(), 0);
+        EXPECT_EQ(kinds(p.trace(), "platform"), QStringList({QString::fromLatin1(c.chosen)})) << c.qpa;
+    }
+}
+
+// An X server of this test's own, so that no other test moves the focus meanwhile.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        mServer.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        if (!mServer.waitForStarted(5000)) return;
+        for (int i = 0; i < 100 && !mServer.canReadLine(); ++i) mServer.waitForReadyRead(100);
+        const QByteArray n = mServer.readLine().trimmed();
+        if (!n.isEmpty()) mName = ":" + QString::fromLatin1(n);
+    }
+    ~PrivateDisplay()
+    {
+        mServer.terminate();
+        mServer.waitForFinished(3000);
+    }
+    const QString& name() const { return mName; }
+    // Runs an X client on this display to its end; its output, trimmed.
+    QString x(const QString& program, const QStringList& args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", mName);
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        p.waitForFinished(10000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    }
+
+private:
+    QProcess mServer;
+    QString mName;
+};
+
+template <typename F>
+bool eventually(F condition, int timeoutMs = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        if (condition()) return true;
+        QThread::msleep(50);
+    }
+    return condition();
+}
+
+TEST(AppProcess, TheBackgroundWarningLeavesTheFocusWithTheOtherProgram)
+{
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+    QProcess other;  // the program the user switches to
+    QProcessEnvironment otherEnv = QProcessEnvironment::systemEnvironment();
+    otherEnv.insert("DISPLAY", display.name());
+    other.setProcessEnvironment(otherEnv);
+    other.start("xmessage", {"-geometry", "+0+0", "another program"});
+    QString otherWindow;
+    ASSERT_TRUE(eventually([&] { return !(otherWindow = display.x("xdotool", {"search", "--classname", "xmessage"})).isEmpty(); }));
+    otherWindow = otherWindow.section('\n', 0, 0);
+
+    zbtest::Program p({"-R"});
+    p.env().insert("DISPLAY", display.name());
+    p.env().insert("QT_QPA_PLATFORM", "xcb");
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+    const auto windows = [&] {
+        return display.x("xdotool", {"search", "--onlyvisible", "--pid", QString::number(p.pid())}).split('\n', Qt::SkipEmptyParts);
+    };
+    const auto focus = [&] { return display.x("xdotool", {"getwindowfocus"}); };
+    ASSERT_TRUE(eventually([&] { return windows().contains(focus()); })) << "the recorder never had the focus";
+    const int before = int(windows().size());
+
+    // The user switches to the other program while recording.
+    display.x("xdotool", {"windowfocus", otherWindow});
+    EXPECT_TRUE(eventually([&] { return windows().size() > before; })) << "no warning";
+    p.wait(1500);
+    EXPECT_EQ(focus(), otherWindow);
+
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0);
+    other.kill();
+    other.waitForFinished(3000);
 }
 
 TEST(AppProcess, ASecondCopyBeepsAndLeavesTheFirstAlone)
@@ -66,36 +292,48 @@ TEST(AppProcess, SigtermEndsThroughTheQuitSequence)
 
 TEST(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)
 {
+    writeUsersPrefs({{24, "40"}});  // the user's beep volume
     zbtest::Program p({"-R"});
     ASSERT_TRUE(p.start());
     ASSERT_TRUE(p.waitFor("startup", "LaunchRecord"));
-    QList<zbtest::TraceLine> highs;
-    for (int i = 0; i < 100 && highs.size() < 3; ++i) {
-        highs.clear();
+    const auto highs = [&p] {
+        QList<zbtest::TraceLine> out;
         for (const auto& l : p.trace())
-            if (l.kind == "sound" && l.fields.value(0) == "High") highs << l;
-        if (highs.size() < 3) p.wait(50);
-    }
-    ASSERT_EQ(highs.size(), 3);
-    for (const auto& h : highs) EXPECT_EQ(h.fields.value(1), "100");
-    EXPECT_NEAR(double(highs[1].ms - highs[0].ms), 150.0, 60.0);
-    EXPECT_NEAR(double(highs[2].ms - highs[1].ms), 150.0, 60.0);
+            if (l.kind == "sound" && l.fields.value(0) == "High") out << l;
+        return out;
+    };
+    for (int i = 0; i < 100 && highs().size() < 3; ++i) p.wait(50);
+    ASSERT_EQ(highs().size(), 3);
     p.signal(SIGTERM);
     EXPECT_EQ(p.wait(), 0);
+
+    // The three launch beeps at full volume, 150 ms apart; the recording's stop at quit
+    // plays High again, back at the user's volume.
+    const auto all = highs();
+    ASSERT_EQ(all.size(), 4);
+    const QStringList volumes = {all[0].fields.value(1), all[1].fields.value(1), all[2].fields.value(1),
+                                 all[3].fields.value(1)};
+    EXPECT_EQ(volumes, QStringList({"100", "100", "100", "40"}));
+    EXPECT_NEAR(double(all[1].ms - all[0].ms), 150.0, 60.0);
+    EXPECT_NEAR(double(all[2].ms - all[1].ms), 150.0, 60.0);
 }
 
 TEST(AppProcess, RunsInTheUsersLanguage)
 {
     const struct {
         const char* lang;
+        const char* languageList;  // LANGUAGE, empty: unset
         const char* language;
         int entries;
-    } cases[] = {{"fr_FR.UTF-8", "french", 164}, {"de_DE.UTF-8", "german", 164}, {"en_US.UTF-8", "english", 162},
-                 {"pt_BR.UTF-8", "english", 162}};
+    } cases[] = {{"fr_FR.UTF-8", "", "french", 164}, {"de_DE.UTF-8", "", "german", 164},
+                 {"en_US.UTF-8", "", "english", 162}, {"pt_BR.UTF-8", "", "english", 162},
+                 {"en_CA.UTF-8", "en_CA:en:fr", "english", 162}, {"en_US.UTF-8", "en_US:fr_FR", "english", 162},
+                 {"pt_BR.UTF-8", "pt_BR:de_DE:fr", "german", 164}};
     for (const auto& c : cases) {
         zbtest::Program p;
         for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) p.env().remove(QString::fromLatin1(v));
         p.env().insert("LANG", QString::fromLatin1(c.lang));
+        if (*c.languageList) p.env().insert("LANGUAGE", QString::fromLatin1(c.languageList));
         ASSERT_TRUE(p.start());
         ASSERT_TRUE(p.waitFor("language")) << c.lang;
         p.signal(SIGTERM);

@@ -13,11 +13,16 @@
 
 #include "support/TestEnv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -108,6 +113,28 @@ TEST_F(AppTest, QuitSequenceRunsInOrder)
     EXPECT_EQ(ran, QStringList({"StopRecording", "RemoveTrayItem", "CloseStatusItem", "CloseSoundChannel", "PutPrefs"}));
 }
 
+TEST_F(AppTest, AQuitBeforeThePreferencesWereReadLeavesTheFileAsItWas)
+{
+    const QString prefs = zbtest::home() + "/.config/ZB Prefs";
+    QDir().mkpath(zbtest::home() + "/.config");
+    for (const QByteArray& before : {QByteArray(), QByteArray("Plix\t120")}) {
+        QFile::remove(prefs);
+        if (!before.isEmpty()) {
+            QFile f(prefs);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        App fresh;
+        for (App::Step& s : fresh.OpenSteps)
+            if (std::string_view(s.name) == "InitStickyGlobals") break;
+            else s.run();
+        fresh.Event_Close();
+        QFile f(prefs);
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), before);
+        EXPECT_EQ(QFileInfo::exists(prefs), !before.isEmpty());
+    }
+}
+
 TEST_F(AppTest, AnExceptionEscapingAHandlerShowsMessage29AndEndsThroughTheQuitSequence)
 {
     auto* application = platform::Application::Instance();
@@ -149,6 +176,7 @@ protected:
         ran.clear();
     }
     ZBWindow* recorder = nullptr;
+    bool inactiveLook() const { return recorder->PlayButton.CachedImage == recorder->Images(1, 0); }
 };
 
 TEST_F(ActivationTest, WhileRecordingTheWarningShowsAndStaysAfterActivation)
@@ -158,12 +186,37 @@ TEST_F(ActivationTest, WhileRecordingTheWarningShowsAndStaysAfterActivation)
     app.Event_Deactivate();
     auto& warning = platform::Implicit<BackgroundRecordingWarningWindow>();
     EXPECT_TRUE(warning.isVisible());
-    EXPECT_FALSE(recorder->InactiveLook);
+    EXPECT_FALSE(inactiveLook());
     EXPECT_FALSE(GlobalModule::Deactivated);
     app.Event_Activate();
     EXPECT_TRUE(warning.isVisible());
     app.Event_Deactivate();
     EXPECT_EQ(&warning, &platform::Implicit<BackgroundRecordingWarningWindow>());
+    RecordingModule::RecordingNow = false;
+}
+
+// What the window system is told; a real X server's focus is checked by the process test.
+TEST_F(ActivationTest, TheWarningNeverTakesTheFocusAndReopensCentred)
+{
+    platform::Windows::OverrideScreen(QRect(0, 0, 1024, 768), QRect(0, 22, 1024, 746));
+    RecordingModule::RecordingNow = true;
+    GlobalModule::WarnOnBackgroundRecord = 1;
+    app.Event_Deactivate();
+    QPointer<BackgroundRecordingWarningWindow> warning = &platform::Implicit<BackgroundRecordingWarningWindow>();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_TRUE(warning->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(warning->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_EQ(platform::Windows::FrontToBack().value(0), warning.data());
+
+    // Dragged away and closed: the next warning opens centred again.
+    warning->move(10, 500);
+    warning->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(warning.isNull());
+    app.Event_Deactivate();
+    EXPECT_EQ(platform::Implicit<BackgroundRecordingWarningWindow>().pos(), QPoint(333, 318));
+    platform::Implicit<BackgroundRecordingWarningWindow>().close();
     RecordingModule::RecordingNow = false;
 }
 
@@ -173,17 +226,17 @@ TEST_F(ActivationTest, WarningSwitchedOffShowsNothing)
     GlobalModule::WarnOnBackgroundRecord = 0;
     app.Event_Deactivate();
     EXPECT_FALSE(platform::Implicit<BackgroundRecordingWarningWindow>().isVisible());
-    EXPECT_FALSE(recorder->InactiveLook);
+    EXPECT_FALSE(inactiveLook());
     RecordingModule::RecordingNow = false;
 }
 
 TEST_F(ActivationTest, IdleRecorderTakesTheInactiveLookAndComesBack)
 {
     app.Event_Deactivate();
-    EXPECT_TRUE(recorder->InactiveLook);
+    EXPECT_TRUE(inactiveLook());
     EXPECT_TRUE(GlobalModule::Deactivated);
     app.Event_Activate();
-    EXPECT_FALSE(recorder->InactiveLook);
+    EXPECT_FALSE(inactiveLook());
     EXPECT_FALSE(GlobalModule::Deactivated);
     EXPECT_EQ(platform::Windows::FrontToBack().value(0), recorder);
 }
@@ -198,10 +251,10 @@ TEST_F(ActivationTest, NoInactiveLookWhilePlayingHiddenOrTrayMenuOpen)
     for (const auto& set : conditions) {
         set(true);
         app.Event_Deactivate();
-        EXPECT_FALSE(recorder->InactiveLook);
+        EXPECT_FALSE(inactiveLook());
         EXPECT_FALSE(GlobalModule::Deactivated);
         app.Event_Activate();
-        EXPECT_FALSE(recorder->InactiveLook);
+        EXPECT_FALSE(inactiveLook());
         set(false);
     }
 }

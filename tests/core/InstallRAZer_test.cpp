@@ -2,7 +2,10 @@
 // aside, copy the packaged one in. Nothing else is touched.
 
 #include "core/App.h"
+#include "platform/Date.h"
 #include "platform/NamedMutex.h"
+#include "platform/SpecialFolder.h"
+#include "reminders/ReminderQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,14 @@ void put(const QString& path, const QByteArray& content)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(content);
+}
+
+// A running helper stays only while it has reminders to look after: one due in an hour.
+void queueLaterReminder()
+{
+    const QString folder = platform::SpecialFolder::Documents().NativePath() + "/Zembrolt/Zembrolt Recordings";
+    put(folder + "/" + ReminderQueue::FileName("20090314150926", platform::Date::Now().TotalSeconds() + 3600, 0, "Later", "mov"),
+        "a queued reminder");
 }
 
 bool waitForLockOf(const QProcess& p)
@@ -81,6 +92,7 @@ TEST_P(RunningHelper, IsStoppedBeforeItsCopyIsReplaced)
     ASSERT_TRUE(QFile::copy(packaged(), installed()));
     put(installed() + ".marker", "");   // an unrelated neighbour
     QProcess helper;
+    queueLaterReminder();
     helper.start(installed(), {});
     ASSERT_TRUE(waitForLockOf(helper));
     if (GetParam().stopped) ::kill(pid_t(helper.processId()), SIGSTOP);
@@ -142,6 +154,7 @@ const DecoyCase kDecoys[] = {
          const QString copy = zbtest::home() + "/elsewhere/DORuz.uvu";
          QDir().mkpath(zbtest::home() + "/elsewhere");
          QFile::copy(packaged(), copy);
+         queueLaterReminder();
          p.start(copy, {});
          waitForLockOf(p);
      }},
@@ -223,6 +236,7 @@ TEST(InstallRAZer, WithoutAPackagedHelperItStillStopsOursButMovesNothing)
     ASSERT_TRUE(QFile::copy(packaged(), installed()));
     put(autostart() + "/DORuz.uvu.desktop", "[Desktop Entry]\n");
     QProcess helper;
+    queueLaterReminder();
     helper.start(installed(), {});
     ASSERT_TRUE(waitForLockOf(helper));
     const QString empty = zbtest::home() + "/empty-lib";

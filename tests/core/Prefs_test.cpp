@@ -217,9 +217,14 @@ const EdgeCase kEdgeCases[] = {
          EXPECT_EQ(fieldsOf(zbtest::readFile(zbtest::prefsPath()))[1], "22");
      }},
     {"WindowTop5IsReadAsItIs", [] { return zbtest::lineWith({{2, "5"}}); }, {}, {}, {}, [] { EXPECT_EQ(WindowTop, 5); }, {}},
+    // A panel that starts after the program: this run has no status item, the file keeps
+    // the user's choice.
     {"StatusItemWithoutTray", [] { return zbtest::lineWith({{21, "1"}}); }, {}, {}, {},
      [] { EXPECT_EQ(AppleMenuBar, -1); },
-     [] { EXPECT_EQ(fieldsOf(zbtest::readFile(zbtest::prefsPath()))[20], "-1"); }},
+     [] { EXPECT_EQ(fieldsOf(zbtest::readFile(zbtest::prefsPath()))[20], "1"); }},
+    {"StatusItemChosenWithoutTray", [] { return zbtest::lineWith({{21, "1"}}); }, {}, [] { AppleMenuBar = 0; }, {},
+     [] { EXPECT_EQ(AppleMenuBar, -1); },
+     [] { EXPECT_EQ(fieldsOf(zbtest::readFile(zbtest::prefsPath()))[20], "0"); }},
     {"StatusItemWithTray", [] { return zbtest::lineWith({{21, "1"}}); }, [] { platform::SystemTray::OverrideAvailable(true); }, {}, {},
      [] { EXPECT_EQ(AppleMenuBar, 1); },
      [] { EXPECT_EQ(fieldsOf(zbtest::readFile(zbtest::prefsPath()))[20], "1"); }},

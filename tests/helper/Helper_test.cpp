@@ -1,28 +1,105 @@
-// The reminder helper DORuz.uvu as a process: its lock, a second copy, its end.
+// The reminder helper DORuz.uvu as a process: its lock, a second copy, its end, and the
+// reminders it plays, deletes and moves on.
 
+#include "platform/Date.h"
 #include "platform/NamedMutex.h"
+#include "platform/SpecialFolder.h"
+#include "reminders/ReminderQueue.h"
 
 #include <gtest/gtest.h>
 
 #include "support/TestEnv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
 QString helperPath() { return zbtest::buildDir() + "/lib/zembrolt/DORuz.uvu"; }
 
-bool waitForLock(const QString& pid)
+bool waitFor(const std::function<bool()>& done, int ms = 10000)
 {
-    for (int i = 0; i < 200; ++i) {
-        if (platform::NamedMutex::IsHeldElsewhere("razer") && platform::NamedMutex::Owner("razer") == pid) return true;
+    for (int i = 0; i < ms / 10; ++i) {
+        if (done()) return true;
         QThread::msleep(10);
     }
-    return false;
+    return done();
 }
+
+bool waitForLock(const QString& pid)
+{
+    return waitFor([&] { return platform::NamedMutex::IsHeldElsewhere("razer") && platform::NamedMutex::Owner("razer") == pid; }, 2000);
+}
+
+qint64 nowSeconds() { return platform::Date::Now().TotalSeconds(); }
+
+class HelperTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = QDir(platform::SpecialFolder::Documents().NativePath()).filePath("Zembrolt/Zembrolt Recordings");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        trace = zbtest::home() + "/helper.trace";
+    }
+    void TearDown() override
+    {
+        if (helper.state() != QProcess::NotRunning) {
+            helper.kill();
+            helper.waitForFinished(2000);
+        }
+    }
+
+    // A one-second tone in a QuickTime movie, made once per test.
+    QString movie()
+    {
+        const QString path = zbtest::home() + "/tone.mov";
+        if (!QFileInfo::exists(path)) {
+            EXPECT_EQ(zbtest::run("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1",
+                                             "-c:a", "adpcm_ima_qt", path}),
+                      0);
+        }
+        return path;
+    }
+    QString queue(qint64 due, int repeat, const QString& title, const QString& stamp = "20090314150926")
+    {
+        const QString name = ReminderQueue::FileName(stamp, due, repeat, title, "mov");
+        EXPECT_TRUE(QFile::copy(movie(), QDir(folder).filePath(name)));
+        return name;
+    }
+    bool exists(const QString& name) const { return QFileInfo::exists(QDir(folder).filePath(name)); }
+    void start(const QStringList& extraEnv = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZB_TRACE", trace);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const QString& kv : extraEnv) env.insert(kv.section('=', 0, 0), kv.section('=', 1));
+        helper.setProcessEnvironment(env);
+        helper.start(helperPath(), {});
+        ASSERT_TRUE(helper.waitForStarted());
+    }
+    QList<zbtest::TraceLine> reminderLines(const QString& what) const
+    {
+        QList<zbtest::TraceLine> out;
+        for (const auto& l : zbtest::readTrace(trace))
+            if (l.kind == "reminder" && !l.fields.isEmpty() && l.fields[0] == what) out.append(l);
+        return out;
+    }
+    bool traced(const QString& what, const QString& name) const
+    {
+        for (const auto& l : reminderLines(what))
+            if (l.fields.value(1) == name) return true;
+        return false;
+    }
+
+    QString folder, trace;
+    QProcess helper;
+};
 
 struct SignalCase {
     const char* name;
@@ -30,30 +107,133 @@ struct SignalCase {
     friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class Helper : public ::testing::TestWithParam<SignalCase> {};
+class HelperSignal : public HelperTest, public ::testing::WithParamInterface<SignalCase> {};
 
-TEST_P(Helper, HoldsTheLockWithItsPidTurnsAwayASecondCopyAndEndsOnASignal)
+TEST_P(HelperSignal, HoldsTheLockWithItsPidTurnsAwayASecondCopyAndEndsOnASignal)
 {
-    QProcess first;
-    first.start(helperPath(), {});
-    ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(waitForLock(QString::number(first.processId())));
+    queue(nowSeconds() + 3600, 0, "Later");
+    start();
+    ASSERT_TRUE(waitForLock(QString::number(helper.processId())));
 
     QProcess second;
     second.start(helperPath(), {});
     ASSERT_TRUE(second.waitForFinished(5000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(platform::NamedMutex::Owner("razer"), QString::number(first.processId()));
+    EXPECT_EQ(platform::NamedMutex::Owner("razer"), QString::number(helper.processId()));
 
-    ::kill(pid_t(first.processId()), GetParam().signal);
-    ASSERT_TRUE(first.waitForFinished(5000));
-    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first.exitCode(), 0);
+    ::kill(pid_t(helper.processId()), GetParam().signal);
+    ASSERT_TRUE(helper.waitForFinished(5000));
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helper.exitCode(), 0);
     EXPECT_FALSE(platform::NamedMutex::IsHeldElsewhere("razer"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Helper, Helper, ::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Int", SIGINT}),
+INSTANTIATE_TEST_SUITE_P(Helper, HelperSignal, ::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Int", SIGINT}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HelperTest, PlaysAReminderAtItsDueSecondThenDeletesIt)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const qint64 due = nowSeconds() + 2;
+    const QString name = queue(due, 0, "Soon");
+    start();
+    ASSERT_TRUE(helper.waitForFinished(15000)) << "the helper should end with nothing left";
+    EXPECT_EQ(helper.exitCode(), 0);
+    const auto plays = reminderLines("play");
+    ASSERT_EQ(plays.size(), 1);
+    EXPECT_EQ(plays[0].fields.value(1), name);
+    const qint64 dueMs = platform::Date::FromTotalSeconds(due).ToDateTime().toMSecsSinceEpoch();
+    EXPECT_GE(plays[0].ms, dueMs);
+    const auto notices = reminderLines("notice");
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0].fields.value(1), "Soon");
+    EXPECT_FALSE(exists(name));
+    EXPECT_FALSE(platform::NamedMutex::IsHeldElsewhere("razer"));
+}
+
+TEST_F(HelperTest, RepeatingRemindersMoveOnToTheirNextOccurrence)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const qint64 due = nowSeconds() - 1;
+    QStringList names, expected;
+    for (int code = 1; code <= 4; ++code) {
+        names << queue(due, code, QString("Repeat%1").arg(code), QString("2009031415092%1").arg(code));
+        expected << ReminderQueue::WithDue(*ReminderQueue::Parse(names.last()),
+                                           ReminderQueue::NextDue(due, code, due + 60));
+    }
+    start();
+    ASSERT_TRUE(waitFor([&] { return reminderLines("moved").size() == 4; }, 20000));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(exists(names[i])) << names[i].toStdString();
+        EXPECT_TRUE(exists(expected[i])) << expected[i].toStdString();
+    }
+    EXPECT_EQ(helper.state(), QProcess::Running) << "future reminders keep it running";
+    // Played one after another in due order: the stamps order equal due times as queued.
+    const auto plays = reminderLines("play");
+    ASSERT_EQ(plays.size(), 4);
+}
+
+TEST_F(HelperTest, ANameItCannotReadStaysAndDoesNotKeepItRunning)
+{
+    const QString odd = "00R2009031415092633198888009_Nine.mov";
+    ASSERT_TRUE(QFile::copy(movie(), QDir(folder).filePath(odd)));
+    start();
+    ASSERT_TRUE(helper.waitForFinished(5000));
+    EXPECT_EQ(helper.exitCode(), 0);
+    EXPECT_TRUE(exists(odd));
+    EXPECT_TRUE(reminderLines("play").isEmpty());
+}
+
+TEST_F(HelperTest, AReminderDeletedBeforeItsTurnIsPassedOver)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const qint64 due = nowSeconds() - 5;
+    const QString first = queue(due, 0, "First");
+    const QString second = queue(due + 1, 0, "Second");
+    start();
+    ASSERT_TRUE(waitFor([&] { return traced("play", first); }));
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(second)));
+    ASSERT_TRUE(helper.waitForFinished(10000));
+    EXPECT_EQ(helper.exitCode(), 0);
+    EXPECT_FALSE(traced("due", second));
+    EXPECT_FALSE(exists(first));
+}
+
+TEST_F(HelperTest, AReminderQueuedAsItLetsGoOfTheLockIsStillPlayed)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const QString hook = zbtest::home() + "/exit-hook";
+    const QString first = queue(nowSeconds() - 2, 0, "First");
+    start({"ZB_HELPER_EXIT_HOOK=" + hook});
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(hook + ".released"); }));
+    EXPECT_FALSE(exists(first));
+    EXPECT_FALSE(platform::NamedMutex::IsHeldElsewhere("razer"));
+    const QString late = queue(nowSeconds() - 1, 0, "Late", "20090314150927");
+    QFile go(hook + ".go");
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    ASSERT_TRUE(waitFor([&] { return traced("play", late); }));
+    EXPECT_TRUE(platform::NamedMutex::IsHeldElsewhere("razer"));
+    ASSERT_TRUE(helper.waitForFinished(15000));
+    EXPECT_FALSE(exists(late));
+}
+
+TEST_F(HelperTest, ATerminateWhilePlayingLeavesThatReminderQueuedWhole)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const QString name = queue(nowSeconds() - 1, 0, "Playing");
+    QFile original(movie());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    start();
+    ASSERT_TRUE(waitFor([&] { return traced("play", name); }));
+    ::kill(pid_t(helper.processId()), SIGTERM);
+    ASSERT_TRUE(helper.waitForFinished(5000));
+    EXPECT_EQ(helper.exitCode(), 0);
+    QFile kept(QDir(folder).filePath(name));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
+}
 
 }  // namespace

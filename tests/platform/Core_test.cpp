@@ -14,6 +14,10 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
+#include <sys/mount.h>
+
 using platform::FolderItem;
 
 namespace {
@@ -48,6 +52,49 @@ TEST(FolderItem, RenameNeverOverwrites)
     EXPECT_EQ(a.LastErrorCode(), 0);
     EXPECT_EQ(a.Name(), QStringLiteral("c.mov"));
     EXPECT_FALSE(a.Rename("../escape.mov"));
+}
+
+// A file system that refuses RENAME_NOREPLACE (some network and FUSE ones).
+TEST(FolderItem, RenameWorksWhereTheFileSystemRefusesTheNoReplaceFlag)
+{
+    const auto saved = FolderItem::RenameCall;
+    FolderItem::RenameCall = [](const char*, const char*) {
+        errno = EINVAL;
+        return -1;
+    };
+    const QString dir = zbtest::home() + "/noflag";
+    QDir().mkpath(dir + "/sub");
+    touch(dir + "/a.mov", "A");
+    touch(dir + "/b.mov", "B");
+    FolderItem a(dir + "/a.mov");
+    EXPECT_FALSE(a.Rename("b.mov"));
+    EXPECT_EQ(a.LastErrorCode(), EEXIST);
+    QFile b(dir + "/b.mov");
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(b.readAll(), QByteArray("B"));
+    EXPECT_TRUE(a.Rename("c.mov"));
+    EXPECT_EQ(a.Name(), QStringLiteral("c.mov"));
+    EXPECT_FALSE(QFile::exists(dir + "/a.mov"));
+    QFile c(dir + "/c.mov");
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(c.readAll(), QByteArray("A"));
+    FolderItem sub(dir + "/sub");
+    EXPECT_FALSE(sub.Rename("sub2"));   // a folder cannot take the link route
+    EXPECT_TRUE(QFileInfo(dir + "/sub").isDir());
+    FolderItem::RenameCall = saved;
+}
+
+TEST(FolderItemVolumes, NoBirthTimeIsReportedAsNone)
+{
+    if (!zbtest::inMountChild()) return zbtest::runInMountNamespace("FolderItemVolumes.NoBirthTimeIsReportedAsNone");
+    const QString dir = zbtest::home() + "/ram";
+    QDir().mkpath(dir);
+    // ramfs keeps no birth time.
+    ASSERT_EQ(::mount("ramfs", QFile::encodeName(dir).constData(), "ramfs", 0, nullptr), 0);
+    touch(dir + "/a.mov");
+    EXPECT_TRUE(QFileInfo(dir + "/a.mov").lastModified().isValid());
+    EXPECT_FALSE(FolderItem(dir + "/a.mov").CreationDate().isValid());
+    ::umount(QFile::encodeName(dir).constData());
 }
 
 TEST(FolderItem, ChildrenComeInCaseBlindNameOrder)
@@ -138,6 +185,30 @@ TEST(Timer, SingleShotSwitchesItselfOff)
     loop.exec();
     EXPECT_GT(fired, 3);
     EXPECT_EQ(t.Mode(), platform::Timer::ModeMultiple);
+}
+
+// An action that opens a box (a nested event loop) is not entered again from inside it.
+TEST(Timer, NeverFiresAgainWhileItsOwnActionRuns)
+{
+    platform::Timer t(5);
+    int depth = 0, deepest = 0, entered = 0;
+    t.Action = [&] {
+        ++entered;
+        deepest = std::max(deepest, ++depth);
+        t.Reset();   // an action that restarts its countdown (a new system timer)
+        if (entered == 1) {
+            QEventLoop box;
+            QTimer::singleShot(120, &box, &QEventLoop::quit);
+            box.exec();
+        }
+        --depth;
+    };
+    t.SetMode(platform::Timer::ModeMultiple);
+    QEventLoop loop;
+    QTimer::singleShot(250, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(deepest, 1);
+    EXPECT_GT(entered, 3);   // and it goes on firing once the box is closed
 }
 
 }  // namespace

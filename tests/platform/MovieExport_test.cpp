@@ -109,6 +109,29 @@ TEST(MovieExporter, ACancelledExportLeavesNoFile)
     EXPECT_FALSE(QFile::exists(out + ".part"));
 }
 
+// The new file cannot be put in place (here: its temporary name is taken by a folder by
+// then): the copy exported earlier stays whole.
+TEST(MovieExporter, AFailedReplaceKeepsTheEarlierCopy)
+{
+    const QString src = moviefix::tone("keep.mov", 440, 2.0);
+    auto movie = MovieFile::Open(src);
+    ASSERT_TRUE(movie);
+    const QString out = zbtest::home() + "/Desktop/keep.m4a";
+    QDir().mkpath(zbtest::home() + "/Desktop");
+    moviefix::writeAll(out, "the earlier copy");
+    MovieExporter e;
+    bool swapped = false;
+    e.ProgressCallback = [&](double) {
+        if (!swapped) {
+            swapped = QFile::rename(out + ".part", out + ".moved") && QDir().mkpath(out + ".part/x");
+        }
+        return true;
+    };
+    ASSERT_TRUE(e.OpenExporter("mpg4", "appl"));
+    EXPECT_FALSE(e.ConvertMovieToFile(*movie, out, "mpg4", "TVOD"));
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(moviefix::readAll(out), QByteArray("the earlier copy"));
+}
 
 TEST(MovieExporterVolumes, AFullDiskIsAFailureAndLeavesNoFile)
 {

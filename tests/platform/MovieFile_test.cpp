@@ -268,6 +268,93 @@ TEST(MovieFile, EditsAMovieWithA64BitSoundSize)
     EXPECT_EQ(pcm(path), samples);
 }
 
+// Version-2 sound descriptions (rates above 65535 Hz) keep rate, channels and bits in
+// their own places.
+TEST(MovieFile, ReadsAVersionTwoSoundDescription)
+{
+    struct Case {
+        const char* codec;
+        int channels;
+        int bits;
+        const char* tag;
+    };
+    for (const Case& c : {Case{"pcm_s16le", 1, 16, "lpcm"}, Case{"pcm_s24be", 2, 24, "lpcm"}}) {
+        SCOPED_TRACE(c.codec);
+        const QString path = make(QStringLiteral("v2-%1.mov").arg(c.codec), "sine=frequency=1000:sample_rate=96000:duration=1",
+                                  {"-ac", QString::number(c.channels), "-c:a", c.codec});
+        const QByteArray d = readAll(path);
+        const int stsd = d.indexOf("stsd");
+        ASSERT_GT(stsd, 0);
+        ASSERT_EQ(qFromBigEndian<quint16>(d.constData() + stsd + 4 + 8 + 16), 2) << "not a version-2 description";
+        auto m = MovieFile::Open(path);
+        ASSERT_TRUE(m);
+        const auto f = m->Format();
+        EXPECT_EQ(f.codec, c.tag);
+        EXPECT_EQ(f.sampleRate, 96000);
+        EXPECT_EQ(f.channels, c.channels);
+        EXPECT_EQ(f.sampleSize, c.bits);
+    }
+}
+
+// The room left after a header placed into a free run of more than 4 GiB keeps its size.
+TEST(MovieFile, AFreeRunBeyondFourGigabytesKeepsItsSize)
+{
+    const QString path = tone("huge-free.mov");
+    const QByteArray d = readAll(path);
+    const auto top = topAtoms(d);
+    ASSERT_EQ(top.back().type, QByteArray("moov"));
+    const qint64 moovAt = top.back().offset;
+    const qint64 gap = 5LL << 30;   // a sparse 5 GiB free atom between the sound and the header
+    QByteArray freeHeader(16, 0);
+    qToBigEndian(quint32(1), freeHeader.data());
+    freeHeader.replace(4, 4, "free");
+    qToBigEndian(quint64(gap), freeHeader.data() + 8);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(moovAt));
+        ASSERT_TRUE(f.seek(moovAt));
+        f.write(freeHeader);
+        ASSERT_TRUE(f.seek(moovAt + gap));
+        f.write(d.mid(int(moovAt)));
+    }
+    auto m = MovieFile::Open(path);
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(m->SetUserDataText(ED1, 1, "far away"));
+    ASSERT_TRUE(m->CommitChanges()) << m->LastError().toStdString();
+    // Every top-level atom is one we know, and they cover the file exactly.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    qint64 at = 0;
+    while (at < f.size()) {
+        ASSERT_TRUE(f.seek(at));
+        const QByteArray h = f.read(16);
+        ASSERT_EQ(h.size(), 16);
+        quint64 size = qFromBigEndian<quint32>(h.constData());
+        if (size == 1) size = qFromBigEndian<quint64>(h.constData() + 8);
+        const QByteArray type = h.mid(4, 4);
+        EXPECT_TRUE(type == "ftyp" || type == "wide" || type == "mdat" || type == "free" || type == "moov") << type.toHex().constData();
+        ASSERT_GE(size, 8u);
+        at += qint64(size);
+    }
+    EXPECT_EQ(at, f.size());
+    f.close();
+    EXPECT_EQ(MovieFile::Open(path)->GetUserDataText(ED1, 1), "far away");
+}
+
+// A file renamed or removed behind the object's back is not brought back empty.
+TEST(MovieFile, ACommitNeverCreatesTheFile)
+{
+    const QString path = tone("gone.mov");
+    auto m = MovieFile::Open(path);
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(QFile::rename(path, path + ".elsewhere"));
+    ASSERT_TRUE(m->SetUserDataText(ED1, 1, "lost?"));
+    EXPECT_FALSE(m->CommitChanges());
+    EXPECT_FALSE(m->LastError().isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST(MovieFile, DeletesAVideoTrackAndKeepsTheSound)
 {
     const QString path = make("pic.mov", "sine=frequency=500:duration=1",

@@ -145,7 +145,7 @@ TEST_F(CaptureTest, ARecordingBecomesTheChannelsNewestCurrentMessage)
     RM::RecordingsArray(3, 2, 1) = QStringLiteral("b");
     recordFor(1500);
     ZBWindow& w = platform::Implicit<ZBWindow>();
-    EXPECT_EQ(w.IndicatorLight.State, 2);
+    EXPECT_TRUE(w.IndicatorLight.CachedImage == w.Images(7, 2));
     EXPECT_EQ(w.IndicatorLight.CachedText, QStringLiteral("Recording"));
     EXPECT_EQ(w.IdleTimer.Mode(), platform::Timer::ModeMultiple);
     EXPECT_EQ(w.RecordingTimer.Mode(), platform::Timer::ModeMultiple);
@@ -158,7 +158,7 @@ TEST_F(CaptureTest, ARecordingBecomesTheChannelsNewestCurrentMessage)
     const QString name = RM::RecordingsArray(3, 3, 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^003\\d{14}_\\.mov$")).match(name).hasMatch()) << qPrintable(name);
     EXPECT_EQ(RM::RecordingFile.Name(), name);
-    EXPECT_EQ(w.IndicatorLight.State, 1);
+    EXPECT_TRUE(w.IndicatorLight.CachedImage == w.Images(7, 1));
     EXPECT_TRUE(w.IndicatorLight.CachedText.isEmpty());
     EXPECT_EQ(w.IdleTimer.Mode(), platform::Timer::ModeOff);
     EXPECT_EQ(w.RecordingTimer.Mode(), platform::Timer::ModeOff);
@@ -402,7 +402,7 @@ TEST_F(CaptureTest, PauseAndResumeRecordOnlyTheTimeRecorded)
     spin(1000);
     RM::RecordMessage();   // resumes
     EXPECT_FALSE(RM::PausedNow);
-    EXPECT_EQ(platform::Implicit<ZBWindow>().IndicatorLight.State, 2);
+    EXPECT_TRUE(platform::Implicit<ZBWindow>().IndicatorLight.CachedImage == platform::Implicit<ZBWindow>().Images(7, 2));
     spin(1000);
     RM::RecordMessage();
     ASSERT_EQ(RM::MessagesInChannel[1], 1);

@@ -4,6 +4,9 @@
 #include "StoreFixtures.h"
 
 #include "core/GlobalModule.h"
+#include "platform/MovieFile.h"
+#include "platform/Windows.h"
+#include "recorder/window/ZBWindow.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -34,6 +37,9 @@ TEST(NameReading, ChannelTitleAndKindComeFromTheName)
         {"00R2010010100000011112233440_Call.mov", 0, "Call", true},
         {"00320090305190409_Shopping.dat", 3, "Shopping", false},
         {"00320090305190409_Shopping.mp3", 3, "Shopping", false},
+        {"01120100315101500_Call Bob.m4a", 11, "Call Bob", true},
+        {"01120100315101500_Memo.M4A", 11, "Memo", true},
+        {"00320100315101500_Memo.m4a", 3, "Memo", false},
         {"00320090305190409_Shopping", 3, "Shopping", false},
         {"x12.mov", 0, "", true},
         {"7.mov", 7, "", true},
@@ -265,6 +271,31 @@ TEST_F(NamesTest, TheRecorderRetitlesTheCurrentMessageAfterTheManagerRetitledIt)
     EXPECT_EQ(RecordingsArray(3, 1, 1), "00320090305190409_Groceries.mov");
     EXPECT_EQ(ActiveRecordingFile.Name(), "00320090305190409_Groceries.mov");
     EXPECT_TRUE(ActiveRecording);
+}
+
+// The current message retitled in the manager: the recorder's open movie and its player's
+// go on with the new name, and a save through them never brings back the old one.
+TEST_F(NamesTest, TheOpenMoviesFollowTheManagersRetitle)
+{
+    putSample("00320090305190409_.mov");
+    LoadRecordings();
+    GlobalModule::Channel = 3;
+    RecordingNumber = 1;
+    ActivateRecording();
+    ASSERT_TRUE(ActiveRecording);
+    auto& player = platform::Implicit<ZBWindow>().ZBQTPlayer;
+    player.SetMovie(platform::MovieFile::Open(ActiveRecordingFile.NativePath()));
+    ASSERT_TRUE(player.Movie());
+
+    SaveMessageTitle(3, 1, "Shopping");
+    const QString renamed = path("00320090305190409_Shopping.mov");
+    EXPECT_EQ(ActiveRecording->Path(), renamed);
+    EXPECT_EQ(player.Movie()->Path(), renamed);
+    ASSERT_TRUE(ActiveRecording->SetTrackVolume(1, 64));
+    EXPECT_TRUE(ActiveRecording->CommitChanges()) << ActiveRecording->LastError().toStdString();
+    EXPECT_EQ(files(), QStringList{"00320090305190409_Shopping.mov"});
+    EXPECT_EQ(platform::MovieFile::Open(renamed)->TrackVolume(1), 64);
+    player.SetMovie(nullptr);
 }
 
 TEST_F(NamesTest, WithoutACurrentMessageTheRecorderRetitleOnlySoundsLow)

@@ -13,6 +13,7 @@ protected:
     {
         Engine::SetUp();
         ZB_REQUIRE(zbtest::needPulseAudio());
+        w().show();   // the interface's pictures, so that the buttons' states can be told apart
         for (bool* mode : {&RecordingModule::ToolsPlayFast, &RecordingModule::ToolsPlaySlow,
                            &RecordingModule::ToolsPlayReverse, &RecordingModule::ToolsLoop,
                            &RecordingModule::ControlsContinuousPlay})
@@ -117,9 +118,8 @@ TEST_P(PlaybackModes, PlayEventSetsRatePositionAndLooping)
     ASSERT_TRUE(RecordingModule::PlayingNow);
     EXPECT_EQ(p.Rate(), c.rate);
     EXPECT_EQ(p.Looping(), c.looping);
-    EXPECT_EQ(w().IndicatorLight.State, 3);
-    EXPECT_EQ(w().PlayButton.Component, 1);
-    EXPECT_EQ(w().PlayButton.State, 3);
+    EXPECT_TRUE(w().IndicatorLight.CachedImage == w().Images(7, 3));
+    EXPECT_TRUE(w().PlayButton.CachedImage == w().Images(1, 3));
     if (c.reverse) {
         EXPECT_NEAR(p.Position(), p.Movie()->Duration() - 0.25, 0.05);
     } else {
@@ -128,8 +128,8 @@ TEST_P(PlaybackModes, PlayEventSetsRatePositionAndLooping)
     RecordingModule::PlayMessage();   // the toggle stops it
     EXPECT_FALSE(RecordingModule::PlayingNow);
     EXPECT_FALSE(p.IsPlaying());
-    EXPECT_EQ(w().IndicatorLight.State, 1);
-    EXPECT_EQ(w().PlayButton.State, 1);
+    EXPECT_TRUE(w().IndicatorLight.CachedImage == w().Images(7, 1));
+    EXPECT_TRUE(w().PlayButton.CachedImage == w().Images(1, 1));
     EXPECT_TRUE(shown.empty());
 }
 

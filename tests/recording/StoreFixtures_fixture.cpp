@@ -123,6 +123,10 @@ void StoreTest::SetUp()
     LocalizationModule::LoadErrorMessages();
     GlobalModule::InitializeGlobalVariables();
     RecordingModule::RecordingsFolder.CreateAsFolder();
+    // A test that ended with a current message leaves none to the next.
+    RecordingModule::ActiveRecording.reset();
+    RecordingModule::ActiveRecordingFile = platform::FolderItem();
+    RecordingModule::RecordingNumber = 0;
 
     platform::MessageDialog::SetPresenter([this](const platform::AlertSpec& s) {
         boxes << (s.simple ? QStringLiteral("simple|") + s.message : s.message + QLatin1Char('|') + s.explanation);

@@ -289,13 +289,13 @@ TEST_F(StoreTest, RebuildingTheImportChannel)
         GlobalModule::Channel = c.current;
         RecordingNumber = 1;
         ActivateRecording();
-        recorder.MessageText = "unchanged";
+        recorder.MessageCanvas.CachedText = "unchanged";
         ReLoadiPhoneChannel();
         EXPECT_EQ(channel(11), QStringList({"01120110101000000_New 1.caf", "01120110101000001_New 2.caf", "01120110101000002_x#res.caf"}));
         EXPECT_EQ(GlobalModule::Channel, c.current);
         EXPECT_EQ(RecordingNumber, c.numberAfter);
         EXPECT_EQ(ActiveRecordingFile.Name(), c.activeAfter);
-        EXPECT_EQ(recorder.MessageText == "unchanged", c.current != 11) << "the displays are redrawn only for channel 11";
+        EXPECT_EQ(recorder.MessageCanvas.CachedText == "unchanged", c.current != 11) << "the displays are redrawn only for channel 11";
     }
     EXPECT_TRUE(files().contains("a_msg_20070412093015.mov"));
     EXPECT_TRUE(files().contains("01120110101000002_x#res.caf"));
@@ -319,6 +319,7 @@ TEST_F(StoreTest, AnOverfullImportStopsAtTheLimitAndSaysSo)
 TEST_F(StoreTest, ResettingTheNumberMovesOnOrBackToOne)
 {
     auto& w = platform::Implicit<ZBWindow>();
+    w.show();
     const struct {
         int count, number;
         bool mouseOver;
@@ -334,13 +335,12 @@ TEST_F(StoreTest, ResettingTheNumberMovesOnOrBackToOne)
         MessagesInChannel[2] = c.count;
         RecordingNumber = c.number;
         GlobalModule::MouseEnter = c.mouseOver;
-        w.IndicatorLight.State = 0;
+        w.Blit(w.IndicatorLight, 7, 0);
+        w.Blit(w.PlayButton, 1, 0);
         ResetRecordingNumber();
         EXPECT_EQ(RecordingNumber, c.after) << c.count << "/" << c.number;
-        EXPECT_EQ(w.IndicatorLight.Component, 7);
-        EXPECT_EQ(w.IndicatorLight.State, 1);
-        EXPECT_EQ(w.PlayButton.Component, 1);
-        EXPECT_EQ(w.PlayButton.State, c.playState);
+        EXPECT_TRUE(w.IndicatorLight.CachedImage == w.Images(7, 1));
+        EXPECT_TRUE(w.PlayButton.CachedImage == w.Images(1, c.playState));
     }
 }
 

@@ -83,6 +83,12 @@ TEST(InstallTranslator, TheUsersLocaleChoosesTheLanguage)
         {"fr_CA.UTF-8", "", "french", 164, "Fichier"},
         {"de_AT.UTF-8", "", "german", 164, "Datei"},
         {"fr_FR.UTF-8", "de", "german", 164, "Datei"},
+        // The first language in the list that the program speaks wins, English too.
+        {"en_CA.UTF-8", "en_CA:en:fr", "english", 162, "File"},
+        {"en_US.UTF-8", "en_US:fr_FR", "english", 162, "File"},
+        {"fr_FR.UTF-8", "en_GB:de", "english", 162, "File"},
+        {"en_US.UTF-8", "pt_BR:fr_FR:de", "french", 164, "Fichier"},
+        {"de_DE.UTF-8", "ja:de_CH:fr", "german", 164, "Datei"},
     };
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const LocaleCase& c : cases) {

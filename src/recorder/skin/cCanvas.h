@@ -1,33 +1,23 @@
 #pragma once
-// cCanvas: a canvas showing one skin component's picture, with an optional caption drawn
-// over it and a pointer-over flag.
+// cCanvas: a skin component that shows one picture (a state picture the recorder window cut
+// for it) and, in the "ZA2" interface only, a caption. What a press does belongs to the
+// window's handlers; the canvas only draws.
 
-#include <QImage>
-#include <QMouseEvent>
+#include "platform/Canvas.h"
+#include "platform/Picture.h"
 
-#include <functional>
-#include <QWidget>
-
-class cCanvas : public QWidget {
+class cCanvas : public platform::Canvas {
 public:
-    explicit cCanvas(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit cCanvas(QWidget* parent = nullptr) : platform::Canvas(parent) {}
 
-    QImage Backdrop;
+    platform::Picture CachedImage;
     QString CachedText;
-    bool MouseOver = false;
-    // The component and state last shown (ZBWindow::Blit).
-    int Component = 0;
-    int State = 0;
+    bool MouseEnter = false;
 
-    void ReDraw() { update(); }
-
-    // What a press on the canvas does (the window's handler).
-    std::function<void(QMouseEvent*)> MouseDown;
+    virtual void Draw(platform::Graphics& g);
+    // Shows the current picture and caption now.
+    virtual void ReDraw() { update(); }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        if (MouseDown) MouseDown(e);
-    }
+    void Event_Paint(platform::Graphics& g) override { Draw(g); }
 };

@@ -1,0 +1,184 @@
+#include "helper/ReminderHelper.h"
+
+#include "platform/Date.h"
+#include "platform/FolderItem.h"
+#include "platform/MovieFile.h"
+#include "platform/NoticeWindow.h"
+#include "platform/Trace.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxWaitMs = 60 * 1000;
+
+qint64 nowSeconds() { return platform::Date::Now().TotalSeconds(); }
+
+QString dueText(qint64 due)
+{
+    const platform::Date d = platform::Date::FromTotalSeconds(due);
+    return d.LongDate() + QStringLiteral("  ") + d.ShortTime();
+}
+
+// Tests reach the moment between letting go of the lock and the last look at the folder:
+// the helper says it got there and waits for a go-ahead.
+void exitHook()
+{
+    const QString hook = qEnvironmentVariable("ZB_HELPER_EXIT_HOOK");
+    if (hook.isEmpty()) return;
+    QFile mark(hook + QStringLiteral(".released"));
+    if (mark.open(QIODevice::WriteOnly)) mark.close();
+    for (int i = 0; i < 3000 && !QFileInfo::exists(hook + QStringLiteral(".go")); ++i) QThread::msleep(10);
+}
+
+}  // namespace
+
+ReminderHelper::ReminderHelper(platform::NamedMutex& lock, QString folder) : mLock(lock), mFolder(std::move(folder))
+{
+    mClock.setSingleShot(true);
+    connect(&mClock, &QTimer::timeout, this, [this] { scan(); });
+    connect(&mWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { scan(); });
+    mPlayer.StopEvent = [this] {
+        if (mPlaying) {
+            const auto r = *mPlaying;
+            mPlaying.reset();
+            QTimer::singleShot(0, this, [this, r] { finished(r); });
+        }
+    };
+}
+
+void ReminderHelper::Start()
+{
+    if (QFileInfo(mFolder).isDir()) mWatcher.addPath(mFolder);
+    scan();
+}
+
+void ReminderHelper::Stop()
+{
+    mEnding = true;
+    if (mPlaying) {
+        mPlaying.reset();
+        mPlayer.SetMovie(nullptr);
+    }
+    end(0);
+}
+
+QList<ReminderQueue::Reminder> ReminderHelper::queued() const
+{
+    QList<ReminderQueue::Reminder> list;
+    const QDir dir(mFolder);
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (!fi.isFile() || fi.isSymLink()) continue;
+        if (auto r = ReminderQueue::Parse(fi.fileName())) list.append(*r);
+    }
+    return list;
+}
+
+void ReminderHelper::scan()
+{
+    if (mEnding || mPlaying || !mDue.empty()) return;
+    if (mWatcher.directories().isEmpty() && QFileInfo(mFolder).isDir()) mWatcher.addPath(mFolder);
+    const QList<ReminderQueue::Reminder> all = queued();
+    if (all.isEmpty()) {
+        noneLeft();
+        return;
+    }
+    const qint64 now = nowSeconds();
+    qint64 next = -1;
+    for (const auto& r : all) {
+        if (r.due <= now) mDue.push_back(r);
+        else if (next < 0 || r.due < next) next = r.due;
+    }
+    std::stable_sort(mDue.begin(), mDue.end(), [](const auto& a, const auto& b) { return a.due < b.due; });
+    const qint64 waitMs = next < 0 ? kMaxWaitMs : std::min<qint64>((next - now) * 1000, kMaxWaitMs);
+    mClock.start(int(std::max<qint64>(waitMs, 200)));
+    playNext();
+}
+
+void ReminderHelper::playNext()
+{
+    while (!mDue.empty() && !mEnding) {
+        const ReminderQueue::Reminder r = mDue.front();
+        mDue.pop_front();
+        const QString path = QDir(mFolder).filePath(r.name);
+        if (!QFileInfo(path).isFile()) continue;   // deleted meanwhile: nothing to do
+        platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("due"), r.name, QString::number(r.due)});
+        const QString title = r.title.isEmpty() ? QStringLiteral("Voice Reminder") : r.title;
+        platform::NoticeWindow::Show(title, dueText(r.due), 15000);
+        platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("notice"), title, dueText(r.due)});
+        QString error;
+        auto movie = platform::MovieFile::Open(path, &error);
+        if (movie) {
+            mPlaying = r;
+            mPlayer.SetMovie(movie);
+            mPlayer.Play();
+            if (mPlayer.IsPlaying()) {
+                platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("play"), r.name});
+                return;   // the Stop event goes on
+            }
+            mPlaying.reset();
+            mPlayer.SetMovie(nullptr);
+            error = mPlayer.LastError();
+        }
+        platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("unplayable"), r.name, error});
+        finished(r);
+        return;
+    }
+    if (mDue.empty() && !mEnding) QTimer::singleShot(0, this, [this] { scan(); });
+}
+
+void ReminderHelper::finished(const ReminderQueue::Reminder& r)
+{
+    mPlayer.SetMovie(nullptr);
+    platform::FolderItem file(QDir(mFolder).filePath(r.name));
+    if (r.repeat == ReminderQueue::NoRepeat) {
+        file.Delete();
+        platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("deleted"), r.name});
+    } else {
+        qint64 due = ReminderQueue::NextDue(r.due, r.repeat, nowSeconds());
+        QString target = ReminderQueue::WithDue(r, due);
+        // Never over another file: a taken name waits one more second.
+        for (int i = 0; i < 100 && QFileInfo::exists(QDir(mFolder).filePath(target)); ++i)
+            target = ReminderQueue::WithDue(r, ++due);
+        if (file.Rename(target))
+            platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("moved"), r.name, target});
+        else
+            platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("kept"), r.name});
+    }
+    if (!mEnding) playNext();
+}
+
+void ReminderHelper::noneLeft()
+{
+    mLock.WriteOwner(QString());
+    mLock.Leave();
+    exitHook();
+    // One more look: a reminder queued just now must not wait for the next start.
+    if (queued().isEmpty()) {
+        end(0);
+        return;
+    }
+    if (!mLock.TryEnter()) {   // another copy took over
+        end(0);
+        return;
+    }
+    mLock.WriteOwner(QString::number(QCoreApplication::applicationPid()));
+    QTimer::singleShot(0, this, [this] { scan(); });
+}
+
+void ReminderHelper::end(int status)
+{
+    mEnding = true;
+    mClock.stop();
+    if (mLock.Held()) {
+        mLock.WriteOwner(QString());
+        mLock.Leave();
+    }
+    QCoreApplication::exit(status);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The reminder helper's work: it watches the recordings folder for queued "00R" files, plays
+// each when it falls due with a notice naming it, then deletes it or moves it on to its next
+// occurrence. It holds the "razer" lock while it has reminders to look after.
+
+#include "platform/MoviePlayer.h"
+#include "platform/NamedMutex.h"
+#include "reminders/ReminderQueue.h"
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+
+class ReminderHelper : public QObject {
+public:
+    ReminderHelper(platform::NamedMutex& lock, QString folder);
+
+    void Start();
+    // SIGTERM: ends between reminders; one being played stays queued whole.
+    void Stop();
+
+private:
+    void scan();
+    void playNext();
+    void finished(const ReminderQueue::Reminder& r);
+    void noneLeft();
+    QList<ReminderQueue::Reminder> queued() const;
+    void end(int status);
+
+    platform::NamedMutex& mLock;
+    QString mFolder;
+    QFileSystemWatcher mWatcher;
+    QTimer mClock;      // never more than a minute between looks at the clock
+    platform::MoviePlayer mPlayer;
+    std::deque<ReminderQueue::Reminder> mDue;
+    std::optional<ReminderQueue::Reminder> mPlaying;
+    bool mEnding = false;
+};

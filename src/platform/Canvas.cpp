@@ -1,0 +1,150 @@
+#include "platform/Canvas.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace platform {
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    SetTakesMouse(false);
+}
+
+void Canvas::SetMouseHandlers(MouseHandlers handlers)
+{
+    mHandlers = std::move(handlers);
+    const auto& h = mHandlers;
+    SetTakesMouse(h.MouseDown || h.MouseDrag || h.MouseUp || h.MouseMove || h.MouseEnter || h.MouseExit ||
+                  h.ContextualMenu);
+}
+
+void Canvas::SetTakesMouse(bool on)
+{
+    mTakesMouse = on;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !on);
+}
+
+void Canvas::SetBackdrop(const Picture& p)
+{
+    Backdrop = p;
+    update();
+}
+
+namespace {
+std::function<bool()>& heldOverride()
+{
+    static std::function<bool()> f;
+    return f;
+}
+}  // namespace
+
+bool Canvas::MouseButtonHeld()
+{
+    if (heldOverride()) return heldOverride()();
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+void Canvas::OverrideMouseButtonHeld(std::function<bool()> f) { heldOverride() = std::move(f); }
+
+bool Canvas::ContextualPress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    return button == Qt::RightButton || (button == Qt::LeftButton && (modifiers & Qt::ControlModifier));
+}
+
+bool Canvas::Event_MouseDown(int x, int y) { return mHandlers.MouseDown && mHandlers.MouseDown(x, y); }
+void Canvas::Event_MouseDrag(int x, int y)
+{
+    if (mHandlers.MouseDrag) mHandlers.MouseDrag(x, y);
+}
+void Canvas::Event_MouseUp(int x, int y)
+{
+    if (mHandlers.MouseUp) mHandlers.MouseUp(x, y);
+}
+void Canvas::Event_MouseMove(int x, int y)
+{
+    if (mHandlers.MouseMove) mHandlers.MouseMove(x, y);
+}
+void Canvas::Event_MouseEnter()
+{
+    if (mHandlers.MouseEnter) mHandlers.MouseEnter();
+}
+void Canvas::Event_MouseExit()
+{
+    if (mHandlers.MouseExit) mHandlers.MouseExit();
+}
+bool Canvas::Event_ContextualMenu(const QPoint& global)
+{
+    return mHandlers.ContextualMenu && mHandlers.ContextualMenu(global);
+}
+
+void Canvas::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    Graphics g(p, width(), height());
+    if (!Backdrop.IsNull()) g.DrawPicture(Backdrop, 0, 0);
+    Event_Paint(g);
+}
+
+void Canvas::mousePressEvent(QMouseEvent* e)
+{
+    // One press at a time: a second button while one is held is ignored.
+    if (mPressTaken) {
+        e->accept();
+        return;
+    }
+    const bool contextual = ContextualPress(e->button(), e->modifiers());
+    const QPoint at = e->position().toPoint();
+    const QPoint global = e->globalPosition().toPoint();
+    sContextual = contextual;
+    bool taken = false;
+    bool menu = false;
+    try {
+        taken = Event_MouseDown(at.x(), at.y());
+        if (!taken && contextual) menu = Event_ContextualMenu(global);
+    } catch (...) {
+        sContextual = false;
+        throw;
+    }
+    sContextual = false;
+    mPressTaken = taken;
+    if (!taken && contextual && !menu) {
+        e->ignore();   // the window behind decides (its own contextual click)
+        return;
+    }
+    e->accept();
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint at = e->position().toPoint();
+    if (mPressTaken) Event_MouseDrag(at.x(), at.y());
+    else if (e->buttons() == Qt::NoButton) Event_MouseMove(at.x(), at.y());
+    e->accept();
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (mPressTaken && e->buttons() == Qt::NoButton) {
+        mPressTaken = false;
+        const QPoint at = e->position().toPoint();
+        Event_MouseUp(at.x(), at.y());
+    }
+    e->accept();
+}
+
+void Canvas::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+
+void Canvas::enterEvent(QEnterEvent*)
+{
+    if (!mPressTaken) Event_MouseEnter();
+}
+
+void Canvas::leaveEvent(QEvent*)
+{
+    if (!mPressTaken) Event_MouseExit();
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+// The framework's check box: Value is its checked state; Action runs whenever the value
+// changes, by a click or by the program.
+
+#include "platform/Control.h"
+
+#include <QCheckBox>
+
+#include <functional>
+
+namespace platform {
+
+class CheckBox : public Control<QCheckBox> {
+public:
+    explicit CheckBox(QWidget* parent, const QString& caption = {});
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    bool Value() const { return isChecked(); }
+    void SetValue(bool checked) { setChecked(checked); }
+
+    std::function<void()> Action;
+};
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#include "platform/Date.h"
+
+#include <QLocale>
+
+namespace platform {
+
+namespace {
+
+// 1904-01-01 as a Julian day, a plain number so that static tables elsewhere may use it.
+constexpr qint64 kEpochJulianDay = 2416481;
+
+qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+qint64 floorMod(qint64 a, qint64 b) { return a - floorDiv(a, b) * b; }
+
+std::function<QDateTime()>& clockOverride()
+{
+    static std::function<QDateTime()> f;
+    return f;
+}
+
+}  // namespace
+
+Date::Date(int year, int month, int day, int hour, int minute, int second)
+{
+    normalize(year, month, day, hour, minute, second);
+}
+
+void Date::normalize(int year, int month, qint64 day, qint64 hour, qint64 minute, qint64 second)
+{
+    const qint64 t = hour * 3600 + minute * 60 + second;
+    const qint64 carryDays = floorDiv(t, 86400);
+    const qint64 secs = floorMod(t, 86400);
+    const qint64 m0 = qint64(month) - 1;
+    const int y = int(year + floorDiv(m0, 12));
+    const int m = int(floorMod(m0, 12)) + 1;
+    const QDate d = QDate(y, m, 1).addDays(day - 1 + carryDays);
+    mYear = d.year();
+    mMonth = d.month();
+    mDay = d.day();
+    mHour = int(secs / 3600);
+    mMinute = int(secs / 60 % 60);
+    mSecond = int(secs % 60);
+}
+
+void Date::SetYear(int v) { normalize(v, mMonth, mDay, mHour, mMinute, mSecond); }
+void Date::SetMonth(int v) { normalize(mYear, v, mDay, mHour, mMinute, mSecond); }
+void Date::SetDay(int v) { normalize(mYear, mMonth, v, mHour, mMinute, mSecond); }
+void Date::SetHour(int v) { normalize(mYear, mMonth, mDay, v, mMinute, mSecond); }
+void Date::SetMinute(int v) { normalize(mYear, mMonth, mDay, mHour, v, mSecond); }
+void Date::SetSecond(int v) { normalize(mYear, mMonth, mDay, mHour, mMinute, v); }
+
+int Date::DayOfWeek() const { return ToQDate().dayOfWeek() % 7 + 1; }
+int Date::DaysInMonth() const { return ToQDate().daysInMonth(); }
+
+qint64 Date::TotalSeconds() const
+{
+    return (ToQDate().toJulianDay() - kEpochJulianDay) * 86400 + mHour * 3600 + mMinute * 60 + mSecond;
+}
+
+Date Date::FromTotalSeconds(qint64 seconds)
+{
+    Date d;
+    d.normalize(1904, 1, 1, 0, 0, seconds);
+    return d;
+}
+
+Date Date::FromDateTime(const QDateTime& dt)
+{
+    const QDateTime local = dt.toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    return Date(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+}
+
+Date Date::Now() { return FromDateTime(Clock::Now()); }
+
+QDateTime Date::ToDateTime() const
+{
+    const QDateTime dt(ToQDate(), QTime(mHour, mMinute, mSecond));
+    if (dt.isValid()) return dt;
+    // A wall-clock time that a clock change skips: the first moment after the gap.
+    for (int m = 1; m <= 24 * 60; ++m) {
+        const Date later = FromTotalSeconds(TotalSeconds() - mSecond + 60 * m);
+        const QDateTime next(later.ToQDate(), QTime(later.mHour, later.mMinute));
+        if (next.isValid()) return next;
+    }
+    return dt;
+}
+
+QString Date::LongDate() const { return QLocale::system().toString(ToQDate(), QLocale::LongFormat); }
+QString Date::ShortDate() const { return QLocale::system().toString(ToQDate(), QLocale::ShortFormat); }
+QString Date::ShortTime() const { return QLocale::system().toString(QTime(mHour, mMinute, mSecond), QLocale::ShortFormat); }
+QString Date::LongTime() const { return QLocale::system().toString(QTime(mHour, mMinute, mSecond), QLocale::LongFormat); }
+
+namespace Clock {
+
+QDateTime Now()
+{
+    const auto& f = clockOverride();
+    return f ? f() : QDateTime::currentDateTime();
+}
+
+void Override(std::function<QDateTime()> now) { clockOverride() = std::move(now); }
+
+}  // namespace Clock
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/Fonts.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+
+#include <cmath>
+
+namespace platform::Fonts {
+
+namespace {
+
+struct Alias {
+    const char* name;
+    const char* family;  // nullptr: the desktop's sans font
+};
+
+constexpr Alias kAliases[] = {
+    {"Arial", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},
+    {"Times", "Liberation Serif"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Lucida Grande", nullptr},
+    {"Lucinda Grande", nullptr},
+    {"Microsoft Sans Serif", nullptr},
+    {"System", nullptr},
+    {"Verdana", nullptr},
+    {"Trebuchet MS", nullptr},
+};
+
+}  // namespace
+
+QString DesktopSans()
+{
+    const QString general = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    if (!general.isEmpty() && QFontDatabase::hasFamily(general)) return general;
+    QFont probe(QStringLiteral("sans-serif"));
+    probe.setStyleHint(QFont::SansSerif);
+    return QFontInfo(probe).family();
+}
+
+QString Resolve(const QString& family)
+{
+    for (const Alias& a : kAliases) {
+        if (family.compare(QLatin1String(a.name), Qt::CaseInsensitive) != 0) continue;
+        return a.family ? QString::fromLatin1(a.family) : DesktopSans();
+    }
+    return family;
+}
+
+QFont Make(const QString& family, double size, bool bold, bool italic, Unit unit)
+{
+    QFont f = family.isEmpty() ? System() : QFont(Resolve(family));
+    if (size > 0) {
+        if (unit == Unit::Pixels) f.setPixelSize(int(std::lround(size)));
+        else f.setPointSizeF(size);
+    }
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+QFont System() { return QApplication::font(); }
+
+QStringList InstalledFamilies() { return QFontDatabase::families(); }
+
+int TextWidth(const QString& text, const QFont& font)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+int TextWidth(const QString& text, const QString& family, double size, bool bold, bool italic)
+{
+    return TextWidth(text, Make(family, size, bold, italic));
+}
+
+}  // namespace platform::Fonts

@@ -1,0 +1,52 @@
+#include "platform/NoticeWindow.h"
+
+#include "platform/Windows.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace platform::NoticeWindow {
+
+namespace {
+
+class Notice : public QWidget {
+public:
+    Notice(const QString& heading, const QString& text)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_DeleteOnClose);
+        setStyleSheet(QStringLiteral("background: #202830; color: #f0f0f0;"));
+        auto* layout = new QVBoxLayout(this);
+        auto* head = new QLabel(heading, this);
+        head->setTextFormat(Qt::PlainText);
+        QFont bold = head->font();
+        bold.setBold(true);
+        head->setFont(bold);
+        auto* body = new QLabel(text, this);
+        body->setTextFormat(Qt::PlainText);
+        body->setWordWrap(true);
+        layout->addWidget(head);
+        layout->addWidget(body);
+        setFixedWidth(300);
+        adjustSize();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { close(); }
+};
+
+}  // namespace
+
+void Show(const QString& heading, const QString& text, int milliseconds)
+{
+    auto* n = new Notice(heading, text);
+    const QRect area = Windows::AvailableGeometry();
+    n->move(area.right() - n->width() - 16, area.top() + 16);
+    n->show();
+    QTimer::singleShot(milliseconds, n, &QWidget::close);
+}
+
+}  // namespace platform::NoticeWindow

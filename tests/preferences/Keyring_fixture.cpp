@@ -1,0 +1,2 @@
+// The private keyring of the settings tests, shared rather than copied.
+#include "core/SettingsKeyring_fixture.cpp"
