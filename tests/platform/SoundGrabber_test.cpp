@@ -157,8 +157,12 @@ TEST(SoundGrabber, PauseLeavesNeitherGapNorSilence)
     ZB_REQUIRE(zbtest::needPulseAudio());
     auto g = readyGrabber();
     const FolderItem movie = folder().Child(QStringLiteral("paused.mov"));
+    // The presses cut the sound where they fall: the message is the time between them.
+    QElapsedTimer running;
+    running.start();
     ASSERT_EQ(start(*g, movie), 0);
     spin(1000);
+    double ran = double(running.nsecsElapsed()) / 1e9;
     g->Pause();
     ASSERT_EQ(g->LastError(), 0);
     EXPECT_TRUE(g->Paused());
@@ -166,14 +170,17 @@ TEST(SoundGrabber, PauseLeavesNeitherGapNorSilence)
     spin(1000);
     EXPECT_NEAR(g->RecordedSeconds(), atPause, 0.01) << "samples were taken while paused";
     EXPECT_GT(g->GetSoundLevelMeterValue(), 0) << "the meter reads while paused";
+    running.restart();
     g->Play();
     EXPECT_FALSE(g->Paused());
     spin(1000);
+    ran += double(running.nsecsElapsed()) / 1e9;
     g->Stop();
     ASSERT_EQ(g->LastError(), 0);
 
     const Probe p = probe(movie.NativePath());
     EXPECT_NEAR(p.duration, g->RecordedSeconds(), 0.1);
+    EXPECT_NEAR(p.duration, ran, 0.05);
     EXPECT_LT(p.duration, 2.5) << "the pause was recorded";
     const auto sound = decode(movie.NativePath());
     EXPECT_GT(quietestWindow(sound, 0.1), 0.05) << "a silent stretch in the recording";
