@@ -268,7 +268,7 @@ public:
         return r ? codeOfEncoderResult(r) : 0;
     }
 
-    qint64 leaseUntil = 0;   // level readers keep the input open until then
+    std::atomic<qint64> leaseUntil{0};   // level readers keep the input open until then
     QByteArray openedFor;    // the device asked for when the input was opened
     qint64 openedAt = 0;     // when
     int volume = 100;
@@ -554,7 +554,7 @@ int SoundGrabber::openInput(const QByteArray& wanted) const
     bool ready = false;
     PulseInput::Locked([&] {
         // Kept open until the caller, which reads or records next, has it in use.
-        mSession->leaseUntil = std::max(mSession->leaseUntil, PulseInput::Now() + kOpenGraceUs);
+        mSession->leaseUntil = std::max(mSession->leaseUntil.load(), PulseInput::Now() + kOpenGraceUs);
         ready = mSession->isOpenAs(wanted, format);
     });
     if (ready) return 0;
@@ -576,8 +576,10 @@ void SoundGrabber::closeIdleInput()
 int SoundGrabber::readLevel(const QByteArray& device) const
 {
     if (!mSession || mSession->ended || !mHasSoundChannel) return 0;
+    // While recording, a reading never waits for the sound thread (which may be syncing the
+    // capture to the disk).
     const qint64 now = PulseInput::Now();
-    PulseInput::Locked([&] { mSession->leaseUntil = now + kLevelLeaseUs; });
+    mSession->leaseUntil = now + kLevelLeaseUs;
     // A failed open is tried again a second later, not on every reading.
     if (!mSession->recording && now >= mNextOpenTry && openInput(device) != 0) mNextOpenTry = now + 1000000;
     return mSession->level;
@@ -588,7 +590,7 @@ void SoundGrabber::SetSoundLevelMeterEnabled(bool on)
     if (mSession) {
         mSession->meter = on;
         if (!on) {
-            if (!mSession->ended) PulseInput::Locked([this] { mSession->leaseUntil = 0; });
+            mSession->leaseUntil = 0;
             closeIdleInput();
         }
     }
@@ -871,7 +873,7 @@ void SoundGrabber::AskAudioSettings()
     SoundInputDialog dialog(mSettings, InputDevices(), [this](const QByteArray& device) { return readLevel(device); });
     const int result = dialog.exec();
     if (mSession && !mSession->meter) {
-        if (!mSession->ended) PulseInput::Locked([this] { mSession->leaseUntil = 0; });
+        mSession->leaseUntil = 0;
         closeIdleInput();
     }
     if (result != QDialog::Accepted) return fail(C::UserCancelled);
