@@ -140,6 +140,7 @@ public:
     {
         if (ended) return;
         PulseInput::Locked([this] {
+            if (mEncoder && !paused) flush(frameAt(PulseInput::Now()));
             if (mEncoder) mEncoder->Finish();
             mEncoder.reset();
             mInput.Close();
@@ -170,7 +171,8 @@ public:
     }
     void closeUnlessRecording()
     {
-        if (!recording) mInput.Close();
+        if (recording) return;
+        mInput.Close();
         level = 0;
     }
     PulseInput& input() { return mInput; }
