@@ -5,7 +5,6 @@
 #include <pulse/pulseaudio.h>
 
 #include <cmath>
-#include <mutex>
 #include <unistd.h>
 
 namespace platform {
