@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QProgressBar>
 #include <QSlider>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -21,7 +23,7 @@ void select(QComboBox* menu, const QVariant& value)
 }  // namespace
 
 SoundInputDialog::SoundInputDialog(const SoundGrabber::Settings& current, const QList<SoundInputDevice>& devices,
-                                   QWidget* parent)
+                                   LevelFn level, QWidget* parent)
     : QDialog(parent), mCurrent(current)
 {
     setWindowTitle(tr("Sound Settings"));
@@ -66,6 +68,20 @@ SoundInputDialog::SoundInputDialog(const SoundGrabber::Settings& current, const 
     GainSlider->setRange(0, 100);
     GainSlider->setValue(current.Volume);
 
+    LevelMeter = new QProgressBar(this);
+    LevelMeter->setObjectName(QStringLiteral("LevelMeter"));
+    LevelMeter->setRange(0, 255);
+    LevelMeter->setValue(0);
+    LevelMeter->setTextVisible(false);
+    LevelTimer = new QTimer(this);
+    LevelTimer->setInterval(100);
+    if (level) {
+        connect(LevelTimer, &QTimer::timeout, this, [this, level] {
+            LevelMeter->setValue(level(DeviceMenu->currentData().toByteArray()));
+        });
+        LevelTimer->start();
+    }
+
     auto* form = new QFormLayout;
     form->addRow(tr("Input:"), DeviceMenu);
     form->addRow(tr("Compression:"), CompressionMenu);
@@ -73,6 +89,7 @@ SoundInputDialog::SoundInputDialog(const SoundGrabber::Settings& current, const 
     form->addRow(tr("Sample size:"), SizeMenu);
     form->addRow(tr("Channels:"), ChannelsMenu);
     form->addRow(tr("Gain:"), GainSlider);
+    form->addRow(tr("Level:"), LevelMeter);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -372,8 +372,11 @@ void StopRecording()
         const int err = GlobalModule::curError;
         const int ch = GlobalModule::Channel;
         if (err == 0 || err == -9401) {
-            storeStopped(ch, RecordingFile.Name());
-            playSound("High");
+            // Stopped before its first sample: the grabber left no file, and nothing is stored.
+            if (RecordingFile.Exists()) {
+                storeStopped(ch, RecordingFile.Name());
+                playSound("High");
+            }
         } else if (err == -50) {
             playSound("Low");
             GlobalModule::ZBMsg(86, QStringLiteral("Error ") + code(err));
