@@ -233,13 +233,9 @@ bool App::MessagesDisplayInputVolume_Action()
 {
     platform::MenuItem& item = Item(QStringLiteral("MessagesDisplayInputVolume"));
     // The timer's mode decides, not the mark: the slide bar may have stopped the meter.
-    if (Calls().VolumeLevelTimerMode() != 0) {
-        Calls().SetVolumeLevelTimerMode(0);
-        item.SetChecked(false);
-    } else {
-        Calls().SetVolumeLevelTimerMode(2);
-        item.SetChecked(true);
-    }
+    const bool on = Calls().VolumeLevelTimerMode() == 0;
+    Calls().SetVolumeLevelTimerMode(on ? 2 : 0);
+    item.SetChecked(on);
     return false;
 }
 

@@ -228,6 +228,7 @@ void LoadRecordings()
 void ReLoadRecordings()
 {
     if (RefuseWhileLoading()) return;
+    CommitPendingVolume();
     ActiveRecording.reset();
     ActiveRecordingFile = platform::FolderItem();
     RecordingNumber = 0;
