@@ -191,6 +191,10 @@ public:
     // exists, else the equalizer while the recorder plays with the equalizer in the Dock,
     // else the program's own icon.
     void UpdateTrayPicture();
+    // Draws SoundLevel into the meter's picture: the unlit meter, the lit part over it.
+    void DrawMeter();
+    // The bars of eight band levels into the equalizer picture and its mask.
+    static void DrawEqualizer(const QByteArray& levels, platform::Picture& pict, platform::Picture& mask);
     // The message manager's player movie and equalizer display, while the manager is open.
     std::function<std::shared_ptr<platform::MovieFile>()> ManagerMovie;
     std::function<void(const platform::Picture&)> ShowManagerEQ;
@@ -214,9 +218,6 @@ private:
     void buildKnobPictures();
     void placeKnobs();
     void showLoaded();
-    void drawMeter();
-    // The bars of eight band levels into the equalizer picture and its mask.
-    static void drawEqualizer(const QByteArray& levels, platform::Picture& pict, platform::Picture& mask);
     platform::Picture mImages[16][6];
     bool mPainted = false;
     bool mEQFailed = false;   // the failure box of the equalizer shown in this playback

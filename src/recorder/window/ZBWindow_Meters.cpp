@@ -121,11 +121,11 @@ void ZBWindow::VolumeLevelTimer_Action()
     if (SoundLevel == level + 1) return;
     SoundLevel = level + 1;
 
-    drawMeter();
+    DrawMeter();
     VolumeMeter.ReDraw();
 }
 
-void ZBWindow::drawMeter()
+void ZBWindow::DrawMeter()
 {
     platform::Graphics g = VolumeMeter.CachedImage.NewGraphics();
     g.UseOldRenderer = true;
@@ -268,7 +268,7 @@ void ZBWindow::EQTimer_Action()
     }
     platform::Picture pict = platform::Picture::FromImage(GlobalModule::EQPict);
     platform::Picture mask = platform::Picture::FromImage(GlobalModule::EQPictMask);
-    drawEqualizer(levels, pict, mask);
+    DrawEqualizer(levels, pict, mask);
     GlobalModule::EQPict = pict.Image();
     GlobalModule::EQPictMask = mask.Image();
     const platform::Picture shown = platform::Picture::FromImage(maskedEqualizer());
@@ -280,7 +280,7 @@ void ZBWindow::EQTimer_Action()
     if (GlobalModule::DockEQ == 1) UpdateTrayPicture();
 }
 
-void ZBWindow::drawEqualizer(const QByteArray& levels, platform::Picture& pict, platform::Picture& mask)
+void ZBWindow::DrawEqualizer(const QByteArray& levels, platform::Picture& pict, platform::Picture& mask)
 {
     const int W = pict.Width(), H = pict.Height();
     platform::Graphics g = pict.NewGraphics();
