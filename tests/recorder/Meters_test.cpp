@@ -186,8 +186,14 @@ TEST_F(Meters, ASecondPauseWhilePausedDoesNotCountThePauseAgain)
     RecordingModule::PausedNow = true;
     RecordingModule::mPrePausedRecordingTime = 10;
     RecordingModule::RecordingStartTime = QDateTime::currentDateTime().addSecs(-40);
+    RecordingModule::q = platform::SoundGrabber::New();
+    ASSERT_TRUE(RecordingModule::q);
+    platform::SoundGrabber::InjectError("Pause", 0);
     RecordingModule::PauseRecording();
+    platform::SoundGrabber::ClearInjections();
     EXPECT_EQ(RecordingModule::mPrePausedRecordingTime, 10);
+    EXPECT_TRUE(RecordingModule::PausedNow);
+    EXPECT_TRUE(boxes.isEmpty());
     RecordingModule::mPrePausedRecordingTime = 0;
 }
 
