@@ -532,4 +532,61 @@ TEST_F(Meters, TheSlideBarTakesTheMetersPlacePerInterface)
     }
 }
 
+// ---------------------------------------------------------------- timed start and boxes in timers
+
+TEST_F(Meters, ATimedStartArmedAsTheDialogDoesRecordsToItsLimitAndStoresWithoutABox)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    load("Rodaz");
+    RecordingModule::RecordingsFolder.CreateAsFolder();
+    RecordingModule::InitializeSoundChannels();
+    RecordingModule::GetSoundPreferences(false);
+    ASSERT_TRUE(RecordingModule::q);
+    GlobalModule::Channel = 1;
+    RecordingModule::MessagesInChannel[1] = 0;
+    RecordingModule::TimedRecordingDuration = 1;
+    w().TimedRecordingTimer.SetPeriod(100);
+    w().TimedRecordingTimer.SetMode(1);
+    bool started = false;
+    for (int i = 0; i < 100 && !(started && !RecordingModule::RecordingNow); ++i) {
+        QTest::qWait(50);
+        started = started || RecordingModule::RecordingNow;
+    }
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(RecordingModule::RecordingNow);
+    EXPECT_EQ(w().TimedRecordingTimer.Mode(), 0);
+    EXPECT_FALSE(RecordingModule::TimedRecording);
+    EXPECT_EQ(RecordingModule::MessagesInChannel[1], 1);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+    RecordingModule::CloseSoundChannel();
+}
+
+TEST_F(Meters, ATimedStartThatFindsAPlaybackLeavesNoLimitBehind)
+{
+    load("Rodaz");
+    RecordingModule::PlayingNow = true;
+    w().TimedRecordingTimer_Action();
+    EXPECT_FALSE(RecordingModule::RecordingNow);
+    EXPECT_FALSE(RecordingModule::TimedRecording);
+}
+
+TEST_F(Meters, ABoxInsideARepeatingTimersActionOpensOnce)
+{
+    int entered = 0, shown = 0;
+    platform::MessageDialog::SetPresenter([&](const platform::AlertSpec&) {
+        ++shown;
+        QTest::qWait(300);   // the box stays open while the timer's period passes six times
+        w().IdleTimer.SetMode(0);
+    });
+    w().IdleTimer.SetPeriod(50);
+    w().IdleTimer.Action = [&] {
+        ++entered;
+        GlobalModule::ZBMsg(110, QStringLiteral("Error -50"));
+    };
+    w().IdleTimer.SetMode(2);
+    for (int i = 0; i < 40 && w().IdleTimer.Mode() != 0; ++i) QTest::qWait(50);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(shown, 1);
+}
+
 }  // namespace
