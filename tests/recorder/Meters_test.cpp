@@ -495,6 +495,25 @@ TEST_F(Meters, AStopWithControlHeldOrInsideAContextualClickArmsContinuousPlay)
     GlobalModule::KeepPlaying = false;
     w().ZBQTPlayer_Stop();
     EXPECT_EQ(w().KeepPlayingTimer.Mode(), 0);
+    // Continuous play already asked for.
+    GlobalModule::KeepPlaying = true;
+    w().ZBQTPlayer_Stop();
+    EXPECT_EQ(w().KeepPlayingTimer.Mode(), 1);
+    w().KeepPlayingTimer.SetMode(0);
+    // A stop that happens inside a contextual click.
+    GlobalModule::KeepPlaying = false;
+    platform::Canvas clicked(&w());
+    clicked.setGeometry(0, 0, 20, 20);
+    clicked.show();
+    platform::Canvas::MouseHandlers h;
+    h.MouseDown = [this](int, int) {
+        w().ZBQTPlayer_Stop();
+        return true;
+    };
+    clicked.SetMouseHandlers(std::move(h));
+    QTest::mouseClick(&clicked, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(GlobalModule::KeepPlaying);
+    EXPECT_EQ(w().KeepPlayingTimer.Mode(), 1);
 }
 
 TEST_F(Meters, TheSlideBarTakesTheMetersPlacePerInterface)
