@@ -173,16 +173,21 @@ bool ZBWindow::VolumeButton_MouseDown(int x, int)
 
 namespace {
 
-// One step of a tone knob: false when the bound stops it.
-bool toneStep(int& value, bool down)
+// One click on a tone knob: a step of 85 within -255..255, heard at once; false when there
+// is no current message or the bound stops it.
+bool toneClick(int x, int& value, platform::Canvas& knob, platform::Array<platform::Picture>& pictures,
+               platform::MoviePlayer& player, void (platform::MoviePlayer::*apply)(int))
 {
-    if (down) {
+    if (!RecordingModule::ActiveRecording) return false;
+    if (x < knob.Backdrop.Width() / 2.0) {
         if (value < -170) return false;
         value -= 85;
     } else {
         if (value > 170) return false;
         value += 85;
     }
+    (player.*apply)(value);
+    knob.SetBackdrop(pictures[knobIndex(value / 85 + 4)]);
     return true;
 }
 
@@ -190,19 +195,13 @@ bool toneStep(int& value, bool down)
 
 bool ZBWindow::TrebleButton_MouseDown(int x, int)
 {
-    if (!RecordingModule::ActiveRecording) return false;
-    if (!toneStep(GlobalModule::TrebleValue, x < TrebleButton.Backdrop.Width() / 2.0)) return false;
-    ZBQTPlayer.SetTreble(GlobalModule::TrebleValue);
-    TrebleButton.SetBackdrop(TrebleControl[knobIndex(GlobalModule::TrebleValue / 85 + 4)]);
+    toneClick(x, GlobalModule::TrebleValue, TrebleButton, TrebleControl, ZBQTPlayer, &platform::MoviePlayer::SetTreble);
     return false;
 }
 
 bool ZBWindow::BassButton_MouseDown(int x, int)
 {
-    if (!RecordingModule::ActiveRecording) return false;
-    if (!toneStep(GlobalModule::BassValue, x < BassButton.Backdrop.Width() / 2.0)) return false;
-    ZBQTPlayer.SetBass(GlobalModule::BassValue);
-    BassButton.SetBackdrop(BassControl[knobIndex(GlobalModule::BassValue / 85 + 4)]);
+    toneClick(x, GlobalModule::BassValue, BassButton, BassControl, ZBQTPlayer, &platform::MoviePlayer::SetBass);
     return false;
 }
 
