@@ -97,6 +97,7 @@ void messagesMenu(const State& s)
     enable("ToolsArmRecordingTime");
     enable("MessagesConvertToAAC", s.currentFile);
     enable("MessagesDisplayInputVolume", !s.playing && !s.managerOpen);
+    if (s.recorderOpen) item("MessagesDisplayInputVolume").SetChecked(Calls().VolumeLevelTimerMode() > 0);
     channelEntries(s);
 }
 

@@ -233,9 +233,13 @@ bool App::MessagesDisplayInputVolume_Action()
 {
     platform::MenuItem& item = Item(QStringLiteral("MessagesDisplayInputVolume"));
     // The timer's mode decides, not the mark: the slide bar may have stopped the meter.
-    const bool on = Calls().VolumeLevelTimerMode() == 0;
-    Calls().SetVolumeLevelTimerMode(on ? 2 : 0);
-    item.SetChecked(on);
+    if (Calls().VolumeLevelTimerMode() != 0) {
+        Calls().SetVolumeLevelTimerMode(0);
+        item.SetChecked(false);
+    } else {
+        Calls().SetVolumeLevelTimerMode(2);
+        item.SetChecked(true);
+    }
     return false;
 }
 
