@@ -16,6 +16,8 @@ namespace {
 
 const QString kProgramName = QStringLiteral("Zembrolt");
 
+QString programIcon() { return platform::ProgramFiles::Share(QStringLiteral("pictures/zembrolt.png")); }
+
 bool statusItemOpen() { return s && s->Available() && !s->Closed(); }
 
 QList<platform::TrayIcon::Entry> trayMenu()
@@ -58,7 +60,7 @@ platform::TrayIcon& Tray()
         t->Clicked = ShowProgram;
         t->SetToolTip(kProgramName);
         // The program's own icon stands for the Dock tile.
-        t->SetIconFile(platform::ProgramFiles::Share(QStringLiteral("pictures/zembrolt.png")));
+        t->SetIconFile(programIcon());
         return t;
     }();
     return *tray;
@@ -67,6 +69,12 @@ platform::TrayIcon& Tray()
 void ShowTrayIcon()
 {
     if (platform::SystemTray::Available()) Tray().Show();
+}
+
+void SetTrayPicture(const QImage& picture)
+{
+    if (picture.isNull()) Tray().SetIconFile(programIcon());
+    else Tray().SetIcon(picture);
 }
 
 void InitCocoaMenu()

@@ -3,6 +3,7 @@
 // menu is the Dock menu (Play, Next Recording, Previous Recording) and, while the status
 // item is open, its record entry; the status item's title is the icon's tool tip.
 
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -46,6 +47,8 @@ void CloseStatusItem();
 // desktop has a tray.
 platform::TrayIcon& Tray();
 void ShowTrayIcon();
+// The tray icon's picture; a null one gives back the program's own icon.
+void SetTrayPicture(const QImage& picture);
 // What the status item's entry does: the manager and the palette close first, then the
 // recording starts or stops.
 void RecordEntry_Action();

@@ -188,6 +188,7 @@ Menu::Menu()
     Lookup(QStringLiteral("ToolsPlayReverse"))->BindChecked(&RecordingModule::ToolsPlayReverse);
     Lookup(QStringLiteral("ToolsLoop"))->BindChecked(&RecordingModule::ToolsLoop);
     Lookup(QStringLiteral("ControlsContinuousPlay"))->BindChecked(&RecordingModule::ControlsContinuousPlay);
+    Lookup(QStringLiteral("MessagesDisplayInputVolume"))->BindChecked(&RecordingModule::MessagesDisplayInputVolume);
 }
 
 Menu& Menu::Instance()

@@ -456,6 +456,13 @@ void MoviePlayer::SetRate(double rate) { mOutput->rate = std::isfinite(rate) ? s
 bool MoviePlayer::Looping() const { return mOutput->looping; }
 void MoviePlayer::SetLooping(bool on) { mOutput->looping = on; }
 int MoviePlayer::Volume() const { return mOutput->volume; }
+void MoviePlayer::SetTrackVolume(int volume)
+{
+    if (!mMovie) return;
+    if (const int t = mMovie->SoundTrack(1)) mMovie->SetTrackVolume(t, volume);
+    mOutput->trackVolume = volume;
+}
+
 void MoviePlayer::SetVolume(int volume) { mOutput->volume = std::clamp(volume, 0, 256); }
 int MoviePlayer::Treble() const { return mOutput->treble.Value(); }
 void MoviePlayer::SetTreble(int value) { mOutput->treble.Set(value, OutRate); }

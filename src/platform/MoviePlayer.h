@@ -47,6 +47,9 @@ public:
     void SetRate(double rate);
     bool Looping() const;
     void SetLooping(bool on);
+    // The loaded movie's sound-track volume (0..448, 256 = normal), heard at once while
+    // playing; the movie object takes it too, uncommitted.
+    void SetTrackVolume(int volume);
     int Volume() const;                // 0..256 (256 = normal)
     void SetVolume(int volume);
     int Treble() const;                // -255..255, 0 = flat (from the movie's track at Play)

@@ -59,7 +59,8 @@ TrayIcon::~TrayIcon()
 void TrayIcon::SetIcon(const QImage& picture)
 {
     mHasPicture = !picture.isNull();
-    mIcon->setIcon(QIcon(QPixmap::fromImage(mHasPicture ? picture : plainPicture())));
+    mPicture = mHasPicture ? picture : plainPicture();
+    mIcon->setIcon(QIcon(QPixmap::fromImage(mPicture)));
 }
 
 void TrayIcon::SetIconFile(const QString& path) { SetIcon(QImage(path)); }

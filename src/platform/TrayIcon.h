@@ -28,6 +28,8 @@ public:
 
     void SetIcon(const QImage& picture);
     void SetIconFile(const QString& path);   // a picture file; a plain disc when unreadable
+    // The picture shown now.
+    const QImage& Icon() const { return mPicture; }
     void SetToolTip(const QString& text);
     QString ToolTip() const { return mToolTip; }
 
@@ -53,6 +55,7 @@ private:
     QString mToolTip;
     bool mVisible = false;
     bool mHasPicture = false;
+    QImage mPicture;
 };
 
 }  // namespace platform

@@ -45,6 +45,9 @@ void ReLoadRecordings();
 void ReLoadiPhoneChannel();
 void ResetRecordingNumber();
 void ActivateRecording();
+// A volume set with the knob during playback is written to the current message's file;
+// called before ActiveRecording is replaced or released, so it never reaches another one.
+void CommitPendingVolume();
 void ClearRecordingPicture(const platform::FolderItem& file);
 
 // True while the loader runs, after the Low sound: every operation on the store asks this
@@ -156,6 +159,8 @@ inline bool ToolsPlaySlow = false;
 inline bool ToolsPlayReverse = false;
 inline bool ToolsLoop = false;
 inline bool ControlsContinuousPlay = false;
+// The check mark of Display Input Volume: the input level meter runs.
+inline bool MessagesDisplayInputVolume = true;
 
 // The play/stop toggle of the recorder's player (ZBWindow::ZBQTPlayer).
 void PlayMessage();

@@ -314,7 +314,8 @@ void PauseRecording()
         platform::Sound::Beep();
         return;
     }
-    if (!q) return;
+    // Already paused: the paused stretch was counted when the pause began.
+    if (PausedNow || !q) return;
     q->Pause();
     GlobalModule::curError = q->LastError();
     if (GlobalModule::curError != 0) {

@@ -9,6 +9,13 @@
 
 namespace RecordingModule {
 
+void CommitPendingVolume()
+{
+    if (!GlobalModule::VolumeChanged) return;
+    GlobalModule::VolumeChanged = false;
+    if (ActiveRecording) ActiveRecording->CommitChanges();
+}
+
 void ActivateRecording()
 {
     if (RefuseWhileLoading()) return;
@@ -19,6 +26,7 @@ void ActivateRecording()
         return;
     }
 
+    CommitPendingVolume();
     ActiveRecordingFile = RecordingsFolder.Child(name);
     ActiveRecording.reset();
     if (ActiveRecordingFile.IsNil()) {

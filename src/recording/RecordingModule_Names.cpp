@@ -178,6 +178,7 @@ void SetMessageTitle(const QString& title)
         GlobalModule::ZBMsg(90, errorText(EINVAL));
         return;
     }
+    CommitPendingVolume();
     ActiveRecording.reset();
     if (Calls().ReleasePlayerMovie) Calls().ReleasePlayerMovie();
 

@@ -206,6 +206,7 @@ void LoadRecordings()
 void ReLoadRecordings()
 {
     if (RefuseWhileLoading()) return;
+    CommitPendingVolume();
     ActiveRecording.reset();
     ActiveRecordingFile = platform::FolderItem();
     RecordingNumber = 0;

@@ -620,94 +620,17 @@ void ZBWindow::Event_CloseRequested()
     hide();
 }
 
-// ---------------------------------------------------------------- displays and controls
-
-void ZBWindow::ToggleSlider(const QString& state)
-{
-    if (state == QLatin1String("Off")) SlideArea.hide();
-    else SlideArea.show();
-}
-
-void ZBWindow::ToggleSoundControls()
-{
-    const bool show = !VolumeButton.isVisible();
-    for (platform::Canvas* k : {&VolumeButton, &TrebleButton, &BassButton}) k->setVisible(show);
-    ChannelCanvas.setVisible(!show);
-    MessageCanvas.setVisible(!show);
-    if (!show) UpdateCounters();
-}
-
 // ---------------------------------------------------------------- timers and the player
-
-void ZBWindow::RecordingTimer_Action()
-{
-    ++TimerToggle;
-    const double secs = RecordingModule::mPrePausedRecordingTime +
-                        double(RecordingModule::RecordingStartTime.msecsTo(QDateTime::currentDateTime())) / 1000.0;
-    if (RecordingModule::PausedNow) RecordingModule::RecordingStartTime = QDateTime::currentDateTime();
-    MessageCanvas.CachedText =
-        (RecordingModule::PausedNow && TimerToggle % 2) ? QString() : GlobalModule::ConvertTime(secs);
-    MessageCanvas.ReDraw();
-}
 
 void ZBWindow::TimedRecordingTimer_Action()
 {
     RecordingModule::TimedRecording = true;
     ToggleControls(QStringLiteral("On"));
     RecordingModule::RecordMessage();
+    // A playback in progress keeps the toggle from recording: the limit must not carry over
+    // to the next recording the user starts.
+    if (!RecordingModule::RecordingNow) RecordingModule::TimedRecording = false;
     TimedRecordingTimer.SetMode(platform::Timer::ModeOff);
-}
-
-void ZBWindow::KeepPlayingTimer_Action()
-{
-    KeepPlayingTimer.SetMode(platform::Timer::ModeOff);
-    ForwardMessage();
-}
-
-// The player's Play event: the playing state, the playing pictures and the playback mode.
-void ZBWindow::ZBQTPlayer_Play()
-{
-    RecordingModule::PlayingNow = true;
-    Blit(IndicatorLight, 7, 3);
-    if (PlayButton.CachedImage != Images(1, 3)) Blit(PlayButton, 1, 3);
-    if (same(GlobalModule::PreferredInterFace, "ZA2")) {
-        IndicatorLight.CachedText = LocalizationModule::ksPlaying();
-        IndicatorLight.ReDraw();
-    }
-    if (ZBQTPlayer.PlayerType == 1) {
-        if (RecordingModule::ToolsPlayFast) {
-            ZBQTPlayer.SetRate(1.15);
-        } else if (RecordingModule::ToolsPlaySlow) {
-            ZBQTPlayer.SetRate(0.85);
-        } else if (RecordingModule::ToolsPlayReverse) {
-            ZBQTPlayer.SetRate(-1.0);
-            ZBQTPlayer.SetPosition(9999);
-            ZBQTPlayer.SetPosition(ZBQTPlayer.Position() - 0.25);
-        }
-        ZBQTPlayer.SetLooping(RecordingModule::ToolsLoop);
-    }
-    if (GlobalModule::DockEQ == 1) EQTimer.SetMode(platform::Timer::ModeMultiple);
-    if (SlideArea.isVisible()) SliderTimer.SetMode(platform::Timer::ModeMultiple);
-}
-
-// The player's Stop event: back to idle, a deferred volume written, continuous play.
-void ZBWindow::ZBQTPlayer_Stop()
-{
-    RecordingModule::PlayingNow = false;
-    Blit(IndicatorLight, 7, 1);
-    Blit(PlayButton, 1, MouseInPB ? 2 : 1);
-    if (same(GlobalModule::PreferredInterFace, "ZA2")) {
-        IndicatorLight.CachedText.clear();
-        IndicatorLight.ReDraw();
-    }
-    if (GlobalModule::VolumeChanged) {
-        if (RecordingModule::ActiveRecording) RecordingModule::ActiveRecording->CommitChanges();
-        GlobalModule::VolumeChanged = false;
-    }
-    if (platform::Keyboard::ControlHeld()) GlobalModule::KeepPlaying = true;
-    if (GlobalModule::KeepPlaying) KeepPlayingTimer.SetMode(platform::Timer::ModeSingle);
-    if (EQTimer.Mode() != platform::Timer::ModeOff) EQTimer.SetMode(platform::Timer::ModeOff);
-    if (SliderTimer.Mode() != platform::Timer::ModeOff) SliderTimer.SetMode(platform::Timer::ModeOff);
 }
 
 // A contextual click that no canvas takes opens the menu bar's menus at the pointer.

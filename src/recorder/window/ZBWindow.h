@@ -82,7 +82,7 @@ public:
     // ---- Control event handlers
     void ZBQTPlayer_Stop();
     void ZBQTPlayer_Play();
-    void ZBQTPlayer_Open() {}
+    void ZBQTPlayer_Open();
     void ClickTimer_Action();
     void DeleteButton_MouseMove(int x, int y);
     void DeleteButton_MouseExit();
@@ -120,15 +120,15 @@ public:
     void PlayButton_MouseExit();
     void PlayButton_MouseUp(int x, int y);
     bool PlayButton_MouseDown(int x, int y);
-    void SliderTimer_Action() {}
+    void SliderTimer_Action();
     void MessageTitleField_LostFocus() {}
     bool MessageTitleField_KeyDown(const platform::Key&) { return false; }
     void RecordingTimer_Action();
-    bool VolumeButton_MouseDown(int, int) { return false; }
-    bool TrebleButton_MouseDown(int, int) { return false; }
-    bool BassButton_MouseDown(int, int) { return false; }
+    bool VolumeButton_MouseDown(int x, int y);
+    bool TrebleButton_MouseDown(int x, int y);
+    bool BassButton_MouseDown(int x, int y);
     void TimedRecordingTimer_Action();
-    void EQTimer_Action() {}
+    void EQTimer_Action();
     bool ChannelCanvas_MouseDown(int x, int y);
     // A contextual click: the items appended to `base`, true to show them.
     bool ChannelCanvas_ConstructContextualMenu(QStringList& base, int x, int y);
@@ -139,7 +139,7 @@ public:
     void MessageCanvas_Open() {}
     bool MessageCanvas_ConstructContextualMenu(QStringList& base, int x, int y);
     bool MessageCanvas_ContextualMenuAction(const QString& hitItem);
-    void VolumeLevelTimer_Action() {}
+    void VolumeLevelTimer_Action();
     void MMinimizeButton_MouseExit() {}
     void MMinimizeButton_MouseEnter() {}
     void MMinimizeButton_MouseUp(int, int) {}
@@ -188,6 +188,18 @@ public:
     // The colour of a knob template's pixel in knob picture `step` (0..7): the display colour
     // for black and for grey levels up to 189 + step, the edit colour for the other tones;
     // an invalid colour leaves the pixel as it is (white, and any pure blue).
+    // The tray icon's picture: the status title while a recording runs and the status item
+    // exists, else the equalizer while the recorder plays with the equalizer in the Dock,
+    // else the program's own icon.
+    void UpdateTrayPicture();
+    // Draws SoundLevel into the meter's picture: the unlit meter, the lit part over it.
+    void DrawMeter();
+    // The bars of eight band levels into the equalizer picture and its mask.
+    static void DrawEqualizer(const QByteArray& levels, platform::Picture& pict, platform::Picture& mask);
+    // The message manager's player movie and equalizer display, while the manager is open.
+    std::function<std::shared_ptr<platform::MovieFile>()> ManagerMovie;
+    std::function<void(const platform::Picture&)> ShowManagerEQ;
+
     static QColor KnobColour(const QColor& c, int step, const QColor& display, const QColor& edit);
 
     // Tests: called at the start of each step of an interface load with its step code
@@ -214,4 +226,5 @@ private:
     void showLoaded();
     platform::Picture mImages[16][6];
     bool mPainted = false;
+    bool mEQFailed = false;   // the failure box of the equalizer shown in this playback
 };

@@ -1,0 +1,314 @@
+// What the recorder measures and shows: the recording's progress, the input level meter,
+// the sound knobs and the equalizer, and the tray icon's picture that follows them.
+
+#include "recorder/window/ZBWindow.h"
+
+#include "core/GlobalModule.h"
+#include "menus/MacOSModule.h"
+#include "platform/RuntimeException.h"
+#include "platform/Sound.h"
+#include "platform/SoundGrabber.h"
+#include "platform/SystemTray.h"
+#include "recorder/skin/InterfaceTables.h"
+#include "recording/RecordingModule.h"
+#include "texts/LocalizationModule.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kStatusTitle = QStringLiteral("\u00AB\u25CA\u00BB");
+const QString kStatusBlink = QStringLiteral("\u00AB+\u00BB");
+
+bool named(const char* name) { return GlobalModule::PreferredInterFace.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+bool statusItemOpen() { return MacOSModule::s && MacOSModule::s->Available() && !MacOSModule::s->Closed(); }
+
+void setStatusTitle(const QString& title)
+{
+    if (MacOSModule::s) MacOSModule::s->SetTitle(title);
+}
+
+// A knob picture index from its value; stored values outside the knob's own range stay
+// on the first or last picture.
+int knobIndex(int v) { return std::clamp(v, 0, 7); }
+
+// The equalizer with its mask applied: white where no bar stands is see-through.
+QImage maskedEqualizer()
+{
+    QImage shown = GlobalModule::EQPict.convertToFormat(QImage::Format_ARGB32);
+    const QImage& mask = GlobalModule::EQPictMask;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (x >= mask.width() || y >= mask.height() || qGray(mask.pixel(x, y)) > 127) shown.setPixel(x, y, 0);
+    return shown;
+}
+
+// The status title drawn as the tray's picture.
+QImage titlePicture(const QString& title)
+{
+    platform::Picture p(32, 32);
+    platform::Graphics g = p.NewGraphics();
+    g.ForeColor = QColor(32, 36, 44);
+    g.FillRect(0, 0, 32, 32);
+    g.ForeColor = Qt::white;
+    g.TextFont = QStringLiteral("System");
+    g.TextSize = 14;
+    g.Bold = true;
+    const double w = g.StringWidth(title);
+    g.DrawString(title, int((32 - w) / 2), 21);
+    return p.Image();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- recording progress
+
+void ZBWindow::RecordingTimer_Action()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!RecordingModule::RecordingNow) {
+        RecordingTimer.SetMode(platform::Timer::ModeOff);
+        TimerToggle = 0;
+        setStatusTitle(kStatusTitle);
+        UpdateCounters();
+        UpdateTrayPicture();
+        return;
+    }
+    ++TimerToggle;
+    if (!GlobalModule::ZBWindowOpen || GlobalModule::Deactivated) {
+        setStatusTitle(TimerToggle % 4 == 0 ? kStatusBlink : kStatusTitle);
+        UpdateTrayPicture();
+        return;
+    }
+    if (RecordingModule::PausedNow) {
+        RecordingModule::RecordingStartTime = now;
+        // The same word in every language.
+        ChannelCanvas.CachedText = QStringLiteral("Paused");
+        ChannelCanvas.ReDraw();
+        Blit(IndicatorLight, 7, 1 + TimerToggle % 4);
+        return;
+    }
+    const int ch = GlobalModule::Channel;
+    const QString name = (ch >= 0 && ch <= 11) ? GlobalModule::ChannelName[ch] : QString();
+    if (GlobalModule::ChannelNaming == 1 && !name.isEmpty()) {
+        ChannelCanvas.CachedCounter = GlobalModule::ChannelNumbering == 1 ? QString::number(ch) : QString();
+        ChannelCanvas.CachedText = name;
+    } else {
+        ChannelCanvas.CachedCounter.clear();
+        ChannelCanvas.CachedText = LocalizationModule::ksChannel() + QLatin1Char(' ') + QString::number(ch);
+    }
+    ChannelCanvas.ReDraw();
+    const double elapsed =
+        RecordingModule::mPrePausedRecordingTime + double(RecordingModule::RecordingStartTime.msecsTo(now)) / 1000.0;
+    MessageCanvas.CachedText = GlobalModule::ConvertTime(double(qint64(elapsed)));
+    MessageCanvas.ReDraw();
+}
+
+// ---------------------------------------------------------------- the input level meter
+
+void ZBWindow::VolumeLevelTimer_Action()
+{
+    if (VolumeMeter.CachedImage.IsNull()) {
+        VolumeLevelTimer.SetMode(platform::Timer::ModeOff);
+        return;
+    }
+    if (GlobalModule::Deactivated) return;
+    const std::shared_ptr<platform::SoundGrabber> grabber = RecordingModule::q;
+    if (!grabber) return;
+    grabber->SetSoundLevelMeterEnabled(true);
+    const int level = grabber->GetSoundLevelMeterValue();
+    if (SoundLevel == level + 1) return;
+    SoundLevel = level + 1;
+
+    DrawMeter();
+    VolumeMeter.ReDraw();
+}
+
+void ZBWindow::DrawMeter()
+{
+    platform::Graphics g = VolumeMeter.CachedImage.NewGraphics();
+    g.UseOldRenderer = true;
+    if (named("ZA2")) {
+        const int W = VolumeMeter.width(), H = VolumeMeter.height();
+        const int X = VolumeMeter.x(), Y = VolumeMeter.y();
+        const int w = SoundLevel * W / 256;
+        g.DrawPicture(ActiveStateImage, 0, 0, W, H, X, Y, W, H);
+        if (w > 0) g.DrawPicture(ClickedStateImage, 0, 0, w, H, X, Y, w, H);
+    } else {
+        const platform::Picture lit = platform::Picture::Project(QLatin1String(InterfaceTables::kMeterLit));
+        const char* unlit =
+            named("R Avazevazo") ? InterfaceTables::kMeterUnlitAvazevazo : InterfaceTables::kMeterUnlit;
+        g.DrawPicture(platform::Picture::Project(QLatin1String(unlit)), 0, 0);
+        const int W = lit.Width(), H = lit.Height();
+        const int w = SoundLevel * W / 256;
+        if (w > 0) g.DrawPicture(lit, 0, 0, w, H, 0, 0, w, H);
+    }
+}
+
+// ---------------------------------------------------------------- the sound knobs
+
+bool ZBWindow::VolumeButton_MouseDown(int x, int)
+{
+    const std::shared_ptr<platform::MovieFile> movie = RecordingModule::ActiveRecording;
+    if (!movie) return false;
+    const int track = movie->SoundTrack(1);
+    if (track == 0) return false;
+    int v = movie->TrackVolume(track) / 64 * 64;
+    if (x < VolumeButton.Backdrop.Width() / 2.0) {
+        if (v < 64) return false;
+        v -= 64;
+    } else {
+        if (v > 384) return false;
+        v += 64;
+    }
+    movie->SetTrackVolume(track, v);
+    // Heard at once, and by the next playback of this message while it stays loaded.
+    if (ZBQTPlayer.Movie() && ZBQTPlayer.Movie()->Path() == movie->Path()) ZBQTPlayer.SetTrackVolume(v);
+    if (!RecordingModule::PlayingNow) movie->CommitChanges();
+    else GlobalModule::VolumeChanged = true;
+    VolumeButton.SetBackdrop(VolumeControl[knobIndex(v / 64)]);
+    return false;
+}
+
+namespace {
+
+// One click on a tone knob: a step of 85 within -255..255, heard at once; false when there
+// is no current message or the bound stops it.
+bool toneClick(int x, int& value, platform::Canvas& knob, platform::Array<platform::Picture>& pictures,
+               platform::MoviePlayer& player, void (platform::MoviePlayer::*apply)(int))
+{
+    if (!RecordingModule::ActiveRecording) return false;
+    if (x < knob.Backdrop.Width() / 2.0) {
+        if (value < -170) return false;
+        value -= 85;
+    } else {
+        if (value > 170) return false;
+        value += 85;
+    }
+    (player.*apply)(value);
+    knob.SetBackdrop(pictures[knobIndex(value / 85 + 4)]);
+    return true;
+}
+
+}  // namespace
+
+bool ZBWindow::TrebleButton_MouseDown(int x, int)
+{
+    toneClick(x, GlobalModule::TrebleValue, TrebleButton, TrebleControl, ZBQTPlayer, &platform::MoviePlayer::SetTreble);
+    return false;
+}
+
+bool ZBWindow::BassButton_MouseDown(int x, int)
+{
+    toneClick(x, GlobalModule::BassValue, BassButton, BassControl, ZBQTPlayer, &platform::MoviePlayer::SetBass);
+    return false;
+}
+
+void ZBWindow::ToggleSoundControls()
+{
+    if (!VolumeButton.isHidden()) {
+        for (platform::Canvas* k : {&VolumeButton, &TrebleButton, &BassButton}) k->hide();
+        ChannelCanvas.show();
+        MessageCanvas.show();
+        VolumeMeter.show();
+        if (RecordingModule::MessagesDisplayInputVolume) VolumeLevelTimer.SetMode(platform::Timer::ModeMultiple);
+        return;
+    }
+    const int ch = GlobalModule::Channel;
+    if (ch < 0 || ch > 11 || RecordingModule::MessagesInChannel[ch] < 1) {
+        platform::Sound::Project(QStringLiteral("Low")).Play();
+        if (!SlideArea.isHidden()) ToggleSlider(QStringLiteral("Off"));
+        return;
+    }
+    const std::shared_ptr<platform::MovieFile> movie = RecordingModule::ActiveRecording;
+    if (!movie) {
+        if (!SlideArea.isHidden()) ToggleSlider(QStringLiteral("Off"));
+        return;
+    }
+    const int track = movie->SoundTrack(1);
+    VolumeButton.SetBackdrop(VolumeControl[knobIndex((track ? movie->TrackVolume(track) : 256) / 64)]);
+    BassButton.SetBackdrop(BassControl[knobIndex(GlobalModule::BassValue / 85 + 4)]);
+    TrebleButton.SetBackdrop(TrebleControl[knobIndex(GlobalModule::TrebleValue / 85 + 4)]);
+    if (!named("ZA2")) {
+        ChannelCanvas.hide();
+        MessageCanvas.hide();
+    }
+    VolumeButton.show();
+    if (!SlideArea.isHidden()) ToggleSlider(QStringLiteral("Off"));
+    TrebleButton.show();
+    BassButton.show();
+}
+
+// ---------------------------------------------------------------- the equalizer
+
+void ZBWindow::EQTimer_Action()
+{
+    if (!RecordingModule::PlayingNow) return;
+    const bool manager = GlobalModule::ZBMgrWindowOpen && ManagerMovie;
+    const std::shared_ptr<platform::MovieFile> movie = manager ? ManagerMovie() : ZBQTPlayer.Movie();
+    if (!movie) return;
+    QByteArray levels;
+    try {
+        levels = RecordingModule::GetEQLevels(movie, 8);
+    } catch (const platform::RuntimeException& e) {
+        // Every 200 ms would be a box after every box: one per playback.
+        if (!mEQFailed) {
+            mEQFailed = true;
+            GlobalModule::ZBMsg(130, e);
+        }
+        return;
+    }
+    if (levels.size() < 8) return;
+    // The manager makes the pictures at its own size; until it has, the recorder's size.
+    if (GlobalModule::EQPict.isNull() || GlobalModule::EQPictMask.isNull()) {
+        GlobalModule::EQPict = QImage(EQ.width(), EQ.height(), QImage::Format_ARGB32);
+        GlobalModule::EQPictMask = QImage(EQ.width(), EQ.height(), QImage::Format_ARGB32);
+    }
+    platform::Picture pict = platform::Picture::FromImage(GlobalModule::EQPict);
+    platform::Picture mask = platform::Picture::FromImage(GlobalModule::EQPictMask);
+    DrawEqualizer(levels, pict, mask);
+    GlobalModule::EQPict = pict.Image();
+    GlobalModule::EQPictMask = mask.Image();
+    const platform::Picture shown = platform::Picture::FromImage(maskedEqualizer());
+    if (manager) {
+        if (ShowManagerEQ) ShowManagerEQ(shown);
+    } else if (GlobalModule::ZBWindowOpen) {
+        EQ.SetBackdrop(shown);
+    }
+    if (GlobalModule::DockEQ == 1) UpdateTrayPicture();
+}
+
+void ZBWindow::DrawEqualizer(const QByteArray& levels, platform::Picture& pict, platform::Picture& mask)
+{
+    const int W = pict.Width(), H = pict.Height();
+    platform::Graphics g = pict.NewGraphics();
+    platform::Graphics m = mask.NewGraphics();
+    g.UseOldRenderer = true;
+    m.UseOldRenderer = true;
+    g.ForeColor = Qt::white;
+    g.FillRect(0, 0, W, H);
+    m.ForeColor = Qt::white;
+    m.FillRect(0, 0, W, H);
+    m.ForeColor = Qt::black;
+    const int b = W / 8;
+    for (int i = 0; i <= 7; ++i) {
+        g.ForeColor = QColor(0, 0, std::min(255, int(128 + 128.0 * i / 7)));
+        const int h = int(quint8(levels[i])) * H / 256;
+        g.FillRect(i * b, H - h, b - 3, h);
+        m.FillRect(i * b, H - h, b - 3, h);
+    }
+}
+
+// ---------------------------------------------------------------- the tray icon
+
+void ZBWindow::UpdateTrayPicture()
+{
+    if (!platform::SystemTray::Available()) return;
+    if (RecordingModule::RecordingNow && statusItemOpen())
+        MacOSModule::SetTrayPicture(titlePicture(MacOSModule::s->Title()));
+    else if (RecordingModule::PlayingNow && GlobalModule::DockEQ == 1 && !GlobalModule::EQPict.isNull())
+        MacOSModule::SetTrayPicture(maskedEqualizer());
+    else
+        MacOSModule::SetTrayPicture({});
+}
