@@ -5,6 +5,7 @@
 
 #include "core/GlobalModule.h"
 #include "core/InfoWindow.h"
+#include "mail/ScriptedSenders.h"
 #include "platform/MovieExporter.h"
 #include "platform/MovieFile.h"
 #include "platform/ProgramFiles.h"
@@ -87,8 +88,10 @@ void SendToiTunes()
             notice.show();
             notice.update();
             notice.MessageText.update();
+            iTunesMP3Panthertest({path, title});
+        } else {
+            platform::Shell::OpenInDefaultApplication(path);   // until Core Audio files are converted first
         }
-        platform::Shell::OpenInDefaultApplication(path);
         if (GlobalModule::ZBWindowOpen) platform::Windows::BringToFront(&platform::Implicit<ZBWindow>());
     } catch (const platform::RuntimeException&) {
         // Failures of this hand-off are not shown to the user.
