@@ -11,6 +11,7 @@
 #include <QString>
 
 class QWidget;
+class cCanvas;
 
 namespace GlobalModule {
 
@@ -57,6 +58,8 @@ inline bool AutoUpdate = false;
 inline QString ProductURL;
 inline QString PlayerURL;   // the free movie player's download page, named in voice e-mails
 inline QString ProductContact;
+// The second value handed to a scripted mail sender.
+inline QString URL_to_Use;
 inline QString ProductSupport;
 
 // ---- Shared state of the windows
@@ -67,6 +70,11 @@ inline bool QuickStartOpen = false;
 inline bool Deactivated = false;
 inline bool KeepPlaying = false;
 inline bool MouseEnter = false;
+// The recorder button that its click timer puts back in its normal picture, and its number.
+inline cCanvas* theCanvas = nullptr;
+inline int component = 0;
+// Set around a channel step to make it go down.
+inline bool DownArrow = false;
 inline bool VolumeChanged = false;
 inline bool UseBuiltinInterface = false;
 inline QString TextDrop;

@@ -175,6 +175,7 @@ bool EditField::eventFilter(QObject* watched, QEvent* event)
         if (GotFocus) GotFocus();
         break;
     case QEvent::FocusOut:
+        mFocusOutReason = static_cast<QFocusEvent*>(event)->reason();
         if (LostFocus) LostFocus();
         break;
     case QEvent::MouseButtonPress:

@@ -57,6 +57,8 @@ public:
     std::function<void()> TextChange;
     std::function<void()> GotFocus;
     std::function<void()> LostFocus;
+    // Why the focus went, as the last LostFocus saw it (its own context menu: PopupFocusReason).
+    Qt::FocusReason LostFocusReason() const { return mFocusOutReason; }
     // A press in the field, in its own coordinates; true takes it from the field.
     std::function<bool(int x, int y)> MouseDown;
     std::function<void()> SelChange;
@@ -78,6 +80,7 @@ private:
     QString mLast;
     int mLimit = 0;
     bool mProgramChange = false;
+    Qt::FocusReason mFocusOutReason = Qt::OtherFocusReason;
 };
 
 }  // namespace platform
