@@ -26,6 +26,8 @@ struct DeleteCase {
     int wantTrashed;
     int wantConfirmations;
 };
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+
 
 class DeleteOne : public Messages, public ::testing::WithParamInterface<DeleteCase> {};
 
@@ -188,6 +190,8 @@ struct BulkCase {
     QStringList wantLeft;
     int wantBox;   // 150 or 153
 };
+void PrintTo(const BulkCase& c, std::ostream* os) { *os << c.name; }
+
 
 class DeleteMany : public Messages, public ::testing::WithParamInterface<BulkCase> {};
 

@@ -38,6 +38,8 @@ struct StepCase {
     int wantChannel, wantNumber;
     const char* wantSound;
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
 
 class Stepping : public Messages, public ::testing::WithParamInterface<StepCase> {};
 
