@@ -190,6 +190,12 @@ bool EditField::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+void EditField::keyPressEvent(QKeyEvent* e)
+{
+    if (KeepKeys) e->accept();
+    else QWidget::keyPressEvent(e);
+}
+
 // Every change the user makes is compared with the text before it: what it added passes
 // the character filter and then the room the limit leaves.
 void EditField::edited()

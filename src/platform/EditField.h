@@ -63,11 +63,16 @@ public:
     std::function<bool(int x, int y)> MouseDown;
     std::function<void()> SelChange;
 
+    // On: keys the field leaves alone (keypad Enter, Escape, arrows) end with it instead of
+    // going on to the window's own keys.
+    bool KeepKeys = false;
+
     Kind FieldKind() const { return mKind; }
     QWidget* Editor() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -35,16 +35,32 @@ TEST_F(Titling, OpensWithTheTitleSelectedOverTheHiddenDisplay)
     EXPECT_EQ(w().MessageTitleField.SelLength(), 5);
 }
 
+// Counts the keys that reach the recorder window itself.
+class KeyCounter : public QObject {
+public:
+    int keys = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) ++keys;
+        return false;
+    }
+};
+
 TEST_F(Titling, ReturnRenamesTheFileAndRefusedCharactersAreNeverTyped)
 {
     openOn("");
+    KeyCounter window;
+    w().installEventFilter(&window);
     QTest::keyClicks(editor(), "a:b.c_d/e");
     QTest::keyClick(editor(), Qt::Key_Tab);
     QTest::keyClick(editor(), Qt::Key_Enter, Qt::KeypadModifier);   // an ordinary key here
     EXPECT_FALSE(w().MessageTitleField.isHidden());
     EXPECT_EQ(text(), QStringLiteral("abcde"));
     EXPECT_EQ(sounds(5), QStringList({"Low", "Low", "Low", "Low", "Low"}));
-    EXPECT_TRUE(editor()->hasFocus() || !editor()->window()->isActiveWindow());
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    QTest::keyClick(editor(), Qt::Key_Up);
+    EXPECT_FALSE(w().MessageTitleField.isHidden());
+    EXPECT_EQ(window.keys, 0);   // the recorder's own keys never saw them
 
     QApplication::clipboard()->setText(QStringLiteral("x:y\tz"));
     QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);

@@ -20,6 +20,8 @@ void ZBWindow::setUpTitleField()
 {
     MessageTitleField.AcceptsCharacter = titleCharacter;
     MessageTitleField.Refused = [](const QString&) { low(); };
+    // Keys typed into the field are the field's: none reaches the recorder's own keys.
+    MessageTitleField.KeepKeys = true;
     // Canvases take no focus, so a click on one moves no focus out of the field.
     mTitlePresses = std::make_unique<platform::PressWatcher>(&MessageTitleField);
     mTitlePresses->PressOutside = [this] { dropTitling(); };
