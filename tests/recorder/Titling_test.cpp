@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFocusEvent>
 #include <QTest>
 
 using namespace recorderfix;
@@ -94,6 +95,25 @@ TEST_F(Titling, AClickElsewhereInTheRecorderDropsTheEdit)
     EXPECT_FALSE(w().MessageCanvas.isHidden());
     EXPECT_EQ(rm::RecordingsArray(1, 1, 2), QStringLiteral("old"));
     EXPECT_EQ(rm::RecordingsArray(1, 1, 1), name);
+}
+
+TEST_F(Titling, FocusGoingToAnotherWindowDropsTheEditButItsOwnMenuKeepsIt)
+{
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    openOn("old");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor()->hasFocus(); }, 2000));
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(editor(), &popup);
+    EXPECT_FALSE(w().MessageTitleField.isHidden());
+    QWidget other;
+    other.setGeometry(600, 400, 100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w().MessageTitleField.isHidden(); }, 2000));
+    EXPECT_FALSE(w().MessageCanvas.isHidden());
+    EXPECT_EQ(rm::RecordingsArray(1, 1, 2), QStringLiteral("old"));
 }
 
 TEST_F(Titling, ItOpensOnlyWhenIdleWithMessagesAndNoSlideBar)
