@@ -58,6 +58,8 @@ inline bool AutoUpdate = false;
 inline QString ProductURL;
 inline QString PlayerURL;   // the free movie player's download page, named in voice e-mails
 inline QString ProductContact;
+// The second value handed to a scripted mail sender.
+inline QString URL_to_Use;
 inline QString ProductSupport;
 
 // ---- Shared state of the windows

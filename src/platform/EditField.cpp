@@ -175,6 +175,7 @@ bool EditField::eventFilter(QObject* watched, QEvent* event)
         if (GotFocus) GotFocus();
         break;
     case QEvent::FocusOut:
+        mFocusOutReason = static_cast<QFocusEvent*>(event)->reason();
         if (LostFocus) LostFocus();
         break;
     case QEvent::MouseButtonPress:
@@ -187,6 +188,12 @@ bool EditField::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return false;
+}
+
+void EditField::keyPressEvent(QKeyEvent* e)
+{
+    if (KeepKeys) e->accept();
+    else QWidget::keyPressEvent(e);
 }
 
 // Every change the user makes is compared with the text before it: what it added passes

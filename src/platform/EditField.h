@@ -57,15 +57,22 @@ public:
     std::function<void()> TextChange;
     std::function<void()> GotFocus;
     std::function<void()> LostFocus;
+    // Why the focus went, as the last LostFocus saw it (its own context menu: PopupFocusReason).
+    Qt::FocusReason LostFocusReason() const { return mFocusOutReason; }
     // A press in the field, in its own coordinates; true takes it from the field.
     std::function<bool(int x, int y)> MouseDown;
     std::function<void()> SelChange;
+
+    // On: keys the field leaves alone (keypad Enter, Escape, arrows) end with it instead of
+    // going on to the window's own keys.
+    bool KeepKeys = false;
 
     Kind FieldKind() const { return mKind; }
     QWidget* Editor() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -78,6 +85,7 @@ private:
     QString mLast;
     int mLimit = 0;
     bool mProgramChange = false;
+    Qt::FocusReason mFocusOutReason = Qt::OtherFocusReason;
 };
 
 }  // namespace platform

@@ -156,15 +156,22 @@ bool FolderItem::Delete()
     return r == 0;
 }
 
+FolderItem FolderItem::TrashFolder()
+{
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString trash = data + QStringLiteral("/Trash");
+    if (!QDir().mkpath(trash + QStringLiteral("/files")) || !QDir().mkpath(trash + QStringLiteral("/info")))
+        return {};
+    return FolderItem(trash);
+}
+
 bool FolderItem::MoveToTrash()
 {
     if (!Exists()) { mLastError = ENOENT; return false; }
     // When the home Trash cannot be made, Qt falls back to "files" and "info" folders
     // relative to the working directory; refuse instead of scattering files there.
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.local/share");
-    const QString trash = data + QStringLiteral("/Trash");
-    if (!QDir().mkpath(trash + QStringLiteral("/files")) || !QDir().mkpath(trash + QStringLiteral("/info"))) {
+    if (TrashFolder().IsNil()) {
         mLastError = ENOTDIR;
         return false;
     }

@@ -41,6 +41,8 @@ public:
     bool MoveFileTo(const FolderItem& destination);
     bool Delete();                  // in place; a folder only when empty
     bool MoveToTrash();             // the freedesktop Trash
+    // The home Trash (made when missing); nil when it cannot be made.
+    static FolderItem TrashFolder();
 
     // File type and creator codes, where the file system keeps extended attributes.
     void SetMacType(const QString& type, const QString& creator);

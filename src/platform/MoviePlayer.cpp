@@ -275,7 +275,10 @@ MoviePlayer::~MoviePlayer()
 
 void MoviePlayer::SetMovie(std::shared_ptr<MovieFile> movie)
 {
-    Stop();
+    // Emptying the player ends playback as Stop does; handing it another movie only
+    // silences the old one, so that whoever hands it on decides what plays next.
+    if (!movie) Stop();
+    else halt();
     if (mMovie) mMovie->SetLevelSource({});
     mMovie = std::move(movie);
     mOutput->stream.reset();
@@ -404,12 +407,18 @@ void MoviePlayer::stopSink()
 void MoviePlayer::Stop()
 {
     if (!mPlaying) return;
+    halt();
+    if (StopEvent) StopEvent();
+}
+
+void MoviePlayer::halt()
+{
+    if (!mPlaying) return;
     mEndTimer.stop();
     mOutput->pos = mOutput->audiblePosition();
     mPlaying = false;
     mOutput->running = false;
     stopSink();
-    if (StopEvent) StopEvent();
 }
 
 void MoviePlayer::finished()

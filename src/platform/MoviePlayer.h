@@ -6,7 +6,7 @@
 //
 // Its two events run on the event loop. PlayEvent runs inside Play, before the first
 // sample reaches the output, so that a rate or position set in it applies from the
-// start; every Play starts at rate 1.0. StopEvent runs inside Stop, and when a movie that
+// start; every Play starts at rate 1.0. StopEvent runs inside Stop (and so when the player is emptied), and when a movie that
 // does not loop reaches its end (or its start, backwards); a player that was not playing
 // raises none. Play while playing starts again from the position without a Stop event.
 
@@ -34,7 +34,9 @@ public:
     // 1: this platform's movie player (the only kind there is here).
     int PlayerType = 1;
 
-    void SetMovie(std::shared_ptr<MovieFile> movie);   // nullptr: none; stops first
+    // nullptr: none, stopping first with the Stop event; another movie: the old one falls
+    // silent without the Stop event and the player waits, not playing, on the new one.
+    void SetMovie(std::shared_ptr<MovieFile> movie);
     const std::shared_ptr<MovieFile>& Movie() const { return mMovie; }
 
     void Play();
@@ -79,6 +81,7 @@ private:
     void finished();   // the end of the movie: stop with the Stop event
     void outputFailed();
     void applyStoredSound();
+    void halt();       // stop without the event
     std::shared_ptr<MovieFile> mMovie;
     bool restartOutput();
     void stopSink();   // our own stop, not a lost output

@@ -74,6 +74,10 @@ void SaveMessageTitle(int channel, int message, const QString& title);
 int ChannelOf(const QString& name);
 QString TitleOf(const QString& name);
 bool IsMessageName(const QString& name);
+// Whether a name in the recordings folder is one of the numbered files (a channel's
+// messages and their ".dat" side files, the stickies' "00S" and the reminders' "00R"
+// files): those whose names begin with a digit. Bulk deletions move only these.
+bool IsChannelFileName(const QString& name);
 // Whether a title can become part of a file name: no ":", ".", "_", "/", Tab, NUL or
 // control character, no "#res" and at most MaxTitleBytes in UTF-8.
 bool IsValidTitle(const QString& title);

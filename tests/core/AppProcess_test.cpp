@@ -304,6 +304,9 @@ TEST(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)
     };
     for (int i = 0; i < 100 && highs().size() < 3; ++i) p.wait(50);
     ASSERT_EQ(highs().size(), 3);
+    // A recording of a few hundred milliseconds holds no sound yet and would be dropped as
+    // damaged when it is stored: let this one hold some.
+    p.wait(1200);
     p.signal(SIGTERM);
     EXPECT_EQ(p.wait(), 0);
 

@@ -157,6 +157,24 @@ TEST(FolderItem, TrashKeepsTheFileAndItsOrigin)
     EXPECT_FALSE(FolderItem(zbtest::home() + "/missing").MoveToTrash());
 }
 
+TEST(FolderItem, NoTrashWhereTheDataFolderIsAFile)
+{
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    touch(zbtest::home() + "/notafolder");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(zbtest::home() + "/notafolder"));
+    touch(zbtest::home() + "/kept.mov");
+    FolderItem f(zbtest::home() + "/kept.mov");
+    const bool trash = !FolderItem::TrashFolder().IsNil();
+    const bool moved = f.MoveToTrash();
+    if (saved.isEmpty()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", saved);
+    EXPECT_FALSE(trash);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(f.LastErrorCode(), ENOTDIR);
+    EXPECT_TRUE(f.Exists());
+    EXPECT_TRUE(FolderItem::TrashFolder().Child("files").Directory());
+}
+
 TEST(NamedMutex, OneHolderAtATime)
 {
     platform::NamedMutex a("zbtest"), b("zbtest");

@@ -399,3 +399,22 @@ TEST(MoviePlayer, AnOutputLostWhilePlayingStopsThePlayer)
 }
 
 }  // namespace
+
+TEST(MoviePlayer, AnotherMovieSilencesTheOldOneWithoutAStopEventAndEmptyingRaisesIt)
+{
+    MoviePlayer p;
+    Events e;
+    e.attach(p);
+    load(p, moviefix::tone("first.mov"));
+    p.Play();
+    ASSERT_TRUE(p.IsPlaying());
+    load(p, moviefix::tone("second.mov"));
+    EXPECT_FALSE(p.IsPlaying());
+    EXPECT_EQ(e.stops, 0);
+    EXPECT_TRUE(p.Movie()->Path().endsWith(QLatin1String("second.mov")));
+    p.Play();
+    ASSERT_TRUE(p.IsPlaying());
+    p.SetMovie(nullptr);
+    EXPECT_EQ(e.stops, 1);
+    EXPECT_FALSE(p.IsPlaying());
+}

@@ -371,11 +371,13 @@ TEST_F(CaptureTest, ATimedRecordingEndsAtItsLimitAndIsStored)
     RM::TimedRecordingDuration = 90;
     RM::RecordMessage();
     EXPECT_EQ(RM::q->MaximumRecordTime(), 5400);
+    spin(1100);   // an empty recording would be dropped as damaged when it is stored
     RM::StopRecording();
     EXPECT_FALSE(RM::TimedRecording);
     spin(1100);
     RM::RecordMessage();
     EXPECT_EQ(RM::q->MaximumRecordTime(), 0) << "an ordinary recording after a timed one has a limit";
+    spin(1100);
     RM::StopRecording();
     spin(1100);
 

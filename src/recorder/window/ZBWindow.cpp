@@ -163,6 +163,7 @@ void ZBWindow::CreateControls()
     MessageTitleField.SetLimitText(14);
     MessageTitleField.LostFocus = [this] { MessageTitleField_LostFocus(); };
     MessageTitleField.KeyDown = [this](const platform::Key& k) { return MessageTitleField_KeyDown(k); };
+    setUpTitleField();
     RecordingTimer.Action = [this] { RecordingTimer_Action(); };
 
     const auto knob = [this](platform::Canvas& c, const char* name, QRect r, const char* picture,

@@ -11,6 +11,7 @@
 #include "platform/EditField.h"
 #include "platform/MoviePlayer.h"
 #include "platform/Picture.h"
+#include "platform/PressWatcher.h"
 #include "platform/StaticText.h"
 #include "platform/Timer.h"
 #include "recorder/skin/cCanvas.h"
@@ -21,6 +22,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <memory>
 
 class ZBWindow : public platform::BorderlessWindow {
 public:
@@ -121,8 +123,8 @@ public:
     void PlayButton_MouseUp(int x, int y);
     bool PlayButton_MouseDown(int x, int y);
     void SliderTimer_Action();
-    void MessageTitleField_LostFocus() {}
-    bool MessageTitleField_KeyDown(const platform::Key&) { return false; }
+    void MessageTitleField_LostFocus();
+    bool MessageTitleField_KeyDown(const platform::Key& key);
     void RecordingTimer_Action();
     bool VolumeButton_MouseDown(int x, int y);
     bool TrebleButton_MouseDown(int x, int y);
@@ -163,13 +165,13 @@ public:
     void LoadInterfaceResources();
     void SetToolTips();
     void KBShortcuts();
-    void ForwardMessage() {}
-    void RewindMessage() {}
-    void SendVoiceMail() {}
-    void DeleteLastMessage() {}
-    void DeleteChannelMessages() {}
-    void DeleteAllMessages() {}
-    void channelDecrement() {}
+    void ForwardMessage();
+    void RewindMessage();
+    void SendVoiceMail();
+    void DeleteLastMessage();
+    void DeleteChannelMessages();
+    void DeleteAllMessages();
+    void channelDecrement();
     void LoadComponentResources(int component, const platform::Picture& mask);
     void Blit(cCanvas& c, int component, int state);
     void InitializecCanvas(cCanvas& c, int component);
@@ -177,10 +179,10 @@ public:
     void ReDraw() { update(); }
     void LoadBuiltinComponentCoordinates();
     void ToggleControls(const QString& state);
-    void ToggleMessageTitling() {}
-    void channelIncrement() {}
+    void ToggleMessageTitling();
+    void channelIncrement();
     void SendviaOutlookOLEObject_Interactively() {}
-    void OpenAtMenu() {}
+    void OpenAtMenu();
     void InitTransparency() {}
     // The menu bar as a pop-up, for a contextual click that no control took.
     void ShowMenusAt(QPoint globalPos);
@@ -225,6 +227,14 @@ private:
     void placeKnobs();
     void showLoaded();
     platform::Picture mImages[16][6];
+    // Stepping, titling and deletion (their own files)
+    void closeOverlays();
+    void makeSteppedCurrent(int emptySlotMessage);
+    void stepChannel(bool down);
+    void loadCurrentIntoPlayer();
+    void setUpTitleField();
+    void dropTitling();
+    std::unique_ptr<platform::PressWatcher> mTitlePresses;
     bool mPainted = false;
     bool mEQFailed = false;   // the failure box of the equalizer shown in this playback
 };
