@@ -31,6 +31,7 @@ protected:
     bool shows(const cCanvas& c, int component, int state) { return c.CachedImage == w().Images(component, state); }
 
     QStringList calls;
+    QList<QPoint> menuBarPopUps;   // the window's own menus, for a right click no control took
 };
 
 }  // namespace recorderfix

@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "platform/Keyboard.h"
+#include "platform/MenuItem.h"
 #include "platform/MenuPopUp.h"
 #include "recording/RecordingModule.h"
 
@@ -18,6 +19,7 @@ void Controls::SetUp()
     GlobalModule::theCanvas = nullptr;
     platform::Keyboard::ForgetHeldKeys();
     platform::Keyboard::OverrideHeldModifiers([] { return Qt::KeyboardModifiers(); });
+    platform::MenuBar::SetPopUpHook([this](const QPoint& at) { menuBarPopUps << at; });
     standIn();
 }
 
@@ -34,6 +36,7 @@ void Controls::TearDown()
 {
     w().CallHook = {};
     platform::MenuPopUp::SetChooser({});
+    platform::MenuBar::SetPopUpHook({});
     platform::Keyboard::OverrideHeldModifiers({});
     platform::Keyboard::ForgetHeldKeys();
     RecordingModule::RecordingNow = RecordingModule::PausedNow = RecordingModule::PlayingNow = false;

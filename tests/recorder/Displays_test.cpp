@@ -181,12 +181,16 @@ TEST_F(Displays, TheChannelMenuOffersRenamingOnlyWhenIdle)
     for (bool* busy : {&RecordingModule::RecordingNow, &RecordingModule::PlayingNow}) {
         *busy = true;
         shown = {"none"};
+        menuBarPopUps.clear();
         click(inside(w().ChannelCanvas), Qt::RightButton);
         EXPECT_EQ(shown, QStringList{"none"});
+        EXPECT_EQ(menuBarPopUps.size(), 1) << "the click goes on to the window";
         *busy = false;
     }
     choose = "Rename Channels";
+    menuBarPopUps.clear();
     click(inside(w().ChannelCanvas), Qt::RightButton);
+    EXPECT_TRUE(menuBarPopUps.isEmpty());
     EXPECT_EQ(shown, QStringList{"Rename Channels"});
     EXPECT_EQ(calls, QStringList{"Preferences 1"});
     EXPECT_EQ(GlobalModule::ChannelNaming, naming);   // a contextual click switches no view
