@@ -1,0 +1,7 @@
+#include "manager/ManagerCalls.h"
+
+ManagerCalls& ManagerCalls::Get()
+{
+    static ManagerCalls calls;
+    return calls;
+}

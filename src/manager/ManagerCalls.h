@@ -1,0 +1,12 @@
+#pragma once
+// What the manager asks of windows it does not own (the message palette, the tray icon),
+// each empty until their owners fill it; tests put stand-ins in their place.
+
+#include <functional>
+
+struct ManagerCalls {
+    std::function<void()> ClosePalette;
+    // The tray icon shows the program's own icon again (after the level meters).
+    std::function<void()> RestoreTrayImage;
+    static ManagerCalls& Get();
+};
