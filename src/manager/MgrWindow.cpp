@@ -4,6 +4,7 @@
 #include "manager/GetInfoWindow.h"
 #include "manager/ManagerCalls.h"
 #include "manager/ManagerDates.h"
+#include "menus/Menu.h"
 #include "platform/Date.h"
 #include "platform/MovieFile.h"
 #include "platform/RuntimeException.h"
@@ -72,8 +73,10 @@ void styleText(platform::StaticText& t, const char* font, int size, QColor colou
 MgrWindow::MgrWindow() : QWidget(nullptr)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    sInstance = this;
     Layout();
     CreateControls();
+    Menus::AttachTo(this);
     // The controls' own openings, before the window's.
     ChannelHeaderCanvas_Open();
     MessageList_Open();
@@ -85,6 +88,7 @@ MgrWindow::~MgrWindow()
     // A window destroyed without its Close event (the end of the program) still gives
     // everything back.
     if (mOpened && !mClosed) Event_Close();
+    if (sInstance == this) sInstance = nullptr;
 }
 
 void MgrWindow::Layout()
@@ -328,10 +332,7 @@ void MgrWindow::CloseManager()
 
 bool MgrWindow::IsOpen() { return GlobalModule::ZBMgrWindowOpen; }
 
-int MgrWindow::SelectedRow()
-{
-    return GlobalModule::ZBMgrWindowOpen ? platform::Implicit<MgrWindow>().MessageList.ListIndex() : -1;
-}
+int MgrWindow::SelectedRow() { return sInstance ? sInstance->MessageList.ListIndex() : -1; }
 
 void MgrWindow::showEvent(QShowEvent* e)
 {

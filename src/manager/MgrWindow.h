@@ -154,6 +154,8 @@ public:
     static void CloseManager();
     static bool IsOpen();
     static int SelectedRow();
+    // The open manager, or nullptr (never creates one).
+    static MgrWindow* Instance() { return sInstance; }
 
     // The file names of the selected rows' messages, or, on the reminders row, the rows'
     // queued copies.
@@ -193,4 +195,5 @@ private:
     bool mOpened = false;
     bool mClosed = false;
     QPoint mPressGlobal;
+    static inline MgrWindow* sInstance = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "platform/EditField.h"
 #include "platform/MovieFile.h"
 #include "platform/Picture.h"
+#include "recorder/window/ZBWindow.h"
 #include "recording/RecordingModule.h"
 
 #include <QDir>
@@ -439,6 +440,30 @@ TEST_F(Manager, ResizingKeepsTheLocks)
     EXPECT_EQ(m.DeleteButton.geometry().topLeft(), QPoint(776 + 62, 380 + 90));
     EXPECT_EQ(m.DWCanvas.geometry().topLeft(), QPoint(234, 22));
     EXPECT_EQ(m.MessageList.ListCount(), 0) << "resizing adds no rows";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Manager, TheRecorderHidesWhileTheManagerIsOpenAndComesBackAfter)
+{
+    message(1, 1, "Keys");
+    load();
+    GlobalModule::Channel = 1;
+    RM::RecordingNumber = 1;
+    ZBWindow& z = platform::Implicit<ZBWindow>();
+    GlobalModule::PreferredInterFace = "ZA2";
+    z.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&z));
+    ASSERT_TRUE(GlobalModule::ZBWindowOpen);
+    open();
+    EXPECT_FALSE(z.isVisible());
+    EXPECT_EQ(z.ZBQTPlayer.Movie(), nullptr);
+    w().close();
+    EXPECT_TRUE(z.isVisible());
+    EXPECT_EQ(RM::ActiveRecordingFile.Name(), RM::RecordingsArray(1, 1, 1));
+    z.close();
 }
 
 }  // namespace
