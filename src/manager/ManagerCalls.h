@@ -2,11 +2,15 @@
 // What the manager asks of windows it does not own (the message palette, the tray icon),
 // each empty until their owners fill it; tests put stand-ins in their place.
 
+#include <QImage>
+
 #include <functional>
 
 struct ManagerCalls {
     std::function<void()> ClosePalette;
     // The tray icon shows the program's own icon again (after the level meters).
     std::function<void()> RestoreTrayImage;
+    // The level meters become the tray icon's image while they run.
+    std::function<void(const QImage&)> ShowTrayImage;
     static ManagerCalls& Get();
 };

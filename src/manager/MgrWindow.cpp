@@ -78,6 +78,9 @@ MgrWindow::MgrWindow() : QWidget(nullptr)
     CreateControls();
     Menus::AttachTo(this);
     // The controls' own openings, before the window's.
+    DWCanvas_Open();
+    DisplayToggle_Press(false);
+    SliderBar_Open();
     ChannelHeaderCanvas_Open();
     MessageList_Open();
     ChannelList_Open();
@@ -293,6 +296,26 @@ void MgrWindow::CreateControls()
     MgrPlayer.StopEvent = [this] { MgrPlayer_Stop(); };
     ZBVolume.ValueChanged = [this] { ZBVolume_ValueChanged(); };
     Balance.ValueChanged = [this] { Balance_ValueChanged(); };
+    const auto press = [](platform::Canvas& c, std::function<void(int, int)> up, std::function<void(int, int)> drag = {}) {
+        platform::Canvas::MouseHandlers h;
+        h.MouseDown = [](int, int) { return true; };
+        h.MouseUp = std::move(up);
+        h.MouseDrag = std::move(drag);
+        c.SetMouseHandlers(h);
+    };
+    press(RewindButton, [this](int, int) { Step(false); });
+    press(ForwardButton, [this](int, int) { Step(true); });
+    press(PlayButton, [this](int x, int y) { PlayButton_MouseUp(x, y); }, [this](int, int) { PlayButton.ReDraw(); });
+    press(SliderBar, [](int, int) {}, [this](int x, int y) { SliderBar_MouseDrag(x, y); });
+    {
+        platform::Canvas::MouseHandlers h;
+        h.MouseDown = [this](int, int) {
+            DisplayToggle_Press(true);
+            return true;
+        };
+        h.MouseUp = [this](int, int) { DisplayToggle_MouseUp(); };
+        DisplayToggle.SetMouseHandlers(h);
+    }
     mEditWait.Action = [this] {
         try {
             if (mEditWasSelected && MessageList.Selected(mEditRow) && !platform::Canvas::MouseButtonHeld())
@@ -572,15 +595,6 @@ bool MgrWindow::ChannelList_CellTextPaint(platform::Graphics& g, int row, int co
     g.ForeColor = ChannelList.Selected(row) ? QColor(255, 255, 255) : QColor(0, 0, 0);
     g.DrawString(ChannelList.Cell(row, column), x, y);
     return true;
-}
-
-void MgrWindow::ChannelList_MouseMove(int x, int y)
-{
-    if (DragTimer.Mode() != platform::Timer::ModeMultiple) return;
-    const int row = ChannelList.RowFromXY(x, y);
-    if (row == DragRow) return;
-    DragRow = row;
-    ChannelList.Refresh();
 }
 
 void MgrWindow::ChannelList_MouseExit()

@@ -126,6 +126,14 @@ public:
     void ChooseSearchScope(int index);
 
     // ---- Buttons and the rest of the window's handlers
+    void PlayButton_MouseUp(int x, int y);
+    // The previous (false) and next (true) controls' release.
+    void Step(bool forward);
+    void DWCanvas_Open();
+    void SliderBar_Open();
+    void SliderBar_MouseDrag(int x, int y);
+    void DisplayToggle_Press(bool pressed);
+    void DisplayToggle_MouseUp();
     void InfoButton_Action();
     void DeleteButton_Action();
     void Clearbutton_Action();
@@ -181,6 +189,9 @@ private:
     void editTitleOrDescription(int row, int column);
     QString messageTitleCell(int message) const;
     bool searchShownChannel(const QString& t);
+    void drawThumb(int x);
+    void afterRemoval(int channel);
+    void insertInNameOrder(int channel, const QStringList& fields);
     void searchAllChannels(const QString& t);
 
     struct Anchored {
@@ -195,5 +206,7 @@ private:
     bool mOpened = false;
     bool mClosed = false;
     QPoint mPressGlobal;
+    platform::Picture mTrack;
+    bool mMeterFailed = false;
     static inline MgrWindow* sInstance = nullptr;
 };

@@ -96,9 +96,11 @@ QPainterPath panelShape(int w, int h)
     return s;
 }
 
+// The panel's face is cut in two and its middle column repeated to the width needed: 52
+// wide, the right half is the panel's end.
 QImage displayWindow()
 {
-    const int w = 336, h = 46;
+    const int w = 52, h = 46;
     QImage img = NewImage(w, h);
     QPainter p(&img);
     Antialias(p);
@@ -117,10 +119,10 @@ QImage displayWindow()
 
 QImage displayWindowMask()
 {
-    QImage img = NewImage(336, 46);
+    QImage img = NewImage(52, 46);
     QPainter p(&img);
     Antialias(p, false);
-    p.fillPath(panelShape(336, 46), Qt::black);
+    p.fillPath(panelShape(52, 46), Qt::black);
     return img;
 }
 
