@@ -4,6 +4,7 @@
 #include "menus/MenuCalls.h"
 
 #include "core/GlobalModule.h"
+#include "manager/DeleteWindow.h"
 #include "manager/GetInfoWindow.h"
 #include "manager/MgrWindow.h"
 #include "platform/Shell.h"
@@ -25,7 +26,6 @@ namespace StandIn {
 // Windows not built yet: each does nothing until its window puts its operation in place.
 void PaletteWindowShow() {}
 void PaletteWindowClose() {}
-void DeleteWindowShow() {}
 void AboutWindowShow() {}
 void QuickStartWindowShow() {}
 void ZembroltHelpWindowShow() {}
@@ -125,7 +125,7 @@ WindowCalls defaults()
     };
     c.ShowPalette = PaletteWindowShow;
     c.ClosePalette = PaletteWindowClose;
-    c.ShowDeleteWindow = DeleteWindowShow;
+    c.ShowDeleteWindow = DeleteWindow::ShowDialog;
     c.ShowTimedRecordingWindow = TimedRecordingWindow::ShowDialog;
     c.ShowGetInfoWindow = GetInfoWindow::ShowFromMenu;
     c.ShowPreferencesWindow = PreferencesWindow::ShowFromMenu;

@@ -71,6 +71,8 @@ void SaveMessageTitle(int channel, int message, const QString& title);
 int ChannelOf(const QString& name);
 QString TitleOf(const QString& name);
 bool IsMessageName(const QString& name);
+// A file of the channels, the stickies or the queued reminders: its name begins with a digit.
+bool IsChannelFileName(const QString& name);
 // Whether a title can become part of a file name: no ":", ".", "_", "/", Tab, NUL or
 // control character, no "#res" and at most MaxTitleBytes in UTF-8.
 bool IsValidTitle(const QString& title);

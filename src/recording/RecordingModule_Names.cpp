@@ -128,6 +128,8 @@ int ChannelOf(const QString& name)
 
 QString TitleOf(const QString& name) { return secondField(baseOf(name)); }
 
+bool IsChannelFileName(const QString& name) { return !name.isEmpty() && name.at(0).isDigit(); }
+
 bool IsMessageName(const QString& name)
 {
     const QString ext = extensionOf(name);
