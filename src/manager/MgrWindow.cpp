@@ -306,6 +306,7 @@ void MgrWindow::CreateControls()
     press(RewindButton, [this](int, int) { Step(false); });
     press(ForwardButton, [this](int, int) { Step(true); });
     press(PlayButton, [this](int x, int y) { PlayButton_MouseUp(x, y); }, [this](int, int) { PlayButton.ReDraw(); });
+    press(SendButton, [this](int, int) { SendButton_MouseUp(); });
     press(SliderBar, [](int, int) {}, [this](int x, int y) { SliderBar_MouseDrag(x, y); });
     {
         platform::Canvas::MouseHandlers h;

@@ -134,6 +134,9 @@ public:
     void SliderBar_MouseDrag(int x, int y);
     void DisplayToggle_Press(bool pressed);
     void DisplayToggle_MouseUp();
+    QStringList AtMenu_Open();
+    void AtMenu_Action(const QString& item);
+    void SendButton_MouseUp();
     void InfoButton_Action();
     void DeleteButton_Action();
     void Clearbutton_Action();

@@ -6,12 +6,17 @@
 #include "core/GlobalModule.h"
 #include "manager/GetInfoWindow.h"
 #include "manager/ManagerCalls.h"
+#include "manager/NameItWindow.h"
+#include "platform/MenuPopUp.h"
+#include "platform/Shell.h"
+#include "texts/LocalizationModule.h"
 #include "platform/MessageDialog.h"
 #include "platform/MovieFile.h"
 #include "platform/RuntimeException.h"
 #include "platform/Sound.h"
 #include "recording/RecordingModule.h"
 
+#include <QCursor>
 #include <QFileInfo>
 
 namespace RM = RecordingModule;
@@ -520,4 +525,69 @@ void MgrWindow::Clearbutton_Action()
     }
     if (movie->DeleteVideoTracks() && movie->CommitChanges()) GlobalModule::ZBMsg(161);
     else GlobalModule::ZBMsg(165);
+}
+
+// ---- The send menu
+
+QStringList MgrWindow::AtMenu_Open()
+{
+    return {QStringLiteral("Send to Mail"), QStringLiteral("Send to Sticky"), QStringLiteral("Send to Reminder"),
+            QStringLiteral("-"), QStringLiteral("Open in QuickTime"), QStringLiteral("Send to iTunes")};
+}
+
+void MgrWindow::SendButton_MouseUp()
+{
+    const QString chosen = platform::MenuPopUp::Show(AtMenu_Open(), QCursor::pos());
+    if (!chosen.isEmpty()) AtMenu_Action(chosen);
+}
+
+void MgrWindow::AtMenu_Action(const QString& item)
+{
+    if (busy() || MMchannel > 10) {
+        platform::Sound::Beep();
+        return;
+    }
+    if (MMchannel < 1 || MessageList.SelectedRows().isEmpty() || MMrecordingNumber < 1) {
+        platform::Sound::Project(QStringLiteral("Low")).Play();
+        return;
+    }
+    try {
+        const QString name = RM::RecordingsArray(MMchannel, MMrecordingNumber, 1);
+        const platform::FolderItem file = RM::RecordingsFolder.Child(name);
+        if (!name.isEmpty() && (file.IsNil() || !file.Exists())) {
+            GlobalModule::ZBMsg(164, name);
+            return;
+        }
+        const auto makeCurrent = [this] {
+            GlobalModule::Channel = MMchannel;
+            RM::RecordingNumber = MMrecordingNumber;
+            RM::ActivateRecording();
+        };
+        if (item == QLatin1String("Send to Mail")) {
+            makeCurrent();
+            if (ManagerCalls::Get().SendVoiceMail) ManagerCalls::Get().SendVoiceMail();
+        } else if (item == QLatin1String("Send to Sticky")) {
+            makeCurrent();
+            if (ManagerCalls::Get().MakeSticky) ManagerCalls::Get().MakeSticky(RM::ActiveRecordingFile);
+        } else if (item == QLatin1String("Send to Reminder")) {
+            makeCurrent();
+            RM::SendToReminder();
+        } else if (item == QLatin1String("Open in QuickTime")) {
+            platform::Shell::OpenInDefaultApplication(file.NativePath());
+        } else if (item == QLatin1String("Send to iTunes")) {
+            QString title = RM::RecordingsArray(MMchannel, MMrecordingNumber, 2);
+            if (title.isEmpty()) title = NameItWindow::Ask();
+            if (title.isEmpty()) {
+                const QString channelName = GlobalModule::ChannelName[MMchannel];
+                title = QStringLiteral("Zembrolt ") +
+                        (channelName.isEmpty() ? LocalizationModule::ksChannel() + QLatin1Char(' ') + QString::number(MMchannel)
+                                               : channelName) +
+                        QStringLiteral(" Message ") + QString::number(MMrecordingNumber);
+            }
+            // The file goes as the recorder hands one over; it does not become current.
+            if (ManagerCalls::Get().SendToiTunes) ManagerCalls::Get().SendToiTunes(file, title);
+        }
+    } catch (const platform::RuntimeException&) {
+        GlobalModule::ZBMsg(165);
+    }
 }
