@@ -7,6 +7,7 @@
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"
 #include "platform/EditField.h"
+#include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/MoviePlayer.h"
 #include "platform/Picture.h"
@@ -194,6 +195,7 @@ private:
     bool searchShownChannel(const QString& t);
     void drawThumb(int x);
     void afterRemoval(int channel);
+    void visitSelectedFiles(const std::function<void(int row, int message, const QString& name, platform::FolderItem& file)>& visit);
     void insertInNameOrder(int channel, const QStringList& fields);
     void searchAllChannels(const QString& t);
 

@@ -299,6 +299,24 @@ void MgrWindow::DeleteMessages()
     spec.defaultButton = platform::DialogButton::Alternate;
     if (platform::MessageDialog::ShowDialog(spec) != platform::DialogButton::Action) return;
     bool trashFailed = false;
+    visitSelectedFiles([&](int r, int n, const QString& name, platform::FolderItem& file) {
+        // A message whose file did not reach the Trash stays in the store and the list.
+        if (!file.MoveToTrash()) {
+            trashFailed = true;
+            return;
+        }
+        const platform::FolderItem side = RM::RecordingsFolder.Child(QFileInfo(name).completeBaseName() + QStringLiteral(".dat"));
+        if (!side.IsNil() && side.Exists()) platform::FolderItem(side).MoveToTrash();
+        RM::RemoveFromStore(MMchannel, n);
+        MessageList.RemoveRow(r);
+    });
+    afterRemoval(MMchannel);
+    if (trashFailed) GlobalModule::ZBMsg(146);
+}
+
+void MgrWindow::visitSelectedFiles(const std::function<void(int, int, const QString&, platform::FolderItem&)>& visit)
+{
+    // From the last row to the first, so that removing one moves none still to come.
     const QList<int> rows = MessageList.SelectedRows();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         const int r = *it, n = r + 1;
@@ -306,18 +324,8 @@ void MgrWindow::DeleteMessages()
         if (name.isEmpty()) continue;
         platform::FolderItem file = RM::RecordingsFolder.Child(name);
         if (file.IsNil() || !file.Exists()) continue;
-        // A message whose file did not reach the Trash stays in the store and the list.
-        if (!file.MoveToTrash()) {
-            trashFailed = true;
-            continue;
-        }
-        const platform::FolderItem side = RM::RecordingsFolder.Child(QFileInfo(name).completeBaseName() + QStringLiteral(".dat"));
-        if (!side.IsNil() && side.Exists()) platform::FolderItem(side).MoveToTrash();
-        RM::RemoveFromStore(MMchannel, n);
-        MessageList.RemoveRow(r);
+        visit(r, n, name, file);
     }
-    afterRemoval(MMchannel);
-    if (trashFailed) GlobalModule::ZBMsg(146);
 }
 
 void MgrWindow::afterRemoval(int channel)
@@ -432,12 +440,7 @@ void MgrWindow::MoveMessages()
     if (t > GlobalModule::MaxChannel) return;
     const QString prefix = QStringLiteral("%1").arg(t, 3, 10, QLatin1Char('0'));
     bool failed = false;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        const int r = *it, n = r + 1;
-        const QString name = RM::RecordingsArray(MMchannel, n, 1);
-        if (name.isEmpty()) continue;
-        platform::FolderItem file = RM::RecordingsFolder.Child(name);
-        if (file.IsNil() || !file.Exists()) continue;
+    visitSelectedFiles([&](int r, int n, const QString& name, platform::FolderItem& file) {
         const QString moved = prefix + name.mid(3);
         const QString sideName = QFileInfo(name).completeBaseName() + QStringLiteral(".dat");
         platform::FolderItem side = RM::RecordingsFolder.Child(sideName);
@@ -445,16 +448,16 @@ void MgrWindow::MoveMessages()
         const platform::FolderItem sideTarget = RM::RecordingsFolder.Child(prefix + sideName.mid(3));
         if (side.Exists() && sideTarget.Exists()) {
             failed = true;
-            continue;
+            return;
         }
         if (!file.Rename(moved)) {
             failed = true;
-            continue;
+            return;
         }
         if (side.Exists() && !side.Rename(sideTarget.Name())) {
             RM::RecordingsFolder.Child(moved).Rename(name);
             failed = true;
-            continue;
+            return;
         }
         QStringList fields;
         for (int f = 0; f <= 5 && f <= RM::RecordingsArray.Ubound(3); ++f) fields << RM::RecordingsArray(MMchannel, n, f);
@@ -462,7 +465,7 @@ void MgrWindow::MoveMessages()
         RM::RemoveFromStore(MMchannel, n);
         insertInNameOrder(t, fields);
         MessageList.RemoveRow(r);
-    }
+    });
     afterRemoval(MMchannel);
     GlobalModule::BuildMessageMenus(t);
     if (failed) GlobalModule::ZBMsg(175);
