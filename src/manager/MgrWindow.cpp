@@ -127,7 +127,8 @@ void MgrWindow::CreateControls()
     styleText(MgrSliderTime, "Lucida Grande", 11, white, Align::Center);
     MgrSliderTime.SetVisible(false);
     anchor(&LogoText, 401, 31, 32, 28, "LT");
-    styleText(LogoText, "Arial", 42, QColor(204, 204, 204), Align::Center);
+    // The layout's 42 would not fit the text's 28-pixel box: the letter at the box's height.
+    styleText(LogoText, "Arial", 28, QColor(204, 204, 204), Align::Center);
     DisplayToggle.SetBackdrop(picture("ToggleButton"));
     anchor(&DisplayToggle, 252, 42, 9, 9, "");
     anchor(&EQ, 320, 38, 213, 19, "");
