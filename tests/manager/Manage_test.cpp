@@ -310,3 +310,29 @@ TEST_F(Manage, ClearRemovesThePictureOnceAndSaysSoTheSecondTime)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Manage, ADescriptionEditOrClearWhilePlayingLeavesThePlaybackAlone)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    message(1, 1, "Long", mgrfix::sound({"-c:a", "adpcm_ima_qt", "-f", "mov"}, 3.0));
+    load();
+    GlobalModule::Channel = 1;
+    open();
+    w().MessageList.SetListIndex(0);
+    w().PlayMessage();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w().MgrPlayer.Position() > 0.2; }, 3000));
+    EXPECT_TRUE(RM::PlayingNow);
+    w().MessageList.SetCell(0, 5, "said while playing");
+    w().MessageList_CellAction(0, 5);
+    w().Clearbutton_Action();
+    const double before = w().MgrPlayer.Position();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w().MgrPlayer.Position() > before + 0.2; }, 3000));
+    EXPECT_TRUE(w().MgrPlayer.IsPlaying());
+    EXPECT_EQ(RM::GetMessageDescription(RM::RecordingsArray(1, 1, 1)), "said while playing");
+    w().close();
+    EXPECT_FALSE(RM::PlayingNow);
+}
+
+}  // namespace
