@@ -1,37 +1,74 @@
 #include "manager/ConfirmDeleteWindow.h"
 
-#include "platform/MessageDialog.h"
+#include "core/GlobalModule.h"
+#include "platform/Picture.h"
+#include "platform/Windows.h"
 #include "texts/LocalizationModule.h"
 
-#include <memory>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
 
-namespace {
-std::unique_ptr<ConfirmDeleteWindow>& instance()
+namespace LM = LocalizationModule;
+
+ConfirmDeleteWindow::ConfirmDeleteWindow()
+    : Canvas1(this),
+      StaticText1(this, LM::ksDWDeleteMessage()),
+      Cancel(this, LM::kbCancel()),
+      OK(this, LM::kbOK()),
+      StaticText2(this, LM::ksDWTrash()),
+      NoConDel(this, LM::ksDWConfirmDeletion())
 {
-    static std::unique_ptr<ConfirmDeleteWindow> w;
-    return w;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(428, 156);
+    Canvas1.setGeometry(13, 11, 68, 72);
+    platform::Picture icon = platform::Picture::Project(QStringLiteral("CautionIcon"));
+    if (icon) icon.SetTransparent(1);
+    Canvas1.SetBackdrop(icon);
+    StaticText1.Place(132, 13, 263, 20);
+    StaticText1.SetTextFont(QStringLiteral("System"), 14, true);
+    Cancel.Place(235, 122, 72, 20);
+    OK.Place(326, 122, 72, 20);
+    OK.SetDefault(true);
+    for (platform::PushButton* b : {&Cancel, &OK}) b->SetTextFont(QStringLiteral("System"), 12);
+    StaticText2.Place(132, 47, 263, 34);
+    StaticText2.SetTextFont(QStringLiteral("System"), 11);
+    StaticText2.SetMultiline(true);
+    NoConDel.Place(132, 75, 263, 35);
+    NoConDel.SetTextFont(QStringLiteral("System"), 12);
+    OK.Action = [this] { OK_Action(); };
+    Cancel.Action = [this] { Cancel_Action(); };
+    NoConDel.Action = [this] { NoConDel_Action(); };
 }
-}  // namespace
 
-ConfirmDeleteWindow& ConfirmDeleteWindow::Instance()
+void ConfirmDeleteWindow::OK_Action()
 {
-    if (!instance()) instance().reset(new ConfirmDeleteWindow());
-    return *instance();
+    DeleteConfirmed = true;
+    hide();
 }
 
-bool ConfirmDeleteWindow::Exists() { return instance() != nullptr; }
-
-void ConfirmDeleteWindow::ShowModal()
+void ConfirmDeleteWindow::NoConDel_Action()
 {
-    platform::DialogSpec spec;
-    spec.icon = platform::DialogIcon::Caution;
-    spec.title = LocalizationModule::ksDWDeleteMessage();
-    spec.message = LocalizationModule::ksDWDeleteMessage();
-    spec.explanation = LocalizationModule::ksDWTrash();
-    spec.actionCaption = LocalizationModule::kbOK();
-    spec.cancelVisible = true;
-    spec.cancelCaption = LocalizationModule::kbCancel();
-    if (platform::MessageDialog::ShowDialog(spec) == platform::DialogButton::Action) DeleteConfirmed = true;
+    // Unchecking does not ask again: the preferences window sets it back.
+    if (NoConDel.Value()) GlobalModule::ConfirmMessageDeletion = 0;
 }
 
-void ConfirmDeleteWindow::Close() { instance().reset(); }
+void ConfirmDeleteWindow::keyPressEvent(QKeyEvent* e)
+{
+    // Escape presses nothing here: Cancel is not the cancel button.
+    if (e->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(e);
+}
+
+bool ConfirmDeleteWindow::Confirm()
+{
+    QPointer<ConfirmDeleteWindow> w = &platform::Implicit<ConfirmDeleteWindow>();
+    // Modal until OK or Cancel hides it (Cancel keeps the instance for the next time).
+    w->show();
+    while (w && w->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!w || !w->DeleteConfirmed) return false;
+    w->close();
+    return true;
+}

@@ -1,22 +1,39 @@
 #pragma once
-// ConfirmDeleteWindow: the confirmation asked before one message is deleted. One instance,
-// made on first use and shown modally; OK sets DeleteConfirmed and hides it, Cancel only
-// hides it. The caller reads DeleteConfirmed when ShowModal returns and closes the dialog
-// after a confirmed deletion, so the next confirmation starts afresh.
-//
-// For now it asks through the framework's message dialog (OK, Cancel); the dialog with its
-// own "Do not confirm each message deletion" box takes its place.
+// ConfirmDeleteWindow: asks before one message goes to the Trash. Shown modally; the caller
+// reads DeleteConfirmed and, when it is true, closes the dialog. Cancel only hides it, so
+// the next showing keeps the check box as it was left.
 
-class ConfirmDeleteWindow {
+#include "platform/Canvas.h"
+#include "platform/CheckBox.h"
+#include "platform/PushButton.h"
+#include "platform/StaticText.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+
+class ConfirmDeleteWindow : public QDialog {
 public:
-    static ConfirmDeleteWindow& Instance();   // made on first use
-    static bool Exists();
+    ConfirmDeleteWindow();
 
     bool DeleteConfirmed = false;
 
-    void ShowModal();
-    void Close();   // the instance goes; the next use makes a new one
+    platform::Canvas Canvas1;
+    platform::StaticText StaticText1;
+    platform::PushButton Cancel, OK;
+    platform::StaticText StaticText2;
+    platform::CheckBox NoConDel;
 
-private:
-    ConfirmDeleteWindow() = default;
+    void OK_Action();
+    void Cancel_Action() { hide(); }
+    void NoConDel_Action();
+
+    // The calling protocol in one: shows the dialog modally and answers whether to delete
+    // (closing the dialog when it does).
+    static bool Confirm();
+
+protected:
+    // Closing is never refused (the dialog's own close would otherwise ask reject()).
+    void closeEvent(QCloseEvent* e) override { e->accept(); }
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override {}
 };

@@ -6,6 +6,9 @@
 #include "core/GlobalModule.h"
 #include "import/SyncHelpWindow.h"
 #include "import/SyncModule.h"
+#include "manager/DeleteWindow.h"
+#include "manager/GetInfoWindow.h"
+#include "manager/MgrWindow.h"
 #include "platform/Shell.h"
 #include "platform/Timer.h"
 #include "platform/Windows.h"
@@ -23,13 +26,8 @@ ZBWindow& recorder() { return platform::Implicit<ZBWindow>(); }
 
 namespace StandIn {
 // Windows not built yet: each does nothing until its window puts its operation in place.
-void MgrWindowShow() {}
-void MgrWindowClose() {}
-int MgrWindowSelectedRow() { return -1; }
 void PaletteWindowShow() {}
 void PaletteWindowClose() {}
-void DeleteWindowShow() {}
-void GetInfoWindowShow() {}
 void AboutWindowShow() {}
 void QuickStartWindowShow() {}
 void ZembroltHelpWindowShow() {}
@@ -111,20 +109,23 @@ WindowCalls defaults()
     c.StartTitling = startTitling;
     c.EndTitling = endTitling;
 
-    c.ShowManager = MgrWindowShow;
-    c.CloseManager = MgrWindowClose;
-    c.ManagerSelectedRow = MgrWindowSelectedRow;
-    c.ManagerChannel = [] { return GlobalModule::Channel; };
+    c.ShowManager = MgrWindow::ShowManager;
+    c.CloseManager = MgrWindow::CloseManager;
+    c.ManagerSelectedRow = MgrWindow::SelectedRow;
+    c.ManagerChannel = [] { return MgrWindow::Instance() ? MgrWindow::Instance()->MMchannel : GlobalModule::Channel; };
     c.ManagerReminderFile = [](int row) {
+        // The row's own file: rows and queued entries part when an entry has no row.
+        if (MgrWindow* m = MgrWindow::Instance())
+            return row >= 0 && row < m->MessageList.ListCount() ? m->MessageList.CellTag(row, 0) : QString();
         if (row < 0 || row >= RecordingModule::RemindersArray.size()) return QString();
         const QStringList f = RecordingModule::ReminderFields(RecordingModule::RemindersArray[row]);
         return f.size() > 2 ? f[2] : QString();
     };
     c.ShowPalette = PaletteWindowShow;
     c.ClosePalette = PaletteWindowClose;
-    c.ShowDeleteWindow = DeleteWindowShow;
+    c.ShowDeleteWindow = DeleteWindow::ShowDialog;
     c.ShowTimedRecordingWindow = TimedRecordingWindow::ShowDialog;
-    c.ShowGetInfoWindow = GetInfoWindowShow;
+    c.ShowGetInfoWindow = GetInfoWindow::ShowFromMenu;
     c.ShowPreferencesWindow = PreferencesWindow::ShowFromMenu;
     c.ShowAboutWindow = AboutWindowShow;
     c.ShowQuickStartWindow = QuickStartWindowShow;

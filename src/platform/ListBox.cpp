@@ -1,11 +1,17 @@
 #include "platform/ListBox.h"
 
+#include "platform/Canvas.h"
+#include "platform/EditField.h"
 #include "platform/RuntimeException.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -43,7 +49,12 @@ public:
             g.TextFont = option.font.family();
             g.TextSize = option.font.pixelSize() > 0 ? option.font.pixelSize() : QFontInfo(option.font).pixelSize();
             const int baseline = (r.height() + option.fontMetrics.ascent() - option.fontMetrics.descent()) / 2;
-            text = mList->CellTextPaint(g, index.row(), index.column(), 2, baseline);
+            // Where the list's own drawing would start the text.
+            const Align a = mList->ColumnAlignment(index.column());
+            const int off = mList->ColumnOffset(index.column());
+            const int tw = option.fontMetrics.horizontalAdvance(index.data().toString());
+            const int x = a == Align::Right ? r.width() - 2 + off - tw : a == Align::Center ? (r.width() - tw) / 2 : 2 + off;
+            text = mList->CellTextPaint(g, index.row(), index.column(), x, baseline);
         }
         p->restore();
         if (!text) {
@@ -52,7 +63,9 @@ public:
             p->setPen(option.palette.color(QPalette::Text));
             const Align a = mList->ColumnAlignment(index.column());
             const Qt::Alignment h = a == Align::Center ? Qt::AlignHCenter : a == Align::Right ? Qt::AlignRight : Qt::AlignLeft;
-            p->drawText(r.adjusted(2, 0, -2, 0), h | Qt::AlignVCenter,
+            const int off = mList->ColumnOffset(index.column());
+            const QRect box = a == Align::Right ? r.adjusted(2, 0, -2 + off, 0) : r.adjusted(2 + off, 0, -2, 0);
+            p->drawText(box, h | Qt::AlignVCenter,
                         option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, r.width() - 4));
             p->restore();
         }
@@ -74,9 +87,198 @@ ListBox::ListBox(QWidget* parent, int columns) : Control<QTableWidget>(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::StrongFocus);
     SetDefaultRowHeight(QFontMetrics(font()).height() + 4);
+    setSortingEnabled(false);
+    setDragEnabled(false);
+    viewport()->setMouseTracking(true);
     QObject::connect(this, &QTableWidget::itemSelectionChanged, this, [this] {
         if (Change) Change();
     });
+    QObject::connect(horizontalHeader(), &QHeaderView::sectionPressed, this, [this](int column) {
+        if (HeaderPressed && HeaderPressed(column)) return;
+        // The framework sorts on a heading press unless SortColumn refuses.
+        if (SortColumn && SortColumn(column)) return;
+        if (isSortingEnabled()) sortItems(column);
+    });
+}
+
+void ListBox::SetColumnOffset(int column, int pixels)
+{
+    while (mOffset.size() <= column) mOffset.append(0);
+    mOffset[column] = pixels;
+    viewport()->update();
+}
+
+void ListBox::SetColumnResizable(int column, bool on)
+{
+    horizontalHeader()->setSectionResizeMode(column, on ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+bool ListBox::ColumnResizable(int column) const
+{
+    return horizontalHeader()->sectionResizeMode(column) == QHeaderView::Interactive;
+}
+
+QString ListBox::Heading(int column) const
+{
+    const auto* h = horizontalHeaderItem(column);
+    return h ? h->text() : QString();
+}
+
+int ListBox::ScrollPosition() const { return std::max(0, rowAt(0)); }
+
+void ListBox::SetScrollPosition(int row)
+{
+    if (rowCount() == 0) return;
+    row = std::clamp(row, 0, rowCount() - 1);
+    verticalScrollBar()->setValue(row);
+    scrollTo(model()->index(row, 0), QAbstractItemView::PositionAtTop);
+}
+
+void ListBox::Refresh() { viewport()->update(); }
+
+QList<int> ListBox::SelectedRows() const
+{
+    QList<int> rows;
+    for (const auto& r : selectionModel()->selectedRows()) rows << r.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int ListBox::RowFromXY(int x, int y) const
+{
+    const QPoint v = viewport()->mapFrom(this, QPoint(x, y));
+    return rowAt(v.y());
+}
+
+void ListBox::EditCell(int row, int column, int limit)
+{
+    finishEdit(true);
+    const QString text = Cell(row, column);
+    scrollTo(model()->index(row, column));
+    mEditRow = row;
+    mEditColumn = column;
+    auto* ed = new EditField(viewport());
+    mEditor = ed;
+    ed->setFont(font());
+    ed->SetBorder(false);
+    ed->setGeometry(visualRect(model()->index(row, column)));
+    ed->SetText(text);
+    ed->SetLimitText(limit);
+    ed->AcceptsCharacter = [this](QChar c) { return !EditAcceptsCharacter || EditAcceptsCharacter(c); };
+    ed->Refused = [this](const QString& r) { if (EditRefused) EditRefused(r); };
+    ed->KeyDown = [this](const Key& k) {
+        const ushort c = k.Text.isEmpty() ? 0 : k.Text.at(0).unicode();
+        if (c == 13 || c == 3 || k.Code == Qt::Key_Return || k.Code == Qt::Key_Enter) {
+            finishEdit(true);
+            return true;
+        }
+        if (c == 27 || k.Code == Qt::Key_Escape) {
+            finishEdit(false);
+            return true;
+        }
+        if (c == 9 || k.Code == Qt::Key_Tab) {
+            if (EditAcceptsCharacter && !EditAcceptsCharacter(QChar(9))) {
+                if (EditRefused) EditRefused(QStringLiteral("\t"));
+            } else {
+                finishEdit(true);
+            }
+            return true;
+        }
+        return false;
+    };
+    ed->LostFocus = [this, ed] {
+        if (mEditor == ed) finishEdit(true);
+    };
+    ed->show();
+    ed->SelectAll();
+    ed->SetFocus();
+}
+
+void ListBox::EndEdit() { finishEdit(true); }
+
+void ListBox::finishEdit(bool keep)
+{
+    if (!mEditor) return;
+    EditField* ed = mEditor;
+    mEditor = nullptr;
+    const QString text = ed->Text();
+    ed->LostFocus = nullptr;
+    ed->hide();
+    ed->deleteLater();
+    const int row = mEditRow, column = mEditColumn;
+    mEditRow = mEditColumn = -1;
+    if (hasFocus() || !QApplication::focusWidget()) setFocus();
+    if (!keep || row >= rowCount()) return;
+    SetCell(row, column, text);
+    if (CellAction) CellAction(row, column);
+}
+
+void ListBox::RoutePointer(const QPoint& global)
+{
+    ListBox* found = nullptr;
+    for (QWidget* w = QApplication::widgetAt(global); w && !found; w = w->parentWidget())
+        found = dynamic_cast<ListBox*>(w);
+    if (sRouted && sRouted != found) sRouted->pointerLeft();
+    sRouted = found;
+    if (found) found->pointerAt(global);
+}
+
+void ListBox::pointerAt(const QPoint& global)
+{
+    mHover = true;
+    const QPoint at = mapFromGlobal(global);
+    if (MouseMove) MouseMove(at.x(), at.y());
+}
+
+void ListBox::pointerLeft()
+{
+    if (!mHover) return;
+    mHover = false;
+    if (MouseExit) MouseExit();
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* e)
+{
+    if (e->buttons() != Qt::NoButton || Canvas::MouseButtonHeld()) {
+        RoutePointer(e->globalPosition().toPoint());
+        // A list that follows the pointer itself drags rows out instead of selecting more.
+        if (MouseMove) return;
+    } else {
+        if (sRouted && sRouted != this) sRouted->pointerLeft();
+        sRouted = this;
+        pointerAt(e->globalPosition().toPoint());
+    }
+    QTableWidget::mouseMoveEvent(e);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTableWidget::mouseReleaseEvent(e);
+}
+
+void ListBox::leaveEvent(QEvent* e)
+{
+    if (sRouted == this) sRouted = nullptr;
+    pointerLeft();
+    QTableWidget::leaveEvent(e);
+}
+
+bool ListBox::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::Leave && !(QApplication::mouseButtons() != Qt::NoButton)) {
+        if (sRouted == this) sRouted = nullptr;
+        pointerLeft();
+    }
+    return QTableWidget::viewportEvent(e);
+}
+
+void ListBox::keyPressEvent(QKeyEvent* e)
+{
+    if (KeyDown && KeyDown(Key::From(*e))) {
+        e->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(e);
 }
 
 void ListBox::SetColumnCount(int n)
@@ -96,6 +298,8 @@ void ListBox::SetColumnWidths(const QString& spec)
         if (ok) used += w;
         else ++open;
     }
+    // A last column without a width takes what the others leave, also after a resize.
+    horizontalHeader()->setStretchLastSection(columnCount() > 0 && !parts.value(columnCount() - 1).trimmed().toInt());
     const int share = open > 0 ? std::max(0, (viewport()->width() - used) / open) : 0;
     for (int c = 0; c < columnCount(); ++c) {
         bool ok = false;
@@ -149,11 +353,16 @@ void ListBox::AddRow(const QStringList& cells)
     for (int c = 0; c < columnCount(); ++c) setItem(row, c, new QTableWidgetItem(cells.value(c)));
 }
 
-void ListBox::DeleteAllRows() { setRowCount(0); }
+void ListBox::DeleteAllRows()
+{
+    finishEdit(false);
+    setRowCount(0);
+}
 
 void ListBox::RemoveRow(int row)
 {
     if (row < 0 || row >= rowCount()) throw OutOfBoundsException(QStringLiteral("no such row"));
+    if (row == mEditRow) finishEdit(false);
     removeRow(row);
 }
 

@@ -95,11 +95,11 @@ TEST_F(Deletion, TheConfirmationClosesAfterOKAndStaysAfterCancel)
     makeCurrent(1, 1);
     confirmAnswer = DialogButton::Cancel;
     w().DeleteLastMessage();
-    EXPECT_TRUE(ConfirmDeleteWindow::Exists());
+    EXPECT_TRUE(confirmWindowExists());
     EXPECT_EQ(playerFile(), store(1)[0]);   // not even the player changed
     confirmAnswer = DialogButton::Action;
     w().DeleteLastMessage();
-    EXPECT_FALSE(ConfirmDeleteWindow::Exists());
+    EXPECT_FALSE(confirmWindowExists());
     EXPECT_EQ(rm::MessagesInChannel[1], 1);
 }
 

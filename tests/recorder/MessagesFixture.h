@@ -1,4 +1,7 @@
 #pragma once
+
+#include <QTimer>
+#include <memory>
 // The recorder over a real message store: short QuickTime messages in the test's
 // recordings folder, the sounds played read back from the trace, and the confirmation
 // answered as the test says.
@@ -35,6 +38,9 @@ protected:
     QString folder;
     QString trace;
     int confirmations = 0;
+    // Whether the deletion's confirmation dialog is there (shown or hidden).
+    static bool confirmWindowExists();
+    std::unique_ptr<QTimer> confirmAnswerer;   // answers the confirmation dialog as confirmAnswer says
     platform::DialogButton confirmAnswer = platform::DialogButton::Action;
     int stamp = 0;
 };

@@ -1,11 +1,13 @@
 #include "MessagesFixture.h"
 
+#include "manager/ConfirmDeleteWindow.h"
 #include "platform/Canvas.h"
 #include "platform/Keyboard.h"
 #include "platform/MovieFile.h"
 #include "recorder/window/ZBWindow.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -65,12 +67,31 @@ void Messages::SetUp()
         ++confirmations;
         return confirmAnswer;
     });
+    confirmAnswerer = std::make_unique<QTimer>();
+    QObject::connect(confirmAnswerer.get(), &QTimer::timeout, [this] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* c = dynamic_cast<ConfirmDeleteWindow*>(top); c && c->isVisible()) {
+                ++confirmations;
+                if (confirmAnswer == platform::DialogButton::Action) c->OK.Push();
+                else c->Cancel.Push();
+            }
+    });
+    confirmAnswerer->start(10);
     platform::Keyboard::OverrideHeldModifiers([] { return Qt::KeyboardModifiers(); });
     open(QStringLiteral("ZA2"));
 }
 
+bool Messages::confirmWindowExists()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (dynamic_cast<ConfirmDeleteWindow*>(top)) return true;
+    return false;
+}
+
 void Messages::TearDown()
 {
+    confirmAnswerer.reset();
     w().ZBQTPlayer.SetMovie(nullptr);
     w().KeepPlayingTimer.SetMode(platform::Timer::ModeOff);
     w().MessageTitleField.hide();

@@ -88,12 +88,7 @@ void ZBWindow::DeleteLastMessage()
             sound("Low");
             return;
         }
-        if (GlobalModule::ConfirmMessageDeletion == 1) {
-            ConfirmDeleteWindow& confirm = ConfirmDeleteWindow::Instance();
-            confirm.ShowModal();
-            if (!confirm.DeleteConfirmed) return;
-            confirm.Close();
-        }
+        if (GlobalModule::ConfirmMessageDeletion == 1 && !ConfirmDeleteWindow::Confirm()) return;
         ZBQTPlayer.SetMovie(nullptr);
         const QString name = rm::RecordingsArray(ch, n, 1);
         if (name.isEmpty()) {

@@ -1,0 +1,133 @@
+// The recording information sheet over real files of three sound formats, its formatting
+// rules, and the description that OK saves only after an edit.
+
+#include "ManagerFixture.h"
+
+#include "core/GlobalModule.h"
+#include "manager/GetInfoWindow.h"
+#include "platform/Windows.h"
+#include "recording/RecordingModule.h"
+
+#include <QCoreApplication>
+
+namespace RM = RecordingModule;
+using mgrfix::Manager;
+
+namespace {
+
+struct Format {
+    std::string name;
+    QString file;
+    QStringList options;
+    int channels, rate;
+    QString kind, bits, sampleRate, channelText, compression, volume;
+};
+
+class InfoFormats : public Manager, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(InfoFormats, ShowTheSoundAsTheFileHoldsIt)
+{
+    const Format& c = GetParam();
+    put(c.file, mgrfix::sound(c.options, 2.0, c.channels, c.rate));
+    load();
+    GlobalModule::Channel = 4;
+    RM::RecordingNumber = 1;
+    RM::ActivateRecording();
+    ASSERT_TRUE(RM::ActiveRecording) << boxes.join("\n").toStdString();
+    GetInfoWindow& w = platform::Implicit<GetInfoWindow>();
+    EXPECT_EQ(w.MMTitle.Text(), "Message 1");
+    EXPECT_EQ(w.MChannelNumber.Text(), "4");
+    EXPECT_EQ(w.MChannelName.Text(), "Channel 4");
+    EXPECT_EQ(w.MTime.Text(), "00:00:02");
+    EXPECT_EQ(w.MKind.Text(), c.kind);
+    EXPECT_EQ(w.MBitSize.Text(), c.bits);
+    EXPECT_EQ(w.MSampleRate.Text(), c.sampleRate);
+    EXPECT_EQ(w.MChannels.Text(), c.channelText);
+    EXPECT_EQ(w.MCompression.Text(), c.compression);
+    EXPECT_EQ(w.MVolume.Text(), c.volume);
+    EXPECT_FALSE(w.MPath.Text().endsWith("/"));
+    EXPECT_EQ(w.MPath.Text().remove(QChar(13)), RM::ActiveRecordingFile.NativePath());
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InfoFormats,
+    ::testing::Values(
+        Format{"MonoIma4At8kHz", "00420260101120000_.mov", {"-c:a", "adpcm_ima_qt", "-f", "mov"}, 1, 8000,
+               "QuickTime", "16 bits", "8 kHz", "Mono", "IMA4", "256"},
+        Format{"StereoPcmAt44k1", "00420260101120000_.mov", {"-c:a", "pcm_s16be", "-f", "mov"}, 2, 44100,
+               "QuickTime", "16 bits", "44.1 kHz", "Stereo", "TWOS", "256"},
+        Format{"WaveAt11k025", "00420260101120000_.wav", {"-c:a", "pcm_s16le", "-f", "wav"}, 1, 11025,
+               "WAV", "16 bits", "11.025 kHz", "Mono", "WAV", ""}),
+    mgrfix::caseName<Format>);
+
+TEST(InfoFormatting, SizesComeFromWholeKilobytes)
+{
+    EXPECT_EQ(GetInfoWindow::SizeText(999999), "999 KB");
+    EXPECT_EQ(GetInfoWindow::SizeText(1234567), "1.23 MB");
+    EXPECT_EQ(GetInfoWindow::SizeText(2500000), "2.5 MB");
+    EXPECT_EQ(GetInfoWindow::SizeText(1000999), "1 MB");
+    EXPECT_EQ(GetInfoWindow::SizeText(0), "0 KB");
+}
+
+TEST(InfoFormatting, PathsWrapAtSlashesAndNeverEndWithOne)
+{
+    EXPECT_EQ(GetInfoWindow::WrapPath("/home/a/x.mov", 40), "/home/a/x.mov");
+    // "/home/" is 6 characters; "recordings/" would make 17: at a limit of 17 it starts a line.
+    const QChar cr(13);
+    EXPECT_EQ(GetInfoWindow::WrapPath("/home/recordings/x.mov", 17),
+              QString("/home/") + cr + "recordings/" + cr + "x.mov");
+    EXPECT_EQ(GetInfoWindow::WrapPath("/home/recordings/x.mov", 18), "/home/recordings/" + QString(cr) + "x.mov");
+}
+
+TEST_F(Manager, DescriptionIsSavedOnlyAfterAnEdit)
+{
+    message(2, 1, "Keys");
+    load();
+    RM::SaveMessageDesc(2, 1, "first words");
+    GlobalModule::Channel = 2;
+    RM::RecordingNumber = 1;
+    RM::ActivateRecording();
+    {
+        GetInfoWindow& w = platform::Implicit<GetInfoWindow>();
+        EXPECT_EQ(w.DescriptionField.Text(), "first words");
+        EXPECT_FALSE(w.InfoChanged) << "a text set by the program is no edit";
+        w.CancelButton.Push();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    {
+        GetInfoWindow& w = platform::Implicit<GetInfoWindow>();
+        w.DescriptionField.SetText("cancelled words");
+        w.InfoChanged = true;
+        w.CancelButton.Push();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(RM::GetMessageDescription(RM::RecordingsArray(2, 1, 1)), "first words");
+    {
+        GetInfoWindow& w = platform::Implicit<GetInfoWindow>();
+        w.DescriptionField.SetText("second words");
+        w.InfoChanged = true;
+        w.OKButton.Push();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(RM::GetMessageDescription(RM::RecordingsArray(2, 1, 1)), "second words");
+    EXPECT_EQ(RM::RecordingsArray(2, 1, 3), "second words");
+}
+
+TEST_F(Manager, NoCurrentMessageLeavesTheLayoutTexts)
+{
+    load();
+    GlobalModule::Channel = 3;
+    RM::RecordingNumber = 0;
+    GetInfoWindow& w = platform::Implicit<GetInfoWindow>();
+    EXPECT_EQ(w.MMTitle.Text(), "MessageTitle");
+    EXPECT_EQ(w.MSize.Text(), "-");
+    EXPECT_EQ(w.DescriptionField.Text(), "");
+    EXPECT_EQ(w.windowTitle(), "Recording Information");
+    EXPECT_EQ(w.GeneralInfoText.Text(), "Message Title:\rChannel Number:\rChannel Name:\rDuration:\rSize:\rDate Created:\rWhere:");
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
