@@ -1,6 +1,7 @@
 #include "recorder/window/ZBWindow.h"
 
 #include "core/GlobalModule.h"
+#include "menus/Menu.h"
 #include "platform/Application.h"
 #include "platform/Keyboard.h"
 #include "platform/Trace.h"
@@ -701,3 +702,6 @@ void ZBWindow::TimedRecordingTimer_Action()
     if (!RecordingModule::RecordingNow) RecordingModule::TimedRecording = false;
     TimedRecordingTimer.SetMode(platform::Timer::ModeOff);
 }
+
+// A contextual click that no canvas takes opens the menu bar's menus at the pointer.
+void ZBWindow::ShowMenusAt(QPoint globalPos) { Menus::PopUpAllMenusAt(globalPos); }
