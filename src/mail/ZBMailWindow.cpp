@@ -288,6 +288,7 @@ void ZBMailWindow::SendviaSMTPSocket()
     for (const QString& r : recipients()) mail->AddRecipient(r);
 
     const platform::FolderItem file = RecordingsFolder.Child(ActiveRecordingFile.Name());
+    CommitPendingVolume();
     ActiveRecording.reset();
     ActiveRecordingFile = platform::FolderItem();
     Calls().ReleasePlayerMovie();

@@ -88,11 +88,7 @@ WindowCalls defaults()
     c.ToggleControls = [](const QString& s) { recorder().ToggleControls(s); };
     c.ToggleSlider = [](const QString& s) { recorder().ToggleSlider(s); };
     c.SlideAreaVisible = [] { return !recorder().SlideArea.isHidden(); };
-    // The slide bar may have stopped the meter for a while: Display Input Volume stays on.
-    c.VolumeLevelTimerMode = [] {
-        return RecordingModule::MessagesDisplayInputVolume ? platform::Timer::ModeMultiple
-                                                           : recorder().VolumeLevelTimer.Mode();
-    };
+    c.VolumeLevelTimerMode = [] { return recorder().VolumeLevelTimer.Mode(); };
     c.SetVolumeLevelTimerMode = [](int m) { recorder().VolumeLevelTimer.SetMode(m); };
     c.SetPlayerLooping = [](bool on) { recorder().ZBQTPlayer.SetLooping(on); };
     c.ShowRecordButtonPressed = [] {
