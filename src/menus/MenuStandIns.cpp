@@ -4,6 +4,8 @@
 #include "menus/MenuCalls.h"
 
 #include "core/GlobalModule.h"
+#include "import/SyncHelpWindow.h"
+#include "import/SyncModule.h"
 #include "platform/Shell.h"
 #include "platform/Timer.h"
 #include "platform/Windows.h"
@@ -31,12 +33,10 @@ void GetInfoWindowShow() {}
 void AboutWindowShow() {}
 void QuickStartWindowShow() {}
 void ZembroltHelpWindowShow() {}
-void SyncHelpWindowShow() {}
 void CoolFeaturesWindowShow() {}
 void FAQWindowShow() {}
 void ReadMeWindowShow() {}
 void UpdateWindowShowModal() {}
-void SyncModuleSync() {}
 // The voice stickies' windows.
 int StickyWindowCount() { return 0; }
 QString StickyWindowTitle(int) { return {}; }
@@ -131,12 +131,12 @@ WindowCalls defaults()
     c.ShowAboutWindow = AboutWindowShow;
     c.ShowQuickStartWindow = QuickStartWindowShow;
     c.ShowZembroltHelpWindow = ZembroltHelpWindowShow;
-    c.ShowSyncHelpWindow = SyncHelpWindowShow;
+    c.ShowSyncHelpWindow = [] { platform::Implicit<SyncHelpWindow>().Show(); };
     c.ShowCoolFeaturesWindow = CoolFeaturesWindowShow;
     c.ShowFAQWindow = FAQWindowShow;
     c.ShowReadMeWindow = ReadMeWindowShow;
     c.ShowUpdateWindowModal = UpdateWindowShowModal;
-    c.Sync = SyncModuleSync;
+    c.Sync = SyncModule::Sync;
     c.WindowCount = [] { return int(platform::Windows::FrontToBack().size()); };
     c.ShowURL = [](const QString& url) { platform::Shell::OpenInDefaultApplication(url); };
 

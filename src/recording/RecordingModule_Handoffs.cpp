@@ -98,12 +98,35 @@ void SendToiTunes()
     }
 }
 
+namespace {
+// Whether the launcher finds an editor: looked for once per run, in the background.
+enum class EditorLook { NotYet, Looking, Found, None };
+EditorLook editorLook = EditorLook::NotYet;
+}  // namespace
+
 bool RecordingEditorAvailable()
 {
-    const platform::FolderItem editor(editorPath());
-    if (editor.IsNil() || !editor.Exists()) return false;
-    return platform::Shell::Execute(editor.NativePath(), {QStringLiteral("--check")}, nullptr, CheckTimeoutMs) == 0;
+    // Asked each time a menu is built: the answer never waits for the launcher.
+    if (editorLook == EditorLook::NotYet) {
+        const platform::FolderItem editor(editorPath());
+        if (editor.IsNil() || !editor.Exists()) {
+            editorLook = EditorLook::None;
+        } else {
+            editorLook = EditorLook::Looking;
+            platform::Shell::ExecuteInBackground(editor.NativePath(), {QStringLiteral("--check")}, CheckTimeoutMs,
+                                                 [](int code) { editorLook = code == 0 ? EditorLook::Found : EditorLook::None; });
+        }
+    }
+    return editorLook == EditorLook::Found;
 }
+
+bool RecordingEditorLookDone()
+{
+    RecordingEditorAvailable();
+    return editorLook == EditorLook::Found || editorLook == EditorLook::None;
+}
+
+void LookForRecordingEditorAgain() { editorLook = EditorLook::NotYet; }
 
 void SendToEditor()
 {

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "platform/Application.h"
+#include "platform/MenuItem.h"
 #include "recording/RecordingModule.h"
 #include "support/TestEnv.h"
 
@@ -374,7 +375,10 @@ TEST_F(Recorder, APressOutsideTheDisplaysStartsADragThatStopsBelowTheMenuBar)
             EXPECT_EQ(QPoint(GlobalModule::InX, GlobalModule::InY), QPoint(0, 0));
         }
     }
-    // Modifier and contextual presses never drag (the press goes through the window system).
+    // Modifier and contextual presses never drag (the press goes through the window system);
+    // a contextual one opens the menu bar's menus at the pointer.
+    QList<QPoint> popUps;
+    platform::MenuBar::SetPopUpHook([&](const QPoint& at) { popUps << at; });
     for (auto [button, modifiers] : {std::pair{Qt::LeftButton, Qt::ControlModifier}, {Qt::LeftButton, Qt::AltModifier},
                                      {Qt::RightButton, Qt::NoModifier}}) {
         GlobalModule::InX = -7;
@@ -382,6 +386,9 @@ TEST_F(Recorder, APressOutsideTheDisplaysStartsADragThatStopsBelowTheMenuBar)
         QTest::mouseRelease(&w(), button, modifiers, QPoint(6, 6));
         EXPECT_EQ(GlobalModule::InX, -7);
     }
+    platform::MenuBar::SetPopUpHook({});
+    EXPECT_EQ(popUps, QList<QPoint>({w().mapToGlobal(QPoint(6, 6)), w().mapToGlobal(QPoint(6, 6))}))
+        << "the Ctrl-click and the right click";
 
     w().move(100, 100);
     ASSERT_TRUE(w().Event_MouseDown(30, 50));

@@ -1,6 +1,7 @@
 #include "recorder/window/ZBWindow.h"
 
 #include "core/GlobalModule.h"
+#include "menus/Menu.h"
 #include "platform/Application.h"
 #include "platform/Keyboard.h"
 #include "platform/Trace.h"
@@ -777,3 +778,6 @@ void ZBWindow::ZBQTPlayer_Stop()
     if (EQTimer.Mode() != platform::Timer::ModeOff) EQTimer.SetMode(platform::Timer::ModeOff);
     if (SliderTimer.Mode() != platform::Timer::ModeOff) SliderTimer.SetMode(platform::Timer::ModeOff);
 }
+
+// A contextual click that no canvas takes opens the menu bar's menus at the pointer.
+void ZBWindow::ShowMenusAt(QPoint globalPos) { Menus::PopUpAllMenusAt(globalPos); }

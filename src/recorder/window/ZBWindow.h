@@ -184,7 +184,7 @@ public:
     void OpenAtMenu();
     void InitTransparency() {}
     // The menu bar as a pop-up, for a contextual click that no control took.
-    void ShowMenusAt(QPoint globalPos) { (void)globalPos; }
+    void ShowMenusAt(QPoint globalPos);
 
     // The colour of a knob template's pixel in knob picture `step` (0..7): the display colour
     // for black and for grey levels up to 189 + step, the edit colour for the other tones;
