@@ -6,9 +6,9 @@
 //
 // Its two events run on the event loop. PlayEvent runs inside Play, before the first
 // sample reaches the output, so that a rate or position set in it applies from the
-// start; every Play starts at rate 1.0. StopEvent runs inside Stop (and so when the player is emptied), and when a movie that
-// does not loop reaches its end (or its start, backwards); a player that was not playing
-// raises none. Play while playing starts again from the position without a Stop event.
+// start; every Play starts at rate 1.0. StopEvent runs inside Stop (and so when the
+// player is emptied), and when a movie that does not loop reaches its end (or its start,
+// backwards); a player that was not playing raises none. Play while playing starts again from the position without a Stop event.
 
 #include "platform/MovieFile.h"
 
