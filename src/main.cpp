@@ -1,5 +1,6 @@
 #include "core/App.h"
 #include "core/FileTypes.h"
+#include "menus/Menu.h"
 #include "platform/Application.h"
 #include "platform/Sound.h"
 #include "platform/Windows.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
 
     App theApp;
     app->SetEvents(&theApp);
+    Menus::Build(theApp);
     const int status = app->Run();
     // The quit sequence has stopped the recording, closed the sound input and saved the
     // settings.

@@ -34,11 +34,14 @@ App::App()
     OpenSteps = {
         {"ZembroltAlreadyRunning", [this] {
              if (ZembroltAlreadyRunning()) {
-                 // Another copy runs: the alert, and this one ends without any other step.
+                 // Another copy runs: it shows its recorder; the alert, and this one ends
+                 // without any other step.
+                 MacOSModule::TellRunningCopy();
                  platform::Sound::BeepAndWait(1000);
                  if (auto* a = platform::Application::Instance()) a->QuitWithoutClose(0);
                  throw platform::QuitSignal();
              }
+             MacOSModule::ListenForAnotherLaunch();
          }},
         {"LoadErrorMessages", [] {
              LocalizationModule::LoadErrorMessages();
@@ -183,8 +186,6 @@ void App::Event_Activate()
         showRecorder();
     }
 }
-
-void App::Event_EnableMenuItems() {}
 
 bool App::Event_UnhandledException(const platform::RuntimeException& error)
 {

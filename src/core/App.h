@@ -35,6 +35,13 @@ public:
     // "-R" in either case (letters inside a path never count).
     static bool WantsLaunchRecording(const QStringList& commandLine);
 
+    // The menu handlers, defined with the menus.
+#define ZB_MENU_HANDLER(name) bool name##_Action();
+#define ZB_MENU_HANDLER_INDEXED(name) bool name##_Action(int index);
+#include "menus/App_MenuHandlers.inc"
+#undef ZB_MENU_HANDLER
+#undef ZB_MENU_HANDLER_INDEXED
+
     std::unique_ptr<AppTrayItem> mAppTrayItem;
     bool sysTrayClicked = false;
     std::unique_ptr<platform::NamedMutex> mMutex;

@@ -5,6 +5,7 @@
 
 #include "core/GlobalModule.h"
 #include "menus/MacOSModule.h"
+#include "menus/Menu.h"
 #include "platform/CaptureRecovery.h"
 #include "platform/MessageDialog.h"
 #include "platform/MovieFile.h"
@@ -343,6 +344,7 @@ void StopRecording()
         TimedRecordingDuration = 0;
         TimedRecording = false;
         MacOSModule::InitCocoaMenu();
+        Menus::RequestUpdate();
 
         const int err = GlobalModule::curError;
         const int ch = GlobalModule::Channel;

@@ -1,0 +1,169 @@
+// The defaults of the menus' calls: the real operations where they exist, and empty
+// stand-ins for the windows and recorder operations that are not built yet.
+
+#include "menus/MenuCalls.h"
+
+#include "core/GlobalModule.h"
+#include "platform/Shell.h"
+#include "platform/Timer.h"
+#include "platform/Windows.h"
+#include "recorder/window/ZBWindow.h"
+#include "recording/RecordingModule.h"
+#include "stickies/StickyModule.h"
+
+namespace Menus {
+
+namespace {
+ZBWindow& recorder() { return platform::Implicit<ZBWindow>(); }
+}  // namespace
+
+namespace StandIn {
+// Windows not built yet: each does nothing until its window puts its operation in place.
+void MgrWindowShow() {}
+void MgrWindowClose() {}
+int MgrWindowSelectedRow() { return -1; }
+void PaletteWindowShow() {}
+void PaletteWindowClose() {}
+void DeleteWindowShow() {}
+void TimedRecordingWindowShow() {}
+void GetInfoWindowShow() {}
+void PreferencesWindowShow() {}
+void AboutWindowShow() {}
+void QuickStartWindowShow() {}
+void ZembroltHelpWindowShow() {}
+void SyncHelpWindowShow() {}
+void CoolFeaturesWindowShow() {}
+void FAQWindowShow() {}
+void ReadMeWindowShow() {}
+void UpdateWindowShowModal() {}
+void SyncModuleSync() {}
+// The voice stickies' windows.
+int StickyWindowCount() { return 0; }
+QString StickyWindowTitle(int) { return {}; }
+int StickyActivePosition() { return -1; }
+bool StickyWindowPlaying(int) { return false; }
+void StickyWindowStop(int) {}
+void StickyWindowPlay(int) {}
+void StickyActiveColor(int) {}
+void StickyWindowVisible(int, bool) {}
+void StickiesArrange(const QString&) {}
+void StickiesPlayAllNotes(bool) {}
+// Until the recorder's ClickTimer knows which button to put back: the Record button
+// shows its normal picture again after the timer's period.
+void RecorderClickTimer()
+{
+    static platform::Timer clickTimer(100);
+    clickTimer.Action = [] {
+        ZBWindow& w = recorder();
+        w.Blit(w.RecordButton, 4, 1);
+    };
+    clickTimer.SetMode(platform::Timer::ModeSingle);
+}
+}  // namespace StandIn
+
+namespace {
+
+// In-place titling on the recorder's title field: the current title, all of it selected.
+void startTitling()
+{
+    ZBWindow& w = recorder();
+    w.MessageCanvas.hide();
+    const int n = RecordingModule::RecordingNumber;
+    const QString title = n >= 0 && n <= RecordingModule::RecordingsArray.Ubound(2)
+                              ? RecordingModule::RecordingsArray(GlobalModule::Channel, n, 2)
+                              : QString();
+    w.MessageTitleField.SetText(title);
+    w.MessageTitleField.SetSelection(0, int(title.size()));
+    w.MessageTitleField.show();
+    w.MessageTitleField.SetFocus();
+}
+
+void endTitling()
+{
+    ZBWindow& w = recorder();
+    RecordingModule::SetMessageTitle(w.MessageTitleField.Text());
+    w.MessageTitleField.hide();
+    w.MessageCanvas.show();
+}
+
+WindowCalls defaults()
+{
+    using namespace StandIn;
+    WindowCalls c;
+    c.PlayMessage = RecordingModule::PlayMessage;
+    c.RecorderVisible = [] { return recorder().isVisible(); };
+    c.SetRecorderVisible = [](bool v) { recorder().setVisible(v); };
+    c.ForwardMessage = [] { recorder().ForwardMessage(); };
+    c.RewindMessage = [] { recorder().RewindMessage(); };
+    c.channelIncrement = [] { recorder().channelIncrement(); };
+    c.channelDecrement = [] { recorder().channelDecrement(); };
+    c.DeleteLastMessage = [] { recorder().DeleteLastMessage(); };
+    c.ToggleControls = [](const QString& s) { recorder().ToggleControls(s); };
+    c.ToggleSlider = [](const QString& s) { recorder().ToggleSlider(s); };
+    c.SlideAreaVisible = [] { return !recorder().SlideArea.isHidden(); };
+    c.VolumeLevelTimerMode = [] { return recorder().VolumeLevelTimer.Mode(); };
+    c.SetVolumeLevelTimerMode = [](int m) { recorder().VolumeLevelTimer.SetMode(m); };
+    c.SetPlayerLooping = [](bool on) { recorder().ZBQTPlayer.SetLooping(on); };
+    c.ShowRecordButtonPressed = [] {
+        ZBWindow& w = recorder();
+        w.Blit(w.RecordButton, 4, 3);
+    };
+    c.StartClickTimer = RecorderClickTimer;
+    c.TitleFieldVisible = [] { return !recorder().MessageTitleField.isHidden(); };
+    c.StartTitling = startTitling;
+    c.EndTitling = endTitling;
+
+    c.ShowManager = MgrWindowShow;
+    c.CloseManager = MgrWindowClose;
+    c.ManagerSelectedRow = MgrWindowSelectedRow;
+    c.ManagerChannel = [] { return GlobalModule::Channel; };
+    c.ManagerReminderFile = [](int row) {
+        if (row < 0 || row >= RecordingModule::RemindersArray.size()) return QString();
+        const QStringList f = RecordingModule::ReminderFields(RecordingModule::RemindersArray[row]);
+        return f.size() > 2 ? f[2] : QString();
+    };
+    c.ShowPalette = PaletteWindowShow;
+    c.ClosePalette = PaletteWindowClose;
+    c.ShowDeleteWindow = DeleteWindowShow;
+    c.ShowTimedRecordingWindow = TimedRecordingWindowShow;
+    c.ShowGetInfoWindow = GetInfoWindowShow;
+    c.ShowPreferencesWindow = PreferencesWindowShow;
+    c.ShowAboutWindow = AboutWindowShow;
+    c.ShowQuickStartWindow = QuickStartWindowShow;
+    c.ShowZembroltHelpWindow = ZembroltHelpWindowShow;
+    c.ShowSyncHelpWindow = SyncHelpWindowShow;
+    c.ShowCoolFeaturesWindow = CoolFeaturesWindowShow;
+    c.ShowFAQWindow = FAQWindowShow;
+    c.ShowReadMeWindow = ReadMeWindowShow;
+    c.ShowUpdateWindowModal = UpdateWindowShowModal;
+    c.Sync = SyncModuleSync;
+    c.WindowCount = [] { return int(platform::Windows::FrontToBack().size()); };
+    c.ShowURL = [](const QString& url) { platform::Shell::OpenInDefaultApplication(url); };
+
+    c.StickyCount = StickyWindowCount;
+    c.StickyTitle = StickyWindowTitle;
+    c.ActiveStickyPosition = StickyActivePosition;
+    c.StickyPlaying = StickyWindowPlaying;
+    c.StopSticky = StickyWindowStop;
+    c.PlaySticky = StickyWindowPlay;
+    c.SetActiveStickyColor = StickyActiveColor;
+    c.SetStickyVisible = StickyWindowVisible;
+    c.ArrangeStickies = StickiesArrange;
+    c.MakeSticky = [] { StickyModule::MakeSticky(platform::FolderItem()); };
+    c.SetPlayAllNotes = StickiesPlayAllNotes;
+    return c;
+}
+
+}  // namespace
+
+WindowCalls& Calls()
+{
+    static WindowCalls c = defaults();
+    return c;
+}
+
+void ResetCalls() { Calls() = defaults(); }
+
+int CentredLeft(int screenWidth, int windowWidth) { return int(screenWidth / 2.0 - windowWidth / 2.0); }
+
+}  // namespace Menus

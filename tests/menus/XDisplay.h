@@ -1,0 +1,37 @@
+#pragma once
+// Driving the real program on the test environment's X display with xdotool.
+
+#include "support/TestEnv.h"
+
+#include <QProcess>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace xdisplay {
+
+// An X server of this test's own, so that focus and grabs are not shared with tests
+// running beside it. DISPLAY points to it while it lives.
+class PrivateDisplay {
+public:
+    PrivateDisplay();
+    ~PrivateDisplay();
+    bool ok() const { return !mName.isEmpty(); }
+    QString name() const { return mName; }
+
+private:
+    QProcess mServer;
+    QString mName;
+};
+
+// xdotool's output, empty when it failed.
+QString xdotool(const QStringList& args);
+bool waitUntil(const std::function<bool()>& done, int ms = 10000);
+QSize sizeOf(const QString& window);
+// The program started on the private display with the xcb platform.
+void onDisplay(zbtest::Program& p);
+int count(const zbtest::Program& p, const QString& kind, const QString& field);
+
+}  // namespace xdisplay
