@@ -1,6 +1,8 @@
 #include "platform/StyledTextField.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSaveFile>
@@ -308,8 +310,16 @@ bool StyledTextField::LoadStyledFile(const QString& path, QString* text, QString
     return true;
 }
 
+void StyledTextField::CopySelection()
+{
+    if (textCursor().hasSelection()) QGuiApplication::clipboard()->setText(SelText());
+}
+
+QString StyledTextField::ClipboardText() { return QGuiApplication::clipboard()->text(); }
+
 void StyledTextField::focusInEvent(QFocusEvent* e)
 {
+    mFocusReason = e->reason();
     QTextEdit::focusInEvent(e);
     if (GotFocus) GotFocus();
 }

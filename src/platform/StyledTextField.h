@@ -76,6 +76,12 @@ public:
     static bool LoadStyledFile(const QString& path, QString* text, QString* styleData);
 
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
+    // Why the field last got the focus.
+    Qt::FocusReason LastFocusReason() const { return mFocusReason; }
+
+    // The clipboard: the selection copied, and the clipboard's text.
+    void CopySelection();
+    static QString ClipboardText();
 
     std::function<void()> TextChange;
     std::function<void()> GotFocus;
@@ -100,6 +106,7 @@ private:
     double mPoints = 12;
     QColor mColor = Qt::black;
     QColor mBack = Qt::white;
+    Qt::FocusReason mFocusReason = Qt::OtherFocusReason;
 };
 
 }  // namespace platform

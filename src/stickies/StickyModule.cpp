@@ -1,6 +1,8 @@
 #include "stickies/StickyModule.h"
 
 #include "core/GlobalModule.h"
+#include "menus/Menu.h"
+#include "platform/Fonts.h"
 #include "platform/MovieFile.h"
 #include "platform/RuntimeException.h"
 #include "platform/Sound.h"
@@ -153,7 +155,24 @@ void InitStickyGlobals()
     StickyWidth = 200;
 }
 
-void InitializeStickyMenus() {}
+void InitializeStickyMenus()
+{
+    static bool filled = false;
+    if (filled) return;
+    filled = true;
+    const QStringList fonts = platform::Fonts::InstalledFamilies();
+    for (int i = 0; i < fonts.size(); ++i) {
+        platform::MenuItem* m = i == 0 ? &Menus::Item(QStringLiteral("StickiesFontFont"), 0)
+                                       : Menu::Instance().NewMember(QStringLiteral("StickiesFontFont"));
+        if (m) m->SetText(fonts[i]);
+    }
+    const QStringList sizes = QStringLiteral("8,9,10,11,12,14,16,18,22,24,28,32,36,48,72").split(QLatin1Char(','));
+    for (int i = 0; i < sizes.size(); ++i) {
+        platform::MenuItem* m = i == 0 ? &Menus::Item(QStringLiteral("StickiesFormatSizeSize"), 0)
+                                       : Menu::Instance().NewMember(QStringLiteral("StickiesFormatSizeSize"));
+        if (m) m->SetText(sizes[i]);
+    }
+}
 
 void MakeSticky(const platform::FolderItem& f)
 {

@@ -4,6 +4,7 @@
 #include "stickies/StickyWindow.h"
 
 #include "core/GlobalModule.h"
+#include "menus/Menu.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
 #include "platform/Windows.h"
@@ -37,8 +38,22 @@ StickyWindow::StickyWindow()
     StickyEditField.setParent(this);
     StickyEditField.SetBackColor(QColor(255, 255, 128));
     StickyEditField.SetDefaultStyle(QStringLiteral("Arial"), 12, QColor(25, 25, 25));
-    StickyEditField.setContextMenuPolicy(Qt::NoContextMenu);
     StickyEditField.TextChange = [this] { noteChanged(); };
+    StickyEditField.KeyDown = [this](QKeyEvent* e) { return noteKeyDown(e); };
+    StickyEditField.GotFocus = [this] {
+        // The focus a pop-up menu or a dialog gives back starts no new typing record.
+        if (mKeepFocusSnapshot || StickyEditField.LastFocusReason() == Qt::PopupFocusReason) return;
+        BeforeImageText = StickyEditField.Text();
+        BeforeImageStyleData = StickyEditField.StyleData();
+    };
+    StickyEditField.TextArrives = [this](const QString& text) {
+        recordUndo(QStringLiteral("Paste"));
+        StickyEditField.ReplaceSelection(text);
+        return true;
+    };
+    StickyEditField.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&StickyEditField, &QWidget::customContextMenuRequested, this,
+                     [this](const QPoint& at) { noteContextMenu(StickyEditField.mapToGlobal(at)); });
 
     StickyTitleField.Place(13, 2, 147, 23);
     StickyTitleField.SetLimitText(24);
@@ -49,25 +64,16 @@ StickyWindow::StickyWindow()
     StickyTitleField.Editor()->setPalette(p);
     StickyTitleField.AcceptsCharacter = [](QChar c) { return RecordingModule::IsValidTitle(QString(c)); };
     StickyTitleField.Refused = [](const QString&) { playSound("Low"); };
-    StickyTitleField.KeyDown = [this](const platform::Key& k) {
-        if (k.Code != 13 && k.Code != 3) return false;
-        const QString t = StickyTitleField.Text();
-        if (t.isEmpty()) {
-            platform::Sound::Beep();
-            return true;
-        }
-        StickyTitle = t;
-        StickyTitleField.hide();
-        StickyModule::InsertByTitle(this, t);
-        update();
-        return true;
-    };
+    StickyTitleField.KeyDown = [this](const platform::Key& k) { return titleKeyDown(k); };
     StickyTitleField.hide();
 
     StickyPlayer.PlayEvent = [this] { StickyPlayer_Play(); };
     StickyPlayer.StopEvent = [this] { StickyPlayer_Stop(); };
     IdleTimer.Action = [this] { IdleTimer_Action(); };
     mGoodStyle = StickyEditField.StyleData();
+    for (int i = 0; i < 11; ++i) UndoBuffer << QString();
+    AddMenuHandlers();
+    Menus::AttachTo(this);
 }
 
 StickyWindow::~StickyWindow()
@@ -204,9 +210,10 @@ void StickyWindow::Event_Close()
 
 void StickyWindow::StartTitleEditing()
 {
-    StickyTitleField.SetText(StickyTitle);
+    UndoBuffer[1] = QStringLiteral("Title");
+    SetUndoBuffer();
+    StickyTitleField.SetSelection(0, int(StickyTitleField.Text().size()));
     StickyTitleField.show();
-    StickyTitleField.SelectAll();
     StickyTitleField.SetFocus();
 }
 

@@ -80,6 +80,31 @@ public:
     // A movie sticky's record must fit one user-data text.
     bool RecordFits() const;
 
+    // ---- Editing: the menus' commands on this sticky, its one-level undo, find
+    void AddMenuHandlers();
+    void Event_EnableMenuItems();
+    void SetUndoBuffer();
+    void UndoRedo();
+    bool FindText(const QString& find);
+    // The search from a 1-based position (0 and 1: the note's start); beep when not found.
+    bool FindFrom(const QString& find, int position, bool beepWhenNotFound = true);
+    bool Expanded() const { return Height() > MinHeight() + 1; }
+
+    void EditUndo_Action() { UndoRedo(); }
+    void EditRedo_Action() { UndoRedo(); }
+    void EditCut_Action();
+    void EditCopy_Action();
+    void EditPaste_Action();
+    void EditClear_Action();
+    void EditSelectAll_Action();
+    void EditFindFind_Action();
+    void EditFindNext_Action();
+    void StickiesStyle_Action(const QString& style);   // "Plain", "Bold", "Italic", "Underline"
+    void StickiesFontFont_Action(int index);
+    void StickiesFormatSizeSize_Action(int index);
+    void StickiesFormatTextColor_Action();
+    void StickiesTitleSticky_Action();
+
 protected:
     bool Event_MouseDown(int x, int y) override;
     void Event_MouseDrag(int x, int y) override;
@@ -94,6 +119,13 @@ protected:
 
 private:
     void noteChanged();
+    // Writes the label and takes the snapshot: the state before a change.
+    void recordUndo(const QString& label);
+    bool noteKeyDown(QKeyEvent* e);
+    bool titleKeyDown(const platform::Key& k);
+    void commitTitle();
+    void noteContextMenu(const QPoint& screenPos);
+    bool mKeepFocusSnapshot = false;
     bool isMovie() const;
     platform::FolderItem recordingFile() const;
     // The note as it was after its last accepted change.
