@@ -229,9 +229,12 @@ void StickyWindow::noteChanged()
         StickyEditField.SetTextAndStyle(mGoodText, mGoodStyle);
         StickyEditField.SetSelection(std::min<int>(mGoodCursor, int(mGoodText.size())), 0);
         mRestoring = false;
+        if (mPriorUndoValid) UndoBuffer = mPriorUndo;
+        mPriorUndoValid = false;
         playSound("Low");
         return;
     }
+    mPriorUndoValid = false;
     mGoodText = text;
     mGoodStyle = style;
     mGoodCursor = StickyEditField.SelStart() + StickyEditField.SelLength();

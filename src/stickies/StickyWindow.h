@@ -126,6 +126,10 @@ private:
     void commitTitle();
     void noteContextMenu(const QPoint& screenPos);
     bool mKeepFocusSnapshot = false;
+    // The undo record as it was before the change being made: a change taken back takes
+    // its record back too.
+    QStringList mPriorUndo;
+    bool mPriorUndoValid = false;
     bool isMovie() const;
     platform::FolderItem recordingFile() const;
     // The note as it was after its last accepted change.

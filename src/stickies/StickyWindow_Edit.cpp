@@ -32,12 +32,15 @@ QList<platform::MenuItem*> members(const QString& arrayName)
 // The right-click menu of a note: the Edit items, then the format and title items.
 struct PopUpEntry {
     const char* name;   // the menu item it stands for; nullptr for a separator
+    int index = -1;     // a member of a control array
 };
 const PopUpEntry kNoteMenu[] = {{"EditUndo"},   {"EditRedo"},      {nullptr},        {"EditCut"},
                                 {"EditCopy"},   {"EditPaste"},     {"EditClear"},    {nullptr},
                                 {"EditSelectAll"}, {nullptr},      {"StickiesStyleBold"}, {"StickiesStyleItalic"},
                                 {"StickiesStyleUnderline"}, {"StickiesStylePlain"}, {"StickiesFormatTextColor"},
-                                {nullptr},      {"StickiesTitleSticky"}};
+                                {nullptr}, {"StickiesColorMenu", 0}, {"StickiesColorMenu", 1}, {"StickiesColorMenu", 2},
+                                {"StickiesColorMenu", 3}, {"StickiesColorMenu", 4}, {"StickiesColorMenu", 5},
+                                {nullptr},      {"StickiesTitleSticky"}, {nullptr}, {"EditFindFind"}, {"EditFindNext"}};
 
 }  // namespace
 
@@ -142,6 +145,8 @@ void StickyWindow::SetUndoBuffer()
 
 void StickyWindow::recordUndo(const QString& label)
 {
+    mPriorUndo = UndoBuffer;
+    mPriorUndoValid = true;
     UndoBuffer[1] = label;
     SetUndoBuffer();
 }
@@ -309,6 +314,8 @@ bool StickyWindow::noteKeyDown(QKeyEvent* e)
     default: break;
     }
     const StickyWindow* active = StickyModule::ActiveSticky();
+    mPriorUndo = UndoBuffer;
+    mPriorUndoValid = true;
     UndoBuffer[1] = QStringLiteral("Typing");
     UndoBuffer[2] = active ? active->windowTitle() : QString();
     UndoBuffer[3] = QString::number(StickyEditField.SelStart());
@@ -355,14 +362,20 @@ void StickyWindow::noteContextMenu(const QPoint& screenPos)
     QList<platform::MenuItem*> items;
     for (const PopUpEntry& e : kNoteMenu) {
         if (!e.name) {
-            texts << QStringLiteral("-");
-            items << nullptr;
+            if (!texts.isEmpty() && texts.last() != QLatin1String("-")) {
+                texts << QStringLiteral("-");
+                items << nullptr;
+            }
             continue;
         }
-        platform::MenuItem& m = item(QString::fromLatin1(e.name));
+        platform::MenuItem& m = e.index < 0 ? item(QString::fromLatin1(e.name)) : Menus::Item(QString::fromLatin1(e.name), e.index);
         if (!m.Enabled()) continue;
         texts << m.Text();
         items << &m;
+    }
+    if (!texts.isEmpty() && texts.last() == QLatin1String("-")) {
+        texts.removeLast();
+        items.removeLast();
     }
     mKeepFocusSnapshot = true;
     const QString chosen = platform::MenuPopUp::Show(texts, screenPos);

@@ -6,9 +6,11 @@
 #include "menus/Menu.h"
 #include "platform/ColorDialog.h"
 #include "platform/Fonts.h"
+#include "platform/MenuPopUp.h"
 #include "recording/RecordingModule.h"
 #include "stickies/FindWindow.h"
 
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include <map>
@@ -345,6 +347,46 @@ TEST_F(Edit, FindNextSearchesTheActiveStickyWithTheFindWindowsText)
     a->EditFindNext_Action();
     EXPECT_EQ(b->FindTextPosition, 13);
     EXPECT_EQ(a->FindTextPosition, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Edit, TextArrivingOutsideTypingGoesThroughPasteAndItsRules)
+{
+    StickyWindow* w = open("Ime", "abc");
+    w->StickyEditField.SetSelection(3, 0);
+    QInputMethodEvent e;
+    e.setCommitString(" de");
+    QCoreApplication::sendEvent(&w->StickyEditField, &e);
+    EXPECT_EQ(w->StickyEditField.Text(), "abc de");
+    EXPECT_EQ(w->UndoBuffer[1], "Paste");
+    QInputMethodEvent bad;
+    bad.setCommitString("^!*");
+    QCoreApplication::sendEvent(&w->StickyEditField, &bad);
+    EXPECT_EQ(w->StickyEditField.Text(), "abc de");
+    w->UndoRedo();
+    EXPECT_EQ(w->StickyEditField.Text(), "abc");
+}
+
+TEST_F(Edit, TheNotesRightClickMenuOffersTheEnabledItemsAndRunsTheChosenOne)
+{
+    StickyWindow* w = open("Menu", "right here");
+    w->StickyEditField.SetSelection(0, 5);
+    QStringList offered;
+    platform::MenuPopUp::SetChooser([&](const QStringList& texts, const QPoint&) {
+        offered = texts;
+        return QStringLiteral("Cut");
+    });
+    w->StickyEditField.customContextMenuRequested(QPoint(10, 10));
+    platform::MenuPopUp::SetChooser({});
+    EXPECT_TRUE(offered.contains("Copy"));
+    EXPECT_TRUE(offered.contains("Title Sticky"));
+    EXPECT_TRUE(offered.contains("Yellow"));
+    EXPECT_FALSE(offered.contains("Undo"));
+    EXPECT_EQ(w->StickyEditField.Text(), " here");
+    EXPECT_EQ(w->UndoBuffer[1], "Cut");
 }
 
 }  // namespace
