@@ -117,17 +117,9 @@ QList<StyleRun> StyledTextField::Runs() const
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             if (!frag.isValid()) continue;
-            const QTextCharFormat f = frag.charFormat();
-            StyleRun r;
+            StyleRun r = styleOf(frag.charFormat());
             r.start = frag.position();
             r.length = frag.length();
-            const QStringList families = f.fontFamilies().toStringList();
-            r.family = families.isEmpty() ? mFamily : families.first();
-            r.size = f.fontPointSize() > 0 ? f.fontPointSize() : mPoints;
-            r.bold = f.fontWeight() >= QFont::Bold;
-            r.italic = f.fontItalic();
-            r.underline = f.fontUnderline();
-            r.color = f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : mColor;
             if (!runs.isEmpty()) {
                 StyleRun& last = runs.last();
                 StyleRun probe = r;
@@ -259,6 +251,11 @@ StyleRun StyledTextField::SelStyle() const
         at.setPosition(c.selectionStart() + 1);
         f = at.charFormat();
     }
+    return styleOf(f);
+}
+
+StyleRun StyledTextField::styleOf(const QTextCharFormat& f) const
+{
     StyleRun r;
     const QStringList families = f.fontFamilies().toStringList();
     r.family = families.isEmpty() ? mFamily : families.first();

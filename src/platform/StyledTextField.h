@@ -102,6 +102,7 @@ protected:
 private:
     void mergeOnSelection(const std::function<void(QTextCharFormat&)>& change);
     QTextCharFormat defaultFormat() const;
+    StyleRun styleOf(const QTextCharFormat& f) const;
     QString mFamily = QStringLiteral("Arial");
     double mPoints = 12;
     QColor mColor = Qt::black;

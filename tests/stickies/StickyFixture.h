@@ -17,6 +17,9 @@
 namespace stickyfix {
 
 enum class Sample { Mov, Caf };
+// The movie user data a sticky stores itself in, and its text in a file ("" for none).
+inline const QByteArray kInfo = QByteArray("\xA9") + "inf";
+QString infoOf(const QString& path);
 QByteArray sample(Sample kind);
 
 // How many times a project sound (or "Alert") has played, waiting up to a few seconds

@@ -2,6 +2,7 @@
 
 #include "core/GlobalModule.h"
 #include "platform/MessageDialog.h"
+#include "platform/MovieFile.h"
 #include "platform/Windows.h"
 #include "recording/RecordingModule.h"
 #include "texts/LocalizationModule.h"
@@ -46,6 +47,12 @@ int soundsPlayed(const QString& name, int atLeast)
         QThread::msleep(20);
     } while (t.elapsed() < 3000);
     return count;
+}
+
+QString infoOf(const QString& path)
+{
+    const auto m = platform::MovieFile::Open(path);
+    return m ? m->GetUserDataText(kInfo, 1) : QString();
 }
 
 bool decodes(const QString& path)

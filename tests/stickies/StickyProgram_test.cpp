@@ -18,12 +18,6 @@ namespace {
 
 class StickyProgram : public StickyTest {};
 
-QString infoOf(const QString& path)
-{
-    const auto m = platform::MovieFile::Open(path);
-    return m ? m->GetUserDataText(QByteArray("\xA9") + "inf", 1) : QString();
-}
-
 TEST_F(StickyProgram, CtrlZInANoteRunsTheStickysUndo)
 {
     ZB_REQUIRE(zbtest::needXvfb());

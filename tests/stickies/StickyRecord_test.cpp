@@ -14,15 +14,9 @@ using namespace stickyfix;
 
 namespace {
 
-const QByteArray kInfo = QByteArray("\xA9") + "inf";
-
 class Record : public StickyTest {
 protected:
-    QString info(const QString& name)
-    {
-        const auto m = platform::MovieFile::Open(path(name));
-        return m ? m->GetUserDataText(kInfo, 1) : QString();
-    }
+    QString info(const QString& name) { return infoOf(path(name)); }
     void setInfo(const QString& name, const QString& text)
     {
         const auto m = platform::MovieFile::Open(path(name));

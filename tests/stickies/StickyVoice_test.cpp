@@ -19,8 +19,6 @@ using namespace stickyfix;
 
 namespace {
 
-const QByteArray kInfo = QByteArray("\xA9") + "inf";
-
 class Voice : public StickyTest {
 protected:
     void SetUp() override
