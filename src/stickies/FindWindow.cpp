@@ -48,7 +48,7 @@ FindWindow::FindWindow()
     ReplaceAllButton.Place(266, 77, 105, 20);
     for (QWidget* w : std::initializer_list<QWidget*>{&StaticText1, &FindEditField, &ReplaceEditField, &ActiveNoteRadio,
                                                        &AllNotesRadio, &FindButton, &ReplaceButton, &ReplaceAllButton})
-        w->setFont(platform::Fonts::Make(arial, 12, false, false, platform::Fonts::Unit::Points));
+        w->setFont(platform::Fonts::Make(arial, 12));
     ActiveNoteRadio.SetValue(true);
     FindButton.SetDefault(true);
     FindButton.SetEnabled(false);

@@ -42,7 +42,11 @@ StickyWindow::StickyWindow()
     StickyEditField.KeyDown = [this](QKeyEvent* e) { return noteKeyDown(e); };
     StickyEditField.GotFocus = [this] {
         // The focus a pop-up menu or a dialog gives back starts no new typing record.
-        if (mKeepFocusSnapshot || StickyEditField.LastFocusReason() == Qt::PopupFocusReason) return;
+        if (mKeepFocusSnapshot) {
+            mKeepFocusSnapshot = false;
+            return;
+        }
+        if (StickyEditField.LastFocusReason() == Qt::PopupFocusReason) return;
         BeforeImageText = StickyEditField.Text();
         BeforeImageStyleData = StickyEditField.StyleData();
     };

@@ -125,6 +125,7 @@ private:
     bool titleKeyDown(const platform::Key& k);
     void commitTitle();
     void noteContextMenu(const QPoint& screenPos);
+    // Set while a dialog or menu of ours has the focus, until the note gets it back.
     bool mKeepFocusSnapshot = false;
     // The undo record as it was before the change being made: a change taken back takes
     // its record back too.

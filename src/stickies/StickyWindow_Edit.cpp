@@ -229,7 +229,6 @@ void StickyWindow::StickiesFormatTextColor_Action()
     active->mKeepFocusSnapshot = true;
     const platform::ColorDialog::Choice c =
         platform::ColorDialog::SelectColor(QStringLiteral("Select a Color"), active->StickyEditField.SelStyle().color);
-    active->mKeepFocusSnapshot = false;
     // A cancelled dialog changes nothing, the undo record included.
     if (!c.confirmed) return;
     active->recordUndo(QStringLiteral("Text Color"));
@@ -285,6 +284,8 @@ bool StickyWindow::FindFrom(const QString& find, int position, bool beepWhenNotF
 
 bool StickyWindow::noteKeyDown(QKeyEvent* e)
 {
+    // The field kept the focus: the focus the dialog or menu gives back is not awaited.
+    mKeepFocusSnapshot = false;
     // The box's own editing shortcuts run the sticky's commands and their undo.
     if (e->modifiers() & Qt::ControlModifier) {
         const auto run = [this](const char* name, void (StickyWindow::*f)()) {
@@ -379,7 +380,6 @@ void StickyWindow::noteContextMenu(const QPoint& screenPos)
     }
     mKeepFocusSnapshot = true;
     const QString chosen = platform::MenuPopUp::Show(texts, screenPos);
-    mKeepFocusSnapshot = false;
     for (int i = 0; i < texts.size(); ++i)
         if (items[i] && texts[i] == chosen) {
             Menu::Instance().Choose(*items[i]);

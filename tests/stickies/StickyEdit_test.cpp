@@ -390,3 +390,21 @@ TEST_F(Edit, TheNotesRightClickMenuOffersTheEnabledItemsAndRunsTheChosenOne)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Edit, FindOpensTheFindWindowAtTop80CentredAcrossTheScreen)
+{
+    StickyWindow* w = open("F", "text");
+    w->EditFindFind_Action();
+    FindWindow& f = FindWindow::Instance();
+    EXPECT_EQ(f.windowTitle(), "Find and Replace");
+    EXPECT_EQ(f.size(), QSize(396, 120));
+    EXPECT_EQ(f.pos(), QPoint(442, 80));
+    EXPECT_TRUE(f.ActiveNoteRadio.Value());
+    EXPECT_FALSE(f.FindButton.Enabled());
+    EXPECT_FALSE(f.ReplaceButton.Enabled());
+    EXPECT_EQ(StickyModule::ActiveSticky(), w);
+}
+
+}  // namespace

@@ -140,6 +140,27 @@ TEST_F(Voice, AMissingRecordingToPlayIsReportedWithItsName)
     EXPECT_EQ(w->Backdrop, StickyWindow::HeaderOff());
 }
 
+TEST_F(Voice, PlayAllPlaysTheStickiesOneAfterAnotherInTitleOrder)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    QStringList order;
+    for (const char* n : {"00S20090307140501_Cherry.mov", "00S20090307140502_apple.mov", "00S20090307140503_Banana.mov"}) {
+        putSample(n);
+        StickyWindow* w = restore(n);
+        const auto play = w->StickyPlayer.PlayEvent;
+        w->StickyPlayer.PlayEvent = [&order, w, play] {
+            order << w->StickyTitle;
+            play();
+        };
+    }
+    // What Stickies > Play All Stickies does.
+    StickyModule::PlayAllNotes = true;
+    StickyModule::PlayAt(0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !StickyModule::PlayAllNotes; }, 10000));
+    EXPECT_EQ(order, (QStringList{"apple", "Banana", "Cherry"}));
+    for (StickyWindow* w : StickyModule::StickyWindowArray) EXPECT_EQ(w->Backdrop, StickyWindow::HeaderOff());
+}
+
 TEST_F(Voice, ASigtermStoresEveryOpenStickyWithItsRecording)
 {
     putSample("00S20090307140509_Kept.mov");
