@@ -3,6 +3,7 @@
 // and with the movie already loaded), and the CPU the player uses while it plays.
 // Run by `make bench` inside the test environment (PulseAudio with a null sink).
 
+#include "PlayerBench.h"
 #include "platform/MoviePlayer.h"
 
 #include <QCoreApplication>
@@ -17,23 +18,9 @@
 #include <sys/resource.h>
 #include <vector>
 
+using namespace playerbench;
+
 namespace {
-
-// Runs the event loop for a while, sleeping between events (as the program does).
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitFirstSample(platform::MoviePlayer& p, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (p.FirstSampleLatencyMs() < 0 && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    return p.FirstSampleLatencyMs() >= 0;
-}
 
 double cpuSeconds()
 {
@@ -42,11 +29,6 @@ double cpuSeconds()
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 }  // namespace
 

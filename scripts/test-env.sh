@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the environment the tests need (a throw-away home, a private PulseAudio server
-# with a null sink and a 440 Hz sine source, a D-Bus session with an unlocked keyring,
+# with a null sink and 440 Hz sine sources, a D-Bus session with an unlocked keyring,
 # an Xvfb display), runs the given command inside it, and stops everything afterwards.
 #   scripts/test-env.sh COMMAND [ARGS...]
 set -euo pipefail
@@ -27,9 +27,14 @@ unset LC_ALL LC_MESSAGES LANGUAGE DISPLAY WAYLAND_DISPLAY
 export LANG=C.UTF-8
 export ZB_TEST_TMP="$root"
 
-# PulseAudio: a null sink to play into, a sine source to record from. The sine is played
-# into a sink of its own and offered as a real source (not a monitor); module-sine-source
-# would deliver its samples in two-second lumps, unlike any microphone.
+# PulseAudio: a null sink to play into, and sources to record from:
+# - zb_sine, the default input: a 440 Hz tone played into a sink of its own, whose monitor
+#   is offered as a real source (not a monitor). It delivers in the fragments its client
+#   asks for, as a microphone does; nothing else listens to it.
+# - zb_sine_blocks, a source of another kind, that hands its samples over in two-second
+#   blocks whatever its clients ask (module-sine-source).
+# - zb_voice, made as zb_sine is, silent unless a test plays into its sink zb_voice_out.
+# - zb_still, an input that gives no sample at all (suspended).
 mkdir -p "$XDG_RUNTIME_DIR/pulse"
 pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes --disallow-exit \
     --disallow-module-loading=no --log-target=file:"$root/pulse.log" \
@@ -37,25 +42,30 @@ pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes --disallow-
     --load="module-null-sink sink_name=zb_null" \
     --load="module-null-sink sink_name=zb_tone_out rate=44100 channels=1" \
     --load="module-sine sink=zb_tone_out frequency=440" \
-    --load="module-remap-source master=zb_tone_out.monitor source_name=zb_sine channels=1" 2>>"$root/pulse.log" || true
+    --load="module-remap-source master=zb_tone_out.monitor source_name=zb_sine channels=1" \
+    --load="module-sine-source source_name=zb_sine_blocks rate=44100 frequency=440" \
+    --load="module-null-sink sink_name=zb_voice_out rate=44100 channels=1" \
+    --load="module-remap-source master=zb_voice_out.monitor source_name=zb_voice channels=1" \
+    --load="module-null-source source_name=zb_still rate=44100 channels=1" 2>>"$root/pulse.log" || true
 export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 if pactl info >/dev/null 2>&1; then
     cp "$XDG_RUNTIME_DIR/pulse/pid" "$root/pulse.pid" 2>/dev/null || true
     pactl set-default-sink zb_null
     pactl set-default-source zb_sine
-    # A listener that keeps the sine's chain at a short latency from the start, as a live
-    # microphone runs; without it the first client waits out the sink's two-second blocks.
-    parec --latency-msec=20 -d zb_sine >/dev/null 2>&1 &
-    pids+=("$!")
-    # An idle null sink sleeps for its 2 s default latency before it notices a new stream;
-    # a silent stream that never ends keeps it awake at a low latency, as a real device is.
-    pacat -p --raw --latency-msec=20 --format=s16le --rate=44100 --channels=1 \
-        --device=zb_null --client-name=zb_keepalive /dev/zero >/dev/null 2>&1 &
-    pids+=("$!")
+    pactl suspend-source zb_still 1
+    # An idle null sink renders two seconds ahead and sleeps, and notices a new stream only
+    # then; a silent stream that never ends keeps it awake at a low latency, as a real
+    # device is. This plays into the sinks only: no client but the one tested listens to
+    # an input.
+    for sink in zb_null zb_tone_out zb_voice_out; do
+        pacat -p --raw --latency-msec=20 --format=s16le --rate=44100 --channels=1 \
+            --device=$sink --client-name=zb_keepalive /dev/zero >/dev/null 2>&1 &
+        pids+=("$!")
+    done
     for _ in $(seq 40); do
-        lat=$(pactl list sinks | sed -n 's/.*Latency: \([0-9]*\) usec.*/\1/p' | head -n1)
-        [ -n "$lat" ] && [ "$lat" -lt 200000 ] && break
+        awake=$(pactl list sinks | sed -n 's/.*Latency: \([0-9]*\) usec.*/\1/p' | awk '$1 < 200000' | wc -l)
+        [ "$awake" -ge 3 ] && break
         sleep 0.1
     done
 else

@@ -103,6 +103,8 @@ App::~App()
 
 App* App::Instance() { return gApp; }
 
+QString App::ShortVersion() { return QStringLiteral(ZB_SHORT_VERSION); }
+
 App::Step* App::FindStep(const char* name)
 {
     for (auto* list : {&OpenSteps, &CloseSteps})

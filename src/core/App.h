@@ -18,6 +18,8 @@ public:
     ~App() override;
 
     static App* Instance();
+    // The application's short version text, from the project's declared version.
+    static QString ShortVersion();
 
     void Event_Open() override;
     void Event_Close() override;

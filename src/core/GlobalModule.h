@@ -55,6 +55,7 @@ inline int MaxRecording = 0;
 inline platform::FolderItem QTPrefsFile;
 inline bool AutoUpdate = false;
 inline QString ProductURL;
+inline QString PlayerURL;   // the free movie player's download page, named in voice e-mails
 inline QString ProductContact;
 inline QString ProductSupport;
 

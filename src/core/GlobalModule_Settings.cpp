@@ -18,6 +18,8 @@ namespace {
 const QString kProductURL = QStringLiteral("www.zembrolt.example");
 const QString kProductContact = QStringLiteral("contact@zembrolt.example");
 const QString kProductSupport = QStringLiteral("https://www.zembrolt.example/feedback");
+// The download page of a free player for QuickTime movies, named in voice e-mails.
+const QString kPlayerURL = QStringLiteral("https://www.videolan.org/vlc/");
 
 void group2()
 {
@@ -28,6 +30,7 @@ void group2()
     ProductContact = kProductContact;
     ProductSupport = kProductSupport;
     ProductURL = kProductURL;
+    PlayerURL = kPlayerURL;
     Channel = 1;
     ChannelNaming = 1;
     ChannelName[11] = QStringLiteral("iP Recordings");

@@ -4,11 +4,15 @@
 #include "menus/MenuCalls.h"
 
 #include "core/GlobalModule.h"
+#include "import/SyncHelpWindow.h"
+#include "import/SyncModule.h"
 #include "platform/Shell.h"
 #include "platform/Timer.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
+#include "preferences/PreferencesWindow.h"
 #include "recording/RecordingModule.h"
+#include "reminders/TimedRecordingWindow.h"
 #include "stickies/StickyModule.h"
 
 namespace Menus {
@@ -25,18 +29,14 @@ int MgrWindowSelectedRow() { return -1; }
 void PaletteWindowShow() {}
 void PaletteWindowClose() {}
 void DeleteWindowShow() {}
-void TimedRecordingWindowShow() {}
 void GetInfoWindowShow() {}
-void PreferencesWindowShow() {}
 void AboutWindowShow() {}
 void QuickStartWindowShow() {}
 void ZembroltHelpWindowShow() {}
-void SyncHelpWindowShow() {}
 void CoolFeaturesWindowShow() {}
 void FAQWindowShow() {}
 void ReadMeWindowShow() {}
 void UpdateWindowShowModal() {}
-void SyncModuleSync() {}
 // Until the recorder's ClickTimer knows which button to put back: the Record button
 // shows its normal picture again after the timer's period.
 void RecorderClickTimer()
@@ -114,18 +114,18 @@ WindowCalls defaults()
     c.ShowPalette = PaletteWindowShow;
     c.ClosePalette = PaletteWindowClose;
     c.ShowDeleteWindow = DeleteWindowShow;
-    c.ShowTimedRecordingWindow = TimedRecordingWindowShow;
+    c.ShowTimedRecordingWindow = TimedRecordingWindow::ShowDialog;
     c.ShowGetInfoWindow = GetInfoWindowShow;
-    c.ShowPreferencesWindow = PreferencesWindowShow;
+    c.ShowPreferencesWindow = PreferencesWindow::ShowFromMenu;
     c.ShowAboutWindow = AboutWindowShow;
     c.ShowQuickStartWindow = QuickStartWindowShow;
     c.ShowZembroltHelpWindow = ZembroltHelpWindowShow;
-    c.ShowSyncHelpWindow = SyncHelpWindowShow;
+    c.ShowSyncHelpWindow = [] { platform::Implicit<SyncHelpWindow>().Show(); };
     c.ShowCoolFeaturesWindow = CoolFeaturesWindowShow;
     c.ShowFAQWindow = FAQWindowShow;
     c.ShowReadMeWindow = ReadMeWindowShow;
     c.ShowUpdateWindowModal = UpdateWindowShowModal;
-    c.Sync = SyncModuleSync;
+    c.Sync = SyncModule::Sync;
     c.WindowCount = [] { return int(platform::Windows::FrontToBack().size()); };
     c.ShowURL = [](const QString& url) { platform::Shell::OpenInDefaultApplication(url); };
 

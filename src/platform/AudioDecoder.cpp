@@ -1,5 +1,7 @@
 #include "platform/AudioDecoder.h"
 
+#include "platform/MediaInput.h"
+
 #include <QFile>
 
 extern "C" {
@@ -36,9 +38,8 @@ using CodecPtr = std::unique_ptr<AVCodecContext, CodecCloser>;
 bool openInput(const QString& path, const QString& format, FormatPtr& fmt, int& stream, QString* error)
 {
     av_log_set_level(AV_LOG_FATAL);
-    const AVInputFormat* in = format.isEmpty() ? nullptr : av_find_input_format(format.toUtf8().constData());
     AVFormatContext* raw = nullptr;
-    int rc = avformat_open_input(&raw, QFile::encodeName(path).constData(), in, nullptr);
+    int rc = MediaInput::Open(&raw, path, format);
     if (rc < 0) {
         if (error) *error = QStringLiteral("Cannot read the sound file: ") + avError(rc);
         return false;

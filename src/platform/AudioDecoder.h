@@ -26,7 +26,8 @@ struct PcmBuffer {
 
 namespace AudioDecoder {
 
-// format: FFmpeg's demuxer name ("mov", "wav", "caf", "aiff"); empty lets FFmpeg probe.
+// format: the container kind ("mov", "wav", "caf", "aiff"); the file is read as that kind
+// only, never by what its content looks like.
 bool Probe(const QString& path, const QString& format, AudioInfo& info, QString* error = nullptr);
 bool Decode(const QString& path, const QString& format, PcmBuffer& out, QString* error = nullptr);
 

@@ -1,5 +1,6 @@
 #include "platform/BorderlessWindow.h"
 
+#include "platform/Application.h"
 #include "platform/Canvas.h"
 
 #include <QCloseEvent>
@@ -78,9 +79,17 @@ void BorderlessWindow::keyPressEvent(QKeyEvent* e)
     if (!handled) QWidget::keyPressEvent(e);
 }
 
+void BorderlessWindow::Close()
+{
+    mProgramClose = true;
+    close();
+    mProgramClose = false;
+}
+
 void BorderlessWindow::closeEvent(QCloseEvent* e)
 {
-    if (e->spontaneous()) {
+    const Application* app = Application::Instance();
+    if (!mProgramClose && !(app && app->Quitting())) {
         e->ignore();
         Event_CloseRequested();
         return;

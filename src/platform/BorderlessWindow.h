@@ -6,8 +6,9 @@
 // Open runs once, at the window's first use, before it is mapped: from the first call that
 // makes it visible, outside any event dispatch, so that a failure in it reaches that caller.
 // Showing and hiding the window from inside Open does not run it again.
-// Close runs when the program closes the window (as the application's quit does); a close
-// asked by the window manager runs CloseRequested instead, which hides the window.
+// Close runs when the program closes the window (Close, or any close while the application
+// quits); any other close, as the window manager asks for, runs CloseRequested instead,
+// which hides the window.
 
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
@@ -25,6 +26,8 @@ public:
     Picture Backdrop;
 
     bool Opened() const { return mOpened; }
+    // Closes the window for good (its Close event runs).
+    void Close();
     void setVisible(bool visible) override;
 
     // The pointer's window coordinates now, measured from where the window was last placed
@@ -63,6 +66,7 @@ protected:
 private:
     bool mOpened = false;
     bool mDragging = false;
+    bool mProgramClose = false;
     Qt::KeyboardModifiers mEventModifiers;
     int mEventKey = 0;
     bool mEventContextual = false;

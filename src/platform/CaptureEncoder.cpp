@@ -1,5 +1,8 @@
 #include "platform/CaptureEncoder.h"
 
+#include "platform/MediaInput.h"
+#include "platform/MovieFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -315,8 +318,23 @@ qint64 CaptureEncoder::BytesWritten() const { return d->sink.written; }
 int CaptureEncoder::MakeWhole(const QString& capture, const QString& movie, bool allowEmpty, qint64* packets)
 {
     if (packets) *packets = 0;
+    // Listing the fragments' samples in a header of their own moves no sound: fast, and
+    // it needs room only for the header.
+    qint64 listed = 0;
+    const int inPlace = MovieFile::MakeWholeInPlace(capture, &listed);
+    if (inPlace == 0) {
+        if (listed == 0 && !allowEmpty) return NoSamples;
+        if (::rename(QFile::encodeName(capture).constData(), QFile::encodeName(movie).constData()) != 0) return errno;
+        syncFolderOf(movie);
+        if (packets) *packets = listed;
+        return 0;
+    }
+    if (inPlace == MovieFile::NotAMovie) return NotAMovie;
+    if (inPlace != MovieFile::Unsupported) return inPlace;   // the capture is as it was
+
+    // Fragments of another form: FFmpeg copies the sound into a new movie.
     AVFormatContext* ic = nullptr;
-    if (const int e = avformat_open_input(&ic, QFile::encodeName(capture).constData(), nullptr, nullptr); e < 0) {
+    if (const int e = MediaInput::Open(&ic, capture, QStringLiteral("mov")); e < 0) {
         // Only bytes that are no movie mean "nothing recorded"; a file we cannot read now
         // (an I/O error, no access, no descriptors left) may still hold the recording.
         if (e == AVERROR_INVALIDDATA || e == AVERROR_EOF) return NotAMovie;

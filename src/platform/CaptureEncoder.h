@@ -2,7 +2,7 @@
 // Encodes captured PCM with FFmpeg into a fragmented QuickTime movie, written through our
 // own descriptor so that every write error keeps its errno and Sync can fdatasync it. A
 // fragmented file that is cut off anywhere still yields every fragment written before
-// the cut; MakeWhole turns it into an ordinary movie (moov after mdat).
+// the cut; MakeWhole turns it into an ordinary movie (moov after mdat) without copying it.
 
 #include <QString>
 
@@ -50,9 +50,12 @@ public:
 
     qint64 BytesWritten() const;
 
-    // Copies the sound of a (possibly cut-off) capture into a new ordinary movie at
-    // `movie`, replacing it atomically. NoSamples when the capture holds no sound; with
-    // allowEmpty a movie without samples is written all the same.
+    // Makes a (possibly cut-off) capture an ordinary movie and renames it to `movie`,
+    // replacing that atomically. The capture's samples are listed in a header of their own
+    // in place (MovieFile::MakeWholeInPlace): no sound is copied, and only the header needs
+    // room; a capture of another form is copied by FFmpeg. NoSamples when the capture holds
+    // no sound; with allowEmpty a movie without samples is made all the same. On any other
+    // failure the capture is left as it was (a fragmented movie that plays).
     static int MakeWhole(const QString& capture, const QString& movie, bool allowEmpty, qint64* packets = nullptr);
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/CaptureRecovery.h"
 
 #include "platform/CaptureEncoder.h"
+#include "platform/MovieFile.h"
 
 #include <QFile>
 
@@ -59,7 +60,14 @@ CaptureRecovery::Result CaptureRecovery::Recover(const FolderItem& folder)
             continue;
         }
         const FolderItem movie = MovieFileFor(item);
-        if (movie.IsNil() || !item.IsRegularFile()) continue;
+        if (movie.IsNil()) {
+            // A capture kept as the movie when the disk was full: made whole once there is room.
+            if (!name.startsWith(QLatin1Char('.')) && item.IsRegularFile() && MovieFile::LooksFragmented(item.NativePath()) &&
+                MovieFile::MakeWholeInPlace(item.NativePath()) == 0)
+                result.MadeWhole << name;
+            continue;
+        }
+        if (!item.IsRegularFile()) continue;
         if (RecoverOne(item)) result.Recovered << movie.Name();
         else result.Discarded << movie.Name();
     }

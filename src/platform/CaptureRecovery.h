@@ -3,7 +3,8 @@
 // (a hidden fragmented movie beside the movie it was meant to become). Recover makes each
 // one a whole movie under the movie's own name, or deletes it when it holds no sound.
 // The capture's name ends in ".capture", so nothing that lists movies takes it, and it
-// lives on the movie's own volume, never in a temporary folder.
+// lives on the movie's own volume, never in a temporary folder. A movie that was kept in
+// its fragments because the disk was full is made whole here too.
 
 #include "platform/FolderItem.h"
 
@@ -21,6 +22,7 @@ public:
     struct Result {
         QStringList Recovered;   // movie names made whole
         QStringList Discarded;   // movie names whose capture held no sound
+        QStringList MadeWhole;   // movies kept in fragments (a full disk) made whole now
     };
     // Works through every leftover capture of the folder.
     static Result Recover(const FolderItem& folder);

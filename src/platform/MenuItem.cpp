@@ -429,9 +429,23 @@ void MenuBar::carryShortcuts(QWidget* window)
     });
 }
 
+namespace {
+std::function<void(const QPoint&)>& popUpHook()
+{
+    static std::function<void(const QPoint&)> hook;
+    return hook;
+}
+}  // namespace
+
+void MenuBar::SetPopUpHook(std::function<void(const QPoint&)> hook) { popUpHook() = std::move(hook); }
+
 void MenuBar::PopUpAt(const QPoint& screenPos)
 {
     Update();
+    if (popUpHook()) {
+        popUpHook()(screenPos);
+        return;
+    }
     mMenu->exec(screenPos);
 }
 

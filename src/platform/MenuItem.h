@@ -150,6 +150,8 @@ public:
     // The menus as one pop-up at a screen point (a contextual click); returns at once in
     // tests that inject a chooser.
     void PopUpAt(const QPoint& screenPos);
+    // Tests: receives the pop-up's position in place of the modal menu; empty restores it.
+    static void SetPopUpHook(std::function<void(const QPoint&)> hook);
 
 private:
     friend class MenuItem;

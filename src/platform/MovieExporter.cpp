@@ -1,6 +1,6 @@
 #include "platform/MovieExporter.h"
 
-#include "platform/AudioDecoder.h"
+#include "platform/AudioStream.h"
 #include "platform/FolderItem.h"
 
 #include <QApplication>
@@ -56,10 +56,11 @@ bool MovieExporter::ConvertMovieToFile(const MovieFile& movie, const QString& pa
     };
     if (mSubtype.isEmpty()) return fail(ParamErr, QStringLiteral("The exporter is not open."));
     static const char* const formats[] = {"mov", "wav", "caf", "aiff"};
-    PcmBuffer pcm;
     QString why;
-    if (!AudioDecoder::Decode(movie.Path(), QString::fromLatin1(formats[int(movie.FileKind())]), pcm, &why))
-        return fail(AVERROR_INVALIDDATA, why);
+    // Decoded block by block as the export goes: memory stays the same whatever the length.
+    const auto sound = AudioStream::Open(movie.Path(), QString::fromLatin1(formats[int(movie.FileKind())]), movie.Duration(), &why);
+    if (!sound) return fail(AVERROR_INVALIDDATA, why);
+    const int sourceChannels = sound->Channels(), sourceRate = sound->SampleRate();
 
     const bool aac = mSubtype == QLatin1String("mpg4");
     const QString part = path + QStringLiteral(".part");
@@ -100,9 +101,9 @@ bool MovieExporter::ConvertMovieToFile(const MovieFile& movie, const QString& pa
     // Resample to the requested rate and channels.
     SwrContext* swr = nullptr;
     AVChannelLayout inLayout = {};
-    av_channel_layout_default(&inLayout, pcm.channels);
+    av_channel_layout_default(&inLayout, sourceChannels);
     rc = swr_alloc_set_opts2(&swr, &enc->ch_layout, enc->sample_fmt, mSampleRate, &inLayout, AV_SAMPLE_FMT_FLT,
-                             pcm.sampleRate, 0, nullptr);
+                             sourceRate, 0, nullptr);
     av_channel_layout_uninit(&inLayout);
     std::unique_ptr<SwrContext, void (*)(SwrContext*)> swrGuard(swr, [](SwrContext* c) { swr_free(&c); });
     if (rc < 0 || (rc = swr_init(swr)) < 0) {
@@ -148,16 +149,27 @@ bool MovieExporter::ConvertMovieToFile(const MovieFile& movie, const QString& pa
     };
 
     std::unique_ptr<QProgressDialog> dialog;
-    if (Progress && pcm.duration() > LongExportSeconds && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (Progress && double(sound->Frames()) / sourceRate > LongExportSeconds &&
+        qobject_cast<QApplication*>(QCoreApplication::instance())) {
         dialog = std::make_unique<QProgressDialog>(QStringLiteral("Exporting..."), QStringLiteral("Cancel"), 0, 1000);
         dialog->setMinimumDuration(500);
     }
-    const qint64 total = pcm.frames();
-    const qint64 chunk = 32768;
+    const qint64 total = sound->Frames();
+    const qint64 chunk = AudioStream::BlockFrames;
     rc = 0;
     bool cancelled = false;
     for (qint64 at = 0; rc >= 0; at += chunk) {
-        const int n = int(std::max<qint64>(0, std::min(chunk, total - at)));   // 0: the resampler's tail
+        int n = int(std::max<qint64>(0, std::min(chunk, total - at)));   // 0: the resampler's tail
+        AudioStream::Block block;
+        if (n > 0) {
+            sound->SetHead(double(at), true);
+            block = sound->WaitForBlock(at / chunk, 30000);
+            if (!block) {
+                rc = AVERROR_INVALIDDATA;
+                break;
+            }
+            n = std::min<int>(n, int(block->size() / size_t(sourceChannels)));
+        }
         const int outMax = swr_get_out_samples(swr, n);
         uint8_t* planes[8] = {};
         std::vector<std::vector<uint8_t>> store(static_cast<size_t>(mChannels));
@@ -167,7 +179,7 @@ bool MovieExporter::ConvertMovieToFile(const MovieFile& movie, const QString& pa
             store[size_t(c)].resize(size_t(outMax) * bps * (planar ? 1 : mChannels) + 64);
             planes[c] = store[size_t(c)].data();
         }
-        const uint8_t* in = n > 0 ? reinterpret_cast<const uint8_t*>(pcm.samples.data() + at * pcm.channels) : nullptr;
+        const uint8_t* in = n > 0 ? reinterpret_cast<const uint8_t*>(block->data()) : nullptr;
         const int got = swr_convert(swr, planes, outMax, n > 0 ? &in : nullptr, n);   // n 0: flush
         if (got < 0) {
             rc = got;

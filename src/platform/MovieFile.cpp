@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstring>
 #include <iconv.h>
@@ -26,7 +27,7 @@ const QByteArray ToneType = QByteArrayLiteral("tone");   // our track-level treb
 
 bool isContainer(const QByteArray& t)
 {
-    static const char* const kinds[] = {"moov", "trak", "mdia", "minf", "stbl", "udta", "edts", "dinf"};
+    static const char* const kinds[] = {"moov", "trak", "mdia", "minf", "stbl", "udta", "edts", "dinf", "mvex", "moof", "traf"};
     return std::any_of(std::begin(kinds), std::end(kinds), [&](const char* k) { return t == k; });
 }
 
@@ -383,9 +384,467 @@ bool placeMoov(QFile& f, const std::vector<TopAtom>& top, const QByteArray& byte
     return true;
 }
 
+// ---- Fragmented movies: the samples are listed by movie fragments (moof) after a header
+// (moov with mvex) that lists none. Captures are written so; MakeWholeInPlace lists them in
+// a header of their own at the end, without moving a byte of sound.
+
+constexpr qint64 MaxMoofSize = 4 * 1024 * 1024;
+
+// One run of samples (a trun): size and duration per sample, or one for all when the
+// lists are empty.
+struct Chunk {
+    qint64 offset = 0;
+    quint32 count = 0;
+    quint32 size = 0, duration = 0;
+    std::vector<quint32> sizes;
+    std::vector<quint32> durations;
+    quint32 sizeAt(quint32 i) const { return sizes.empty() ? size : sizes[i]; }
+    quint32 durationAt(quint32 i) const { return durations.empty() ? duration : durations[i]; }
+};
+
+struct TrackDefaults {
+    quint32 duration = 0, size = 0;
+};
+
+struct Fragments {
+    std::map<quint32, std::vector<Chunk>> chunks;   // by track ID
+    std::vector<qint64> moofs;                      // offsets of the fragments read
+    qint64 keepTo = 0;                              // end of the last whole fragment
+};
+
+std::map<quint32, TrackDefaults> trexDefaults(const MovieFile::Atom& moov)
+{
+    std::map<quint32, TrackDefaults> out;
+    if (const auto* mvex = child(moov, "mvex"))
+        for (const auto& a : mvex->children)
+            if (a.type == "trex" && a.data.size() >= 24) out[be32(a.data, 4)] = {be32(a.data, 12), be32(a.data, 16)};
+    return out;
+}
+
+// One fragment: its samples, checked to lie inside the file. False when it is damaged.
+bool readFragment(const MovieFile::Atom& moof, qint64 moofAt, qint64 fileLen, const std::map<quint32, TrackDefaults>& trex,
+                  Fragments& out)
+{
+    std::map<quint32, std::vector<Chunk>> found;
+    for (const auto& traf : moof.children) {
+        if (traf.type != "traf") continue;
+        const auto* tfhd = child(traf, "tfhd");
+        if (!tfhd || tfhd->data.size() < 8) return false;
+        const QByteArray& h = tfhd->data;
+        const quint32 flags = be32(h, 0) & 0xFFFFFF;
+        const quint32 id = be32(h, 4);
+        const auto defaults = trex.find(id);
+        if (defaults == trex.end()) return false;
+        qint64 at = 8;
+        qint64 base = moofAt;
+        auto field32 = [&](quint32 flag, quint32 fallback) {
+            if (!(flags & flag)) return fallback;
+            const quint32 v = be32(h, at);
+            at += 4;
+            return v;
+        };
+        if (flags & 0x1) {
+            if (h.size() < at + 8) return false;
+            base = qint64(be64(h, at));
+            at += 8;
+        }
+        field32(0x2, 0);   // sample description index
+        const quint32 defDuration = field32(0x8, defaults->second.duration);
+        const quint32 defSize = field32(0x10, defaults->second.size);
+        if (h.size() < at) return false;
+        qint64 next = base;
+        for (const auto& trun : traf.children) {
+            if (trun.type != "trun") continue;
+            const QByteArray& r = trun.data;
+            if (r.size() < 8) return false;
+            const quint32 tf = be32(r, 0) & 0xFFFFFF;
+            const quint32 count = be32(r, 4);
+            qint64 p = 8;
+            if (tf & 0x1) {
+                next = base + qint32(be32(r, p));
+                p += 4;
+            }
+            if (tf & 0x4) p += 4;   // first sample flags
+            const int per = 4 * (((tf & 0x100) != 0) + ((tf & 0x200) != 0) + ((tf & 0x400) != 0) + ((tf & 0x800) != 0));
+            if (qint64(count) * per > r.size() - p) return false;
+            Chunk c;
+            c.offset = next;
+            c.count = count;
+            c.size = defSize;
+            c.duration = defDuration;
+            qint64 bytes = qint64(count) * defSize;
+            if (per > 0) {
+                bytes = 0;
+                if (tf & 0x100) c.durations.reserve(count);
+                if (tf & 0x200) c.sizes.reserve(count);
+                for (quint32 i = 0; i < count; ++i) {
+                    quint32 s = defSize;
+                    if (tf & 0x100) { c.durations.push_back(be32(r, p)); p += 4; }
+                    if (tf & 0x200) { s = be32(r, p); c.sizes.push_back(s); p += 4; }
+                    if (tf & 0x400) p += 4;
+                    if (tf & 0x800) p += 4;
+                    bytes += s;
+                }
+            }
+            if (next < 0 || next + bytes > fileLen) return false;
+            next += bytes;
+            if (count > 0) found[id].push_back(std::move(c));
+        }
+    }
+    for (auto& [id, list] : found)
+        for (auto& c : list) out.chunks[id].push_back(std::move(c));
+    out.moofs.push_back(moofAt);
+    return true;
+}
+
+// Reads the fragments after the first header, up to the first damaged or cut-off one.
+void readFragments(QFile& f, const std::vector<TopAtom>& top, size_t firstMoov, const MovieFile::Atom& moov, Fragments& out)
+{
+    const auto trex = trexDefaults(moov);
+    out.keepTo = top[firstMoov].offset + top[firstMoov].size;
+    for (size_t i = firstMoov + 1; i < top.size(); ++i) {
+        const TopAtom& a = top[i];
+        if (a.truncated) return;
+        if (a.type == "moof") {
+            if (a.size > MaxMoofSize) return;
+            f.seek(a.offset);
+            const QByteArray bytes = f.read(a.size);
+            MovieFile::Atom root;
+            if (bytes.size() != a.size || !parseChildren(bytes, 0, bytes.size(), root, nullptr, 0) || root.children.size() != 1)
+                return;
+            if (!readFragment(root.children[0], a.offset, f.size(), trex, out)) return;
+        } else if (a.type == "moov") {
+            return;   // the header of an earlier, interrupted conversion
+        }
+        out.keepTo = a.offset + a.size;
+    }
+}
+
+template <typename T>
+void appendBE(QByteArray& d, T v)
+{
+    char b[sizeof(T)];
+    qToBigEndian(v, b);
+    d.append(b, sizeof(T));
+}
+
+MovieFile::Atom leaf(const char* type, QByteArray data)
+{
+    MovieFile::Atom a;
+    a.type = type;
+    a.data = std::move(data);
+    return a;
+}
+
+void setDuration(MovieFile::Atom* a, int v0At, int v1At, quint64 duration)
+{
+    if (!a || a->data.isEmpty()) return;
+    if (a->data[0] == 1) {
+        if (a->data.size() >= v1At + 8) qToBigEndian(duration, a->data.data() + v1At);
+    } else if (a->data.size() >= v0At + 4) {
+        qToBigEndian(quint32(std::min<quint64>(duration, 0xFFFFFFFFu)), a->data.data() + v0At);
+    }
+}
+
+quint32 timescale(const MovieFile::Atom* a)
+{
+    if (!a || a->data.isEmpty()) return 0;
+    return be32(a->data, a->data[0] == 1 ? 20 : 12);
+}
+
+// Sound of fixed packets (IMA 4:1 and the like, a version-1 description) is listed the
+// QuickTime way, one entry per frame of sound: readers then take it chunk by chunk instead
+// of holding an index entry for every packet. Empty when the samples are of another form.
+std::vector<Chunk> asFrames(const MovieFile::Atom& stbl, const std::vector<Chunk>& chunks)
+{
+    const auto* stsd = child(stbl, "stsd");
+    if (!stsd || chunks.empty() || stsd->data.size() < 8 + 52 || be16(stsd->data, 8 + 16) != 1) return {};
+    const quint32 perPacket = be32(stsd->data, 8 + 36);
+    if (perPacket <= 1) return {};
+    const quint32 size = chunks[0].size;
+    quint64 frames = 0;
+    for (const Chunk& c : chunks) {
+        if (!c.sizes.empty() || !c.durations.empty() || c.size != size || c.duration != perPacket) return {};
+        frames += quint64(c.count) * perPacket;
+    }
+    if (frames > 0xFFFFFFFFu) return {};
+    std::vector<Chunk> out;
+    out.reserve(chunks.size());
+    for (const Chunk& c : chunks) {
+        Chunk f;
+        f.offset = c.offset;
+        f.count = c.count * perPacket;
+        f.size = 1;
+        f.duration = 1;
+        out.push_back(f);
+    }
+    return out;
+}
+
+// The header that lists every sample of the fragments itself.
+QByteArray wholeHeader(MovieFile::Atom moov, const Fragments& frags)
+{
+    auto& c = moov.children;
+    c.erase(std::remove_if(c.begin(), c.end(), [](const MovieFile::Atom& a) { return a.type == "mvex"; }), c.end());
+    const quint32 movieScale = timescale(child(moov, "mvhd"));
+    quint64 movieDuration = 0;
+    for (auto* trak : traks(moov)) {
+        auto* mdia = child(*trak, "mdia");
+        auto* minf = mdia ? child(*mdia, "minf") : nullptr;
+        auto* stbl = minf ? child(*minf, "stbl") : nullptr;
+        if (!stbl) continue;
+        const auto it = frags.chunks.find(trackId(*trak));
+        static const std::vector<Chunk> none;
+        const std::vector<Chunk>& listed = it == frags.chunks.end() ? none : it->second;
+        const std::vector<Chunk> framed = asFrames(*stbl, listed);
+        const std::vector<Chunk>& chunks = framed.empty() ? listed : framed;
+        QByteArray stts, stsc, stsz, stco;
+        quint32 sttsN = 0, stscN = 0, count = 0;
+        quint64 duration = 0;
+        bool sameSize = true, wide = false;
+        const quint32 firstSize = chunks.empty() ? 0 : chunks[0].sizeAt(0);
+        quint32 runDuration = 0, runLength = 0, lastPerChunk = 0;
+        for (size_t k = 0; k < chunks.size(); ++k) {
+            const Chunk& ch = chunks[k];
+            wide = wide || ch.offset > 0xFFFFFFFFLL;
+            const quint32 n = ch.count;
+            if (n != lastPerChunk) {
+                appendBE(stsc, quint32(k + 1));
+                appendBE(stsc, n);
+                appendBE(stsc, quint32(1));
+                ++stscN;
+                lastPerChunk = n;
+            }
+            if (ch.sizes.empty() && ch.durations.empty()) {
+                // One size and one duration for the whole run.
+                sameSize = sameSize && ch.size == firstSize;
+                if (runLength > 0 && ch.duration == runDuration) {
+                    runLength += n;
+                } else {
+                    if (runLength > 0) {
+                        appendBE(stts, runLength);
+                        appendBE(stts, runDuration);
+                        ++sttsN;
+                    }
+                    runDuration = ch.duration;
+                    runLength = n;
+                }
+                duration += quint64(n) * ch.duration;
+                count += n;
+                continue;
+            }
+            for (quint32 i = 0; i < n; ++i) {
+                sameSize = sameSize && ch.sizeAt(i) == firstSize;
+                if (runLength > 0 && ch.durationAt(i) == runDuration) {
+                    ++runLength;
+                } else {
+                    if (runLength > 0) {
+                        appendBE(stts, runLength);
+                        appendBE(stts, runDuration);
+                        ++sttsN;
+                    }
+                    runDuration = ch.durationAt(i);
+                    runLength = 1;
+                }
+                duration += ch.durationAt(i);
+                ++count;
+            }
+        }
+        if (runLength > 0) {
+            appendBE(stts, runLength);
+            appendBE(stts, runDuration);
+            ++sttsN;
+        }
+        QByteArray sizes;
+        if (!sameSize)
+            for (const Chunk& ch : chunks)
+                for (quint32 i = 0; i < ch.count; ++i) appendBE(sizes, ch.sizeAt(i));
+        for (const Chunk& ch : chunks) {
+            if (wide) appendBE(stco, quint64(ch.offset));
+            else appendBE(stco, quint32(ch.offset));
+        }
+        QByteArray head(4, '\0');
+        QByteArray sttsData = head, stscData = head, stszData = head, stcoData = head;
+        appendBE(sttsData, sttsN);
+        sttsData += stts;
+        appendBE(stscData, stscN);
+        stscData += stsc;
+        appendBE(stszData, sameSize ? firstSize : 0u);
+        appendBE(stszData, count);
+        stszData += sizes;
+        appendBE(stcoData, quint32(chunks.size()));
+        stcoData += stco;
+        std::vector<MovieFile::Atom> kept;
+        for (auto& a : stbl->children)
+            if (a.type == "stsd") kept.push_back(std::move(a));
+        kept.push_back(leaf("stts", sttsData));
+        kept.push_back(leaf("stsc", stscData));
+        kept.push_back(leaf("stsz", stszData));
+        kept.push_back(leaf(wide ? "co64" : "stco", stcoData));
+        stbl->children = std::move(kept);
+        auto* mdhd = child(*mdia, "mdhd");
+        setDuration(mdhd, 16, 24, duration);
+        const quint32 mediaScale = timescale(mdhd);
+        const quint64 inMovie = mediaScale ? quint64(double(duration) * movieScale / mediaScale + 0.5) : 0;
+        setDuration(child(*trak, "tkhd"), 20, 28, inMovie);
+        movieDuration = std::max(movieDuration, inMovie);
+    }
+    setDuration(child(moov, "mvhd"), 16, 24, movieDuration);
+    return serialize(moov);
+}
+
+// The first header of the file and whether it lists its samples in fragments.
+bool firstHeader(QFile& f, std::vector<TopAtom>& top, size_t& index, MovieFile::Atom& moov, QString* error)
+{
+    if (!scanTop(f, top, true, error)) return false;
+    for (index = 0; index < top.size() && top[index].type != "moov"; ++index) {}
+    QByteArray bytes;
+    return readMoov(f, top, bytes, error) && parseMoov(bytes, moov, error);
+}
+
+bool isFragmentedHeader(const MovieFile::Atom& moov) { return child(moov, "mvex") != nullptr; }
+
+// Samples of the sound tracks, as the header lists them.
+qint64 listedSamples(const MovieFile::Atom& moov)
+{
+    qint64 n = 0;
+    for (const auto& t : moov.children)
+        if (t.type == "trak" && mediaType(t) == "soun")
+            if (const auto* stsz = path(t, {"mdia", "minf", "stbl", "stsz"})) n += be32(stsz->data, 8);
+    return n;
+}
+
+// Samples and seconds of the first sound track's fragments.
+std::pair<qint64, double> fragmentsLength(const MovieFile::Atom& moov, const Fragments& frags)
+{
+    for (const auto& t : moov.children) {
+        if (t.type != "trak" || mediaType(t) != "soun") continue;
+        const quint32 scale = timescale(path(t, {"mdia", "mdhd"}));
+        const auto it = frags.chunks.find(trackId(t));
+        if (it == frags.chunks.end()) return {0, 0};
+        qint64 n = 0;
+        quint64 d = 0;
+        for (const Chunk& c : it->second) {
+            n += c.count;
+            for (quint32 i = 0; i < c.count; ++i) d += c.durationAt(i);
+        }
+        return {n, scale ? double(d) / scale : 0};
+    }
+    return {0, 0};
+}
+
+int errnoOr(int fallback) { return errno ? errno : fallback; }
+
 }  // namespace
 
 std::function<void(int)> MovieFile::CommitStepHook;
+
+bool MovieFile::LooksFragmented(const QString& filePath)
+{
+    // The first header lists its samples in fragments: it holds an 'mvex'.
+    QFile f(filePath);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    qint64 at = 0;
+    for (int i = 0; i < 8 && at + 8 <= f.size(); ++i) {
+        f.seek(at);
+        const QByteArray h = f.read(16);
+        quint64 size = be32(h, 0);
+        int header = 8;
+        if (size == 1) {
+            size = be64(h, 8);
+            header = 16;
+        }
+        if (size < quint64(header)) return false;
+        if (h.mid(4, 4) == "moov") {
+            if (size > quint64(MaxMoofSize)) return false;
+            f.seek(at + header);
+            const QByteArray body = f.read(qint64(size) - header);
+            for (qint64 c = 0; c + 8 <= body.size();) {
+                const quint32 n = be32(body, c);
+                if (body.mid(c + 4, 4) == "mvex") return true;
+                if (n < 8) return false;
+                c += n;
+            }
+            return false;
+        }
+        at += qint64(size);
+    }
+    return false;
+}
+
+int MovieFile::MakeWholeInPlace(const QString& filePath, qint64* samples, QString* error)
+{
+    if (samples) *samples = 0;
+    auto fail = [&](int code, const QString& why) {
+        if (error) *error = why;
+        return code;
+    };
+    QFile f(filePath);
+    errno = 0;
+    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return fail(errnoOr(EIO), QStringLiteral("The movie cannot be opened: ") + f.errorString());
+    std::vector<TopAtom> top;
+    size_t first = 0;
+    Atom moov;
+    QString why;
+    if (!firstHeader(f, top, first, moov, &why) || !isTopLevelType(top.front().type)) return fail(NotAMovie, why);
+    if (const Atom* mvhd = child(moov, "mvhd"); !mvhd || mvhd->data.size() < 20)
+        return fail(NotAMovie, QStringLiteral("The movie header has no valid 'mvhd'."));
+    if (!isFragmentedHeader(moov)) {
+        if (std::any_of(top.begin(), top.end(), [](const TopAtom& a) { return a.type == "moof"; }))
+            return fail(Unsupported, QStringLiteral("The movie's fragments have no header of theirs."));
+        if (samples) *samples = listedSamples(moov);
+        return 0;
+    }
+    Fragments frags;
+    readFragments(f, top, first, moov, frags);
+    // The header of an interrupted conversion may already stand at the end.
+    qint64 listed = -1;
+    qint64 wholeAt = frags.keepTo;   // where the header that lists the samples begins
+    const TopAtom& last = top.back();
+    if (last.type == "moov" && last.offset >= frags.keepTo && !last.truncated && last.size <= MaxMoovSize) {
+        f.seek(last.offset);
+        Atom done;
+        if (parseMoov(f.read(last.size), done, nullptr) && !isFragmentedHeader(done)) {
+            listed = listedSamples(done);
+            wholeAt = last.offset;
+        }
+    }
+    auto ioFail = [&] { return fail(errnoOr(EIO), QStringLiteral("The movie cannot be written: ") + f.errorString()); };
+    if (listed < 0) {
+        // A cut-off last fragment goes; every whole one stays where it is.
+        if (frags.keepTo < f.size() && (!f.resize(frags.keepTo) || !syncFile(f))) return ioFail();
+        // A last atom that runs "to the end of the file" would take the new header in.
+        if (const TopAtom& end = top.back(); end.toEnd && end.offset + end.size <= frags.keepTo) {
+            if (end.size > 0xFFFFFFFFLL) return fail(Unsupported, QStringLiteral("The movie's last atom cannot be given a size."));
+            if (!writeAt(f, end.offset, u32(quint32(end.size))) || !syncFile(f)) return ioFail();
+        }
+        const QByteArray bytes = wholeHeader(moov, frags);
+        errno = 0;
+        if (!writeAt(f, frags.keepTo, u32(quint32(bytes.size())) + QByteArray("free") + bytes.mid(8)) || !syncFile(f)) {
+            const int code = errnoOr(EIO);
+            f.resize(frags.keepTo);   // no room: the fragmented movie stays as it was
+            return fail(code, QStringLiteral("The movie cannot be written: ") + f.errorString());
+        }
+        if (!writeAt(f, frags.keepTo + 4, QByteArray("moov")) || !syncFile(f)) return ioFail();
+        listed = fragmentsLength(moov, frags).first;
+    }
+    if (CommitStepHook) CommitStepHook(11);
+    // The fragments become one sound atom, from the first fragment up to the new header, so
+    // that readers walk a few atoms, not thousands. While the fragmented header comes first,
+    // readers take it (and find no fragments); then it goes, and the new one is read.
+    if (!frags.moofs.empty()) {
+        const qint64 from = frags.moofs.front();
+        const quint64 span = quint64(wholeAt - from);
+        const QByteArray header = span > 0xFFFFFFFFu ? u32(1) + QByteArray("mdat") + u32(quint32(span >> 32)) + u32(quint32(span))
+                                                     : u32(quint32(span)) + QByteArray("mdat");
+        if (!writeAt(f, from, header) || !syncFile(f)) return ioFail();
+    }
+    if (CommitStepHook) CommitStepHook(12);
+    if (!writeAt(f, top[first].offset + 4, QByteArray("free")) || !syncFile(f)) return ioFail();
+    if (samples) *samples = listed;
+    return 0;
+}
 
 MovieFile::~MovieFile() = default;
 
@@ -423,6 +882,15 @@ std::shared_ptr<MovieFile> MovieFile::Open(const QString& filePath, QString* err
     QByteArray bytes;
     if (!scanTop(f, top, true, error) || !readMoov(f, top, bytes, error)) return nullptr;
     if (!m->parse(bytes, error)) return nullptr;
+    if (isFragmentedHeader(*m->mMoov)) {
+        // Its header lists no samples: the fragments say how long it is.
+        m->mFragmented = true;
+        size_t first = 0;
+        while (first < top.size() && top[first].type != "moov") ++first;
+        Fragments frags;
+        readFragments(f, top, first, *m->mMoov, frags);
+        m->mDuration = fragmentsLength(*m->mMoov, frags).second;
+    }
     return m;
 }
 
@@ -687,6 +1155,22 @@ bool MovieFile::CommitChanges()
     auto step = [](int n) {
         if (CommitStepHook) CommitStepHook(n);
     };
+    {
+        // Fragments are no place for edits: the movie is made whole first, or left alone.
+        QFile peek(mPath);
+        std::vector<TopAtom> top;
+        size_t first = 0;
+        Atom current;
+        if (peek.open(QIODevice::ReadOnly) && firstHeader(peek, top, first, current, nullptr) && isFragmentedHeader(current)) {
+            peek.close();
+            QString why;
+            if (MakeWholeInPlace(mPath, nullptr, &why) != 0) {
+                mLastError = QStringLiteral("The movie cannot be made whole: ") + why;
+                return false;
+            }
+            mFragmented = false;
+        }
+    }
     QFile f(mPath);
     if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         mLastError = QStringLiteral("The movie cannot be written: ") + f.errorString();

@@ -74,13 +74,27 @@ public:
     // Removes every video track (a picture attached to a sound message).
     bool DeleteVideoTracks();
 
+    // A movie whose samples are listed in fragments after its header (how captures are
+    // written); it plays, and a commit makes it whole first.
+    bool IsFragmented() const { return mFragmented; }
+    // Lists a fragmented movie's samples in an ordinary header after the sound, in place:
+    // no sample moves, only the header needs room, and every step leaves a movie that
+    // opens (a cut-off last fragment goes). An ordinary movie is left as it is. Returns 0,
+    // an errno value (the file then stays as it was), NotAMovie, or Unsupported (fragments
+    // of a form this reader does not follow). samples: how many the sound tracks hold.
+    enum { NotAMovie = -4, Unsupported = -5 };
+    static int MakeWholeInPlace(const QString& path, qint64* samples = nullptr, QString* error = nullptr);
+    // A quick look at the first atoms: a movie written in fragments (or not yet whole).
+    static bool LooksFragmented(const QString& path);
+
     // Writes this object's edits into the file; true on success (also with nothing to do).
     // A file that is no longer there is never created: the commit fails.
     bool CommitChanges();
     bool HasChanges() const { return !mEdits.empty(); }
     const QString& LastError() const { return mLastError; }
     // Called at each step of a commit (1: half the header written, 2: written and synced,
-    // 3: the new header in place, 4: the old one freed); tests cut a commit off with it.
+    // 3: the new header in place, 4: the old one freed) and of MakeWholeInPlace (11: the
+    // whole header in place, 12: half the fragments freed); tests cut them off with it.
     static std::function<void(int step)> CommitStepHook;
 
     // Levels of the sound being played from this movie (the player that plays it reports
@@ -123,6 +137,7 @@ private:
     std::vector<Track> mTracks;
     std::vector<Edit> mEdits;
     double mDuration = 0;
+    bool mFragmented = false;
     SoundFormat mSoundFormat;           // non-movie kinds
     QString mLastError;
     std::weak_ptr<LevelSource> mLevels;

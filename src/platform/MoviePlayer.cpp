@@ -1,7 +1,7 @@
 #include "platform/MoviePlayer.h"
 
-#include "platform/AudioDecoder.h"
 #include "platform/AudioDsp.h"
+#include "platform/AudioStream.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -26,11 +26,12 @@ constexpr int MeterFrames = 1024;
 constexpr int BandFrames = 2048;
 }
 
-// The sound source the audio sink pulls from: the decoded movie through our signal chain.
-// It runs on the thread that owns the sink (the event loop), as the players' setters do.
+// The sound source the audio sink pulls from: the movie, decoded as it plays, through our
+// signal chain. It runs on the thread that owns the sink (the event loop), as the players'
+// setters do; the decoding runs on the stream's own thread.
 class PlayerOutput : public QIODevice, public LevelSource {
 public:
-    std::shared_ptr<const PcmBuffer> pcm;
+    std::shared_ptr<AudioStream> stream;
     double pos = 0;           // read head, in source frames
     double rate = 1.0;
     bool looping = false;
@@ -46,6 +47,7 @@ public:
     qint64 delivered = 0;     // output frames since the last start
     QElapsedTimer clock;      // since the first samples of this start
     QElapsedTimer sincePlay;
+    QElapsedTimer lastPull;   // the output's last request for samples
     double latencyMs = -1;
     std::function<void()> onExhausted;
 
@@ -60,8 +62,9 @@ public:
 
     PlayerOutput() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
 
-    qint64 frames() const { return pcm ? pcm->frames() : 0; }
-    double srcRate() const { return pcm && pcm->sampleRate > 0 ? pcm->sampleRate : OutRate; }
+    qint64 frames() const { return stream ? stream->Frames() : 0; }
+    double srcRate() const { return stream ? stream->SampleRate() : OutRate; }
+    double duration() const { return frames() / srcRate(); }
     int bytesPerFrame() const { return floatOutput ? 8 : 4; }
 
     void restart()
@@ -103,18 +106,48 @@ public:
 
     qint64 readData(char* data, qint64 maxlen) override
     {
-        if (!running || exhausted || !pcm) return 0;
-        if (latencyMs < 0) {
-            latencyMs = sincePlay.nsecsElapsed() / 1e6;
-            clock.start();
-        }
+        lastPull.start();
+        if (!running || exhausted || !stream) return 0;
         const int want = int(maxlen / bytesPerFrame());
         const qint64 n = frames();
-        const int ch = pcm->channels;
+        const int ch = stream->Channels();
         const double step = rate * srcRate() / OutRate;
         const double gain = std::clamp(trackVolume, 0, 448) / 256.0 * std::clamp(volume, 0, 256) / 256.0;
         const double gl = balance > 0 ? 1.0 - balance / 127.0 : 1.0;
         const double gr = balance < 0 ? 1.0 + balance / 128.0 : 1.0;
+        stream->SetHead(pos, step >= 0);
+        // The two blocks last used: a frame and the next one are nearly always in them.
+        qint64 index[2] = {-1, -1};
+        AudioStream::Block held[2];
+        auto frameAt = [&](qint64 i) -> const float* {
+            const qint64 b = i / AudioStream::BlockFrames;
+            int k = b == index[0] ? 0 : b == index[1] ? 1 : -1;
+            if (k < 0) {
+                index[1] = index[0];
+                held[1] = std::move(held[0]);
+                // The first block of a start or a jump is worth a short wait; later ones are
+                // decoded well ahead.
+                held[0] = latencyMs < 0 ? stream->WaitForBlock(b, 40) : stream->BlockAt(b);
+                index[0] = b;
+                k = 0;
+            }
+            if (!held[k]) return nullptr;
+            const size_t at = size_t(i - b * AudioStream::BlockFrames) * size_t(ch);
+            return at + size_t(ch) <= held[k]->size() ? held[k]->data() + at : nullptr;
+        };
+        {
+            const qint64 i = std::clamp<qint64>(qint64(std::floor(pos)), 0, std::max<qint64>(n - 1, 0));
+            if (n > 0 && !frameAt(i)) {
+                // Not decoded yet (a jump far away): silence, and the position waits.
+                std::memset(data, 0, size_t(want) * size_t(bytesPerFrame()));
+                if (latencyMs >= 0) delivered += want;
+                return qint64(want) * bytesPerFrame();
+            }
+        }
+        if (latencyMs < 0) {
+            latencyMs = sincePlay.nsecsElapsed() / 1e6;
+            clock.start();
+        }
         marks.push_back({delivered, pos, step});
         while (marks.size() > 64) marks.pop_front();
         int done = 0;
@@ -131,9 +164,12 @@ public:
             const qint64 i = std::clamp<qint64>(qint64(std::floor(pos)), 0, n - 1);
             const qint64 j = std::min(i + 1, n - 1);
             const float t = float(pos - double(i));
-            const float* s = pcm->samples.data();
-            float l = s[i * ch] * (1 - t) + s[j * ch] * t;
-            float r = ch > 1 ? s[i * ch + 1] * (1 - t) + s[j * ch + 1] * t : l;
+            const float* si = frameAt(i);
+            const float* sj = frameAt(j);
+            if (!si) break;   // decoding fell behind: the rest of this request waits
+            if (!sj) sj = si;
+            float l = si[0] * (1 - t) + sj[0] * t;
+            float r = ch > 1 ? si[1] * (1 - t) + sj[1] * t : l;
             l = treble.Process(0, bass.Process(0, l));
             r = treble.Process(1, bass.Process(1, r));
             l = std::clamp(float(l * gain * gl), -1.0f, 1.0f);
@@ -179,7 +215,7 @@ public:
 
     void MeterLevels(int& channels, int& left, int& right) const override
     {
-        channels = pcm ? std::min(pcm->channels, 2) : 0;
+        channels = stream ? std::min(stream->Channels(), 2) : 0;
         const auto block = heard(MeterFrames);
         AudioLevels::Meter(block.data(), MeterFrames, left, right);
     }
@@ -218,6 +254,8 @@ MoviePlayer::MoviePlayer(QObject* parent) : QObject(parent), mOutput(std::make_s
 {
     mEndTimer.setSingleShot(true);
     connect(&mEndTimer, &QTimer::timeout, this, [this] { finished(); });
+    mWatch.setInterval(LostOutputMs / 3);
+    connect(&mWatch, &QTimer::timeout, this, [this] { watchOutput(); });
     mOutput->onExhausted = [this] {
         // The last samples are on their way: the end comes once they have been heard.
         if (!mPlaying) return;
@@ -229,7 +267,7 @@ MoviePlayer::MoviePlayer(QObject* parent) : QObject(parent), mOutput(std::make_s
 
 MoviePlayer::~MoviePlayer()
 {
-    if (mSink) mSink->stop();
+    stopSink();
     mOutput->running = false;
     mOutput->onExhausted = nullptr;
     if (mMovie) mMovie->SetLevelSource({});
@@ -240,31 +278,29 @@ void MoviePlayer::SetMovie(std::shared_ptr<MovieFile> movie)
     Stop();
     if (mMovie) mMovie->SetLevelSource({});
     mMovie = std::move(movie);
-    mOutput->pcm.reset();
+    mOutput->stream.reset();
     mOutput->pos = 0;
     if (!mMovie) return;
+    // A message kept in fragments (the disk was full) is made whole when there is room now.
+    if (mMovie->IsFragmented()) MovieFile::MakeWholeInPlace(mMovie->Path());
     static const char* const formats[] = {"mov", "wav", "caf", "aiff"};
-    auto pcm = std::make_shared<PcmBuffer>();
-    if (!AudioDecoder::Decode(mMovie->Path(), QString::fromLatin1(formats[int(mMovie->FileKind())]), *pcm, &mLastError)) {
-        pcm.reset();
-    } else {
+    // Only the header is read here: the sound is decoded as it plays, from its first block on.
+    mOutput->stream = AudioStream::Open(mMovie->Path(), QString::fromLatin1(formats[int(mMovie->FileKind())]),
+                                        mMovie->Duration(), &mLastError);
+    if (mOutput->stream) {
         mLastError.clear();
+        mOutput->stream->SetHead(0, true);
     }
-    // Codecs pad their last packet; the movie's own duration says where the sound ends.
-    if (pcm && mMovie->Duration() > 0 && mMovie->Duration() < pcm->duration())
-        pcm->samples.resize(size_t(std::llround(mMovie->Duration() * pcm->sampleRate)) * size_t(pcm->channels));
-    mOutput->pcm = pcm;
     const int t = mMovie->SoundTrack(1);
     mOutput->treble.Set(t ? mMovie->TrackTreble(t) : 0, OutRate);
     mOutput->bass.Set(t ? mMovie->TrackBass(t) : 0, OutRate);
     mMovie->SetLevelSource(mOutput);
-    if (!mSink) mSink = makeSink(mOutput->floatOutput, mLastError);
 }
 
 void MoviePlayer::Play()
 {
     if (!mMovie) return;
-    if (!mOutput->pcm || !mSink) {
+    if (!mOutput->stream) {
         if (mLastError.isEmpty()) mLastError = QStringLiteral("The movie cannot be played.");
         return;
     }
@@ -273,30 +309,96 @@ void MoviePlayer::Play()
         mEndTimer.stop();
         const double p = mOutput->audiblePosition();
         mOutput->running = false;
-        mSink->stop();
+        stopSink();
         mOutput->pos = p;
     }
     mOutput->rate = 1.0;
-    const int t = mMovie->SoundTrack(1);
-    mOutput->trackVolume = t ? mMovie->TrackVolume(t) : 256;
+    applyStoredSound();
     mPlaying = true;
     if (PlayEvent) PlayEvent();
     if (!mPlaying) return;   // the event stopped it
-    restartOutput();
+    if (!restartOutput()) outputFailed();
 }
 
-void MoviePlayer::restartOutput()
+void MoviePlayer::applyStoredSound()
+{
+    // What the file holds now: another object may have saved new values since the load.
+    // This object's own unsaved edits are the newest of all.
+    std::shared_ptr<MovieFile> stored = mMovie->HasChanges() ? nullptr : MovieFile::Open(mMovie->Path());
+    const MovieFile& m = stored ? *stored : *mMovie;
+    const int t = m.SoundTrack(1);
+    mOutput->trackVolume = t ? m.TrackVolume(t) : 256;
+    mOutput->treble.Set(t ? m.TrackTreble(t) : 0, OutRate);
+    mOutput->bass.Set(t ? m.TrackBass(t) : 0, OutRate);
+}
+
+void MoviePlayer::outputFailed()
+{
+    // Never "playing" without a sound: the player stops as at the end, and says why.
+    const QString why = mLastError.isEmpty() ? QStringLiteral("The audio output could not be started.") : mLastError;
+    finished();
+    mLastError = why;
+    if (OutputFailedEvent) OutputFailedEvent();
+}
+
+bool MoviePlayer::restartOutput()
 {
     mOutput->restart();
     mOutput->running = true;
     mOutput->clock.invalidate();
     // A fresh sink for every start: Qt 6.4's PulseAudio sink, stopped and started again a
     // few times, stays active without ever pulling again.
-    if (mSink) mSink->stop();
+    stopSink();
+    mSink.reset();
+    if (OutputFails && OutputFails()) {
+        mLastError = QStringLiteral("The audio output could not be started.");
+        return false;
+    }
     mSink = makeSink(mOutput->floatOutput, mLastError);
-    if (!mSink) return;
+    if (!mSink) return false;
     mSink->start(mOutput.get());
-    if (mSink->error() != QAudio::NoError) mLastError = QStringLiteral("The audio output could not be started.");
+    if (mSink->error() != QAudio::NoError) {
+        mLastError = QStringLiteral("The audio output could not be started.");
+        return false;
+    }
+    // An output lost while playing (the sound server went, the device was unplugged).
+    // (A stop we did not ask for; or, as when the sound server drops the stream, the
+    // output no longer asks for samples.)
+    connect(mSink.get(), &QAudioSink::stateChanged, this, [this, sink = mSink.get()](QAudio::State state) {
+        if (state == QAudio::StoppedState && !mStoppingSink && mPlaying && mSink.get() == sink && mOutput->running)
+            outputLost();
+    });
+    mOutput->lastPull.start();
+    mWatchTick.start();
+    mWatch.start();
+    return true;
+}
+
+std::function<bool()> MoviePlayer::OutputFails;
+
+void MoviePlayer::watchOutput()
+{
+    // A watch that ran late found the whole event loop held up, not the output gone.
+    const bool late = mWatchTick.restart() > 2 * LostOutputMs;
+    if (!mPlaying || !mOutput->running) {
+        mWatch.stop();
+        return;
+    }
+    if (!late && !mOutput->exhausted && mOutput->lastPull.isValid() && mOutput->lastPull.elapsed() > LostOutputMs) outputLost();
+}
+
+void MoviePlayer::outputLost()
+{
+    mLastError = QStringLiteral("The audio output was lost.");
+    outputFailed();
+}
+
+void MoviePlayer::stopSink()
+{
+    if (!mSink) return;
+    mStoppingSink = true;
+    mSink->stop();
+    mStoppingSink = false;
 }
 
 void MoviePlayer::Stop()
@@ -306,7 +408,7 @@ void MoviePlayer::Stop()
     mOutput->pos = mOutput->audiblePosition();
     mPlaying = false;
     mOutput->running = false;
-    if (mSink) mSink->stop();
+    stopSink();
     if (StopEvent) StopEvent();
 }
 
@@ -316,7 +418,7 @@ void MoviePlayer::finished()
     mOutput->pos = mOutput->rate >= 0 ? double(mOutput->frames()) : 0.0;
     mPlaying = false;
     mOutput->running = false;
-    if (mSink) mSink->stop();
+    stopSink();
     if (StopEvent) StopEvent();
 }
 
@@ -326,24 +428,26 @@ double MoviePlayer::Position() const
 {
     if (!mMovie) return 0;
     const double sec = mOutput->audiblePosition() / mOutput->srcRate();
-    const double dur = mOutput->pcm ? mOutput->pcm->duration() : mMovie->Duration();
+    const double dur = mOutput->stream ? mOutput->duration() : mMovie->Duration();
     return std::clamp(sec, 0.0, dur);
 }
 
 void MoviePlayer::SetPosition(double seconds)
 {
     if (!mMovie) return;
-    const double dur = mOutput->pcm ? mOutput->pcm->duration() : mMovie->Duration();
+    const double dur = mOutput->stream ? mOutput->duration() : mMovie->Duration();
     const double p = std::clamp(std::isfinite(seconds) ? seconds : 0.0, 0.0, dur) * mOutput->srcRate();
     if (mPlaying && mOutput->running) {
         // Jump at once: drop what the output holds and start again from there.
         mEndTimer.stop();
         mOutput->running = false;
-        mSink->stop();
+        stopSink();
         mOutput->pos = p;
-        restartOutput();
+        mOutput->stream->SetHead(p, mOutput->rate >= 0);
+        if (!restartOutput()) outputFailed();
     } else {
         mOutput->pos = p;
+        if (mOutput->stream) mOutput->stream->SetHead(p, mOutput->rate >= 0);
     }
 }
 

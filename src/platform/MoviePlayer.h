@@ -1,6 +1,8 @@
 #pragma once
 // The movie player: plays a MovieFile into the default audio output (QAudioSink), with
-// rate (1.0, 1.15, 0.85, -1.0 backwards), looping, volume, treble, bass and balance.
+// rate (1.0, 1.15, 0.85, -1.0 backwards), looping, volume, treble, bass and balance. The
+// sound is decoded as it plays (AudioStream); the track's volume, treble and bass are
+// those the file holds when playing starts.
 //
 // Its two events run on the event loop. PlayEvent runs inside Play, before the first
 // sample reaches the output, so that a rate or position set in it applies from the
@@ -11,6 +13,7 @@
 #include "platform/MovieFile.h"
 
 #include <QObject>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -46,7 +49,7 @@ public:
     void SetLooping(bool on);
     int Volume() const;                // 0..256 (256 = normal)
     void SetVolume(int volume);
-    int Treble() const;                // -255..255, 0 = flat (from the movie's track at load)
+    int Treble() const;                // -255..255, 0 = flat (from the movie's track at Play)
     void SetTreble(int value);
     int Bass() const;
     void SetBass(int value);
@@ -55,6 +58,11 @@ public:
 
     std::function<void()> PlayEvent;
     std::function<void()> StopEvent;
+    // After the Stop event of a start that found no audio output, or of an output lost
+    // while playing (the last error says which).
+    std::function<void()> OutputFailedEvent;
+    // Tests make the audio output fail with it.
+    static std::function<bool()> OutputFails;
 
     // Frames handed to the output since the last Play (at the output's rate), and that rate.
     qint64 FramesDelivered() const;
@@ -66,8 +74,17 @@ public:
 
 private:
     void finished();   // the end of the movie: stop with the Stop event
+    void outputFailed();
+    void applyStoredSound();
     std::shared_ptr<MovieFile> mMovie;
-    void restartOutput();
+    bool restartOutput();
+    void stopSink();   // our own stop, not a lost output
+    void watchOutput();
+    void outputLost();
+    bool mStoppingSink = false;
+    static constexpr int LostOutputMs = 2500;   // an output silent this long is gone
+    QTimer mWatch;
+    QElapsedTimer mWatchTick;
     std::shared_ptr<PlayerOutput> mOutput;
     std::unique_ptr<QAudioSink> mSink;
     bool mPlaying = false;

@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include <QProcess>
+#include <QTimer>
 #include <QStandardPaths>
 
 #include <memory>
@@ -30,6 +31,34 @@ int Execute(const QString& program, const QStringList& args, QString* output, in
     }
     if (output) *output = QString::fromLocal8Bit(p.readAll());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+void ExecuteInBackground(const QString& program, const QStringList& args, int timeoutMs, std::function<void(int)> done)
+{
+    auto* p = new QProcess;
+    auto* limit = new QTimer(p);
+    auto finished = std::make_shared<bool>(false);
+    auto finish = [p, finished, done = std::move(done)](int code) {
+        if (*finished) return;
+        *finished = true;
+        p->deleteLater();
+        if (done) done(code);
+    };
+    QObject::connect(p, &QProcess::finished, p, [p, finish](int code, QProcess::ExitStatus status) {
+        finish(status == QProcess::NormalExit ? code : -1);
+    });
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, finish](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) finish(-1);
+    });
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, p, [p, finish] {
+        p->kill();
+        finish(-1);
+    });
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(program, args);
+    p->closeWriteChannel();
+    limit->start(timeoutMs);
 }
 
 bool OpenInDefaultApplication(const QString& pathOrUrl)

@@ -12,6 +12,9 @@ namespace platform::Shell {
 bool Launch(const QString& program, const QStringList& args, qint64* pid = nullptr);
 // Runs a program to its end (at most timeoutMs); its exit code, or -1.
 int Execute(const QString& program, const QStringList& args, QString* output = nullptr, int timeoutMs = 30000);
+// Runs a program to its end (at most timeoutMs) while the event loop goes on; done gets its
+// exit code, or -1, on the event loop.
+void ExecuteInBackground(const QString& program, const QStringList& args, int timeoutMs, std::function<void(int)> done);
 // Opens a file, folder or URL in the desktop's default application (xdg-open), detached.
 bool OpenInDefaultApplication(const QString& pathOrUrl);
 // Starts a program and returns at once; `done` runs on the event loop when it has ended:

@@ -4,15 +4,10 @@
 #include "platform/CaptureRecovery.h"
 #include "platform/SoundInputDialog.h"
 
-#include <QAudioDevice>
-#include <QAudioSource>
+#include <QCoreApplication>
 #include <QDataStream>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QIODevice>
-#include <QMediaDevices>
-#include <QCoreApplication>
-#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +16,7 @@
 #include <cmath>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -92,8 +88,6 @@ std::map<QString, int>& injections()
     return *gInjected;
 }
 
-bool isMonitor(const QAudioDevice& d) { return d.id().endsWith(".monitor"); }
-
 constexpr int kValidSizes[] = {8, 16, 24, 32};
 constexpr const char* kCompressions[] = {"ima4", "twos", "sowt", "raw ", "ulaw", "alaw", "fl32", "alac"};
 constexpr quint8 kSettingsVersion = 1;
@@ -108,24 +102,23 @@ bool validSettings(const SoundGrabber::Settings& s)
 
 }  // namespace
 
-// ---- The capture thread
+// ---- The capture session
 
 class CaptureSession;
 
 // Sessions still alive when the application object goes (a grabber held by a global) are
-// ended first: their input and thread cannot outlive it.
+// ended first: their capture is finished where it stands and their input closed.
 // Never destroyed: a grabber held by a global may end after every static of this file.
 static std::mutex& gSessionsMutex = *new std::mutex;
 static std::set<CaptureSession*>& gSessions = *new std::set<CaptureSession*>;
 static void endAllSessions();
 
+// What a session needs to know of the input it reads. Everything but the atomics is used
+// with the sound thread's lock held (PulseInput::Locked, or in its callbacks).
 class CaptureSession {
 public:
     CaptureSession()
     {
-        mThread.setObjectName(QStringLiteral("zb-capture"));
-        mContext.moveToThread(&mThread);
-        mThread.start();
         std::lock_guard lock(gSessionsMutex);
         static const bool registered = [] {
             qAddPostRoutine(endAllSessions);
@@ -145,81 +138,87 @@ public:
 
     void end()
     {
-        if (!mThread.isRunning()) return;
-        run([this] {
+        if (ended) return;
+        PulseInput::Locked([this] {
+            if (mEncoder && !paused) flush(frameAt(PulseInput::Now()));
             if (mEncoder) mEncoder->Finish();
             mEncoder.reset();
-            stopInput();
+            mInput.Close();
         });
-        mThread.quit();
-        mThread.wait();
+        ended = true;
     }
 
-    // Once the application has gone its thread has ended (endAllSessions): a blocking call
-    // to it would never return, so nothing runs there any more.
-    template <class F> bool run(F f)
-    {
-        if (!mThread.isRunning()) return false;
-        QMetaObject::invokeMethod(&mContext, std::move(f), Qt::BlockingQueuedConnection);
-        return true;
-    }
+    // ---- With the lock held
 
-    // Everything below "worker" runs on the capture thread.
-    bool startInput(const QAudioDevice& device, const QAudioFormat& format, int volume)
+    bool open(const QByteArray& device, const PulseInput::Format& format)
     {
-        stopInput();
-        mSource = std::make_unique<QAudioSource>(device, format);
-        // About 50 ms a read: a lively meter and a short way from Record to the first sample.
-        mSource->setBufferSize(std::max(2048, format.bytesForDuration(50000)));
-        mSource->setVolume(float(volume) / 100.0f);
-        mIo = mSource->start();
-        if (!mIo || mSource->error() != QAudio::NoError) {
-            mSource.reset();
-            mIo = nullptr;
-            return false;
-        }
-        mInput.Float = format.sampleFormat() == QAudioFormat::Float;
-        mInput.Channels = format.channelCount();
-        mInput.Rate = format.sampleRate();
-        mPartial.clear();
-        QObject::connect(mIo, &QIODevice::readyRead, &mContext, [this] { onData(); });
-        QObject::connect(mSource.get(), &QAudioSource::stateChanged, &mContext, [this](QAudio::State s) {
-            if (s == QAudio::StoppedState && mSource && mSource->error() != QAudio::NoError && recording)
-                setError(SoundGrabber::CodeFor(C::DeviceUnavailable));
-        });
-        return true;
+        openedAt = PulseInput::Now();
+        mHeld.clear();
+        const bool ok = mInput.Open(
+            device, format, kFragmentMs, [this](const char* d, qint64 n, qint64 at) { return onData(d, n, at); },
+            [this] {
+                level = 0;
+                if (recording) setError(SoundGrabber::CodeFor(C::DeviceUnavailable));
+            });
+        level = 0;
+        return ok;
     }
-
-    void stopInput()
+    bool isOpenAs(const QByteArray& device, const PulseInput::Format& f) const
     {
-        if (mSource) {
-            mSource->stop();
-            mSource.reset();
-        }
-        mIo = nullptr;
+        const PulseInput::Format& g = mInput.StreamFormat();
+        return mInput.IsOpen() && openedFor == device && g.Float == f.Float && g.Channels == f.Channels &&
+               g.Rate == f.Rate;
+    }
+    void closeUnlessRecording()
+    {
+        if (recording) return;
+        mInput.Close();
         level = 0;
     }
+    PulseInput& input() { return mInput; }
+    const PulseInput::Format& format() const { return mInput.StreamFormat(); }
 
-    void setVolume(int volume)
+    // The frame the source was taking at the moment given, by the server's timing; what has
+    // arrived when the server gives none (yet).
+    qint64 serverFrameAt(qint64 moment)
     {
-        if (mSource) mSource->setVolume(float(volume) / 100.0f);
+        PulseInput::WaitUntil([&] { return !mInput.Running() || mInput.FrameAt(moment) >= 0; }, kTimingMs);
+        const qint64 f = mInput.FrameAt(moment);
+        return f < 0 ? mInput.FramesDelivered() : f;
     }
 
-    bool inputRunning() const { return mSource != nullptr; }
-    const CaptureEncoder::Input& input() const { return mInput; }
+    // The recording's presses are placed by one clock, anchored at its start: a source that
+    // hands over its first block late or early is not believed twice.
+    qint64 frameAt(qint64 moment) const
+    {
+        return mAnchorFrame + std::llround(double(moment - mAnchorTime) * mInput.StreamFormat().Rate / 1e6);
+    }
 
-    int beginRecord(const QString& path, const CaptureEncoder::Format& format, qint64 maxFrames, double maxBytes)
+    // Waits until every frame before `frame` has arrived, or the input has ended, or longer
+    // than the source's latency allows.
+    void waitFor(qint64 frame)
+    {
+        const double allowed = std::min(10.0, mInput.LatencySeconds() + 2 * mInput.FragmentSeconds() + 0.5);
+        PulseInput::WaitUntil(
+            [&] {
+                mInput.Deliver();
+                return !mInput.Running() || mInput.FramesDelivered() >= frame || error;
+            },
+            int(allowed * 1000));
+    }
+
+    int beginRecord(const QString& path, const CaptureEncoder::Format& format, qint64 press, qint64 maxFrames,
+                    double maxBytes)
     {
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) {
             const C c = conditionOfErrno(errno, C::OutputNotWritable);
             return SoundGrabber::CodeFor(c == C::DiskFull || c == C::QuotaFull ? c : C::OutputNotWritable);
         }
+        const PulseInput::Format& f = mInput.StreamFormat();
         auto encoder = std::make_unique<CaptureEncoder>();
-        if (const int r = encoder->Open(fd, format, mInput)) return codeOfEncoderResult(r);
-        // What the input holds now was heard before Record: it is not part of the recording.
-        readAvailable();
-        mPartial.clear();
+        if (const int r = encoder->Open(fd, format, CaptureEncoder::Input{f.Float, f.Channels, f.Rate}))
+            return codeOfEncoderResult(r);
         mEncoder = std::move(encoder);
         mMaxFrames = maxFrames;
         mMaxBytes = maxBytes;
@@ -227,20 +226,56 @@ public:
         error = 0;
         paused = false;
         recording = true;
-        mSinceSync.start();
+        mLastSync = PulseInput::Now();
+        // A stream opened by this press starts with it; on one already open, what the input
+        // held before the press is not part of the recording.
+        mAnchorTime = press;
+        mAnchorFrame = openedAt >= press ? 0 : serverFrameAt(press);
+        mCutStart = mAnchorFrame;
+        mCutEnd = kNoEnd;
+        // What arrived meanwhile, or from the press on before it, was held for this.
+        flush(frameAt(PulseInput::Now()));
         return 0;
     }
 
-    int endRecord()
+    void pauseAt(qint64 press)
+    {
+        mCutEnd = frameAt(press);
+        waitFor(mCutEnd);
+        flush(mCutEnd);
+        paused = true;
+    }
+
+    void resumeAt(qint64 press)
+    {
+        mCutStart = frameAt(press);
+        mCutEnd = kNoEnd;
+        paused = false;
+        flush(frameAt(PulseInput::Now()));
+    }
+
+    int endRecord(qint64 press)
     {
         if (!mEncoder) return 0;
-        if (mIo) onData();   // the last samples the input holds
+        if (!paused) {
+            mCutEnd = std::min(mCutEnd, frameAt(press));
+            if (mInput.Running()) waitFor(mCutEnd);
+            flush(mCutEnd);
+        }
         recording = false;
+        mHeld.clear();
         const int r = mEncoder->Finish();
         mEncoder.reset();
+        if (PulseInput::Now() >= leaseUntil) mInput.Close();
         return r ? codeOfEncoderResult(r) : 0;
     }
 
+    std::atomic<qint64> leaseUntil{0};   // level readers keep the input open until then
+    QByteArray openedFor;    // the device asked for when the input was opened
+    qint64 openedAt = 0;     // when
+    int volume = 100;
+
+    std::atomic<bool> ended{false};
     std::atomic<bool> recording{false};
     std::atomic<bool> paused{false};
     std::atomic<bool> meter{false};
@@ -249,62 +284,104 @@ public:
     std::atomic<qint64> frames{0};
 
 private:
+    static constexpr int kFragmentMs = 20;
+    static constexpr int kTimingMs = 300;
+    static constexpr double kHeldSeconds = 2.5;
+    static constexpr qint64 kNoEnd = std::numeric_limits<qint64>::max();
+
     void setError(int code)
     {
         int expected = 0;
         error.compare_exchange_strong(expected, code);
     }
 
-    void onData()
+    bool onData(const char* data, qint64 n, qint64 at)
     {
-        if (!mIo) return;
-        QByteArray data = mPartial + readAvailable();
-        const int bpf = mInput.BytesPerFrame();
-        const qint64 n = data.size() / bpf;
-        mPartial = data.mid(n * bpf);
-        if (n == 0) return;
-        if (meter) measure(data.constData(), n);
-        if (!recording || paused || error || !mEncoder) return;
+        const int bpf = mInput.StreamFormat().BytesPerFrame();
+        if (volume != 100) {
+            mScaled.resize(qsizetype(n * bpf));
+            std::memcpy(mScaled.data(), data, size_t(n * bpf));
+            applyGain(mScaled.data(), n);
+            data = mScaled.constData();
+        }
+        measure(data, n);
+        hold(data, n, at);
+        if (recording && !paused) flush(frameAt(PulseInput::Now()));
+        return recording || PulseInput::Now() < leaseUntil;
+    }
 
-        qint64 take = n;
-        if (mMaxFrames > 0) take = std::min(take, mMaxFrames - frames.load());
-        if (take > 0) {
-            if (const int r = mEncoder->Write(data.constData(), take)) {
+    void write(const char* data, qint64 n, qint64 at)
+    {
+        const int bpf = mInput.StreamFormat().BytesPerFrame();
+        const qint64 lo = std::max(at, mCutStart);
+        qint64 hi = std::min(at + n, mCutEnd);
+        if (mMaxFrames > 0) hi = std::min(hi, lo + mMaxFrames - frames.load());
+        if (hi > lo) {
+            if (const int r = mEncoder->Write(data + (lo - at) * bpf, hi - lo)) {
                 setError(codeOfEncoderResult(r));
                 return;
             }
-            frames += take;
+            frames += hi - lo;
         }
         if (mMaxFrames > 0 && frames >= mMaxFrames) setError(SoundGrabber::CodeFor(C::RecordTimeReached));
-        if (mMaxBytes > 0 && double(mEncoder->BytesWritten()) >= mMaxBytes) setError(SoundGrabber::CodeFor(C::SegmentFull));
+        if (mMaxBytes > 0 && double(mEncoder->BytesWritten()) >= mMaxBytes)
+            setError(SoundGrabber::CodeFor(C::SegmentFull));
         // Well inside a second, so that a crash never costs more than the last second.
-        if (mSinceSync.elapsed() >= 800 || error) {
+        const qint64 now = PulseInput::Now();
+        if (now - mLastSync >= 800000 || error) {
             if (const int r = mEncoder->Sync()) setError(codeOfEncoderResult(r));
-            mSinceSync.restart();
+            mLastSync = now;
         }
     }
 
-    // The input is unbuffered, so readAll() would see nothing: read until it is empty.
-    QByteArray readAvailable()
+    // Frames wait here until the recording's clock has passed them: a source may hand over
+    // sound ahead of the moment it stands for. While nothing records, the last seconds are
+    // kept for a press they may belong to.
+    void hold(const char* data, qint64 n, qint64 at)
     {
-        QByteArray data;
-        if (!mIo) return data;
-        constexpr qint64 kChunk = 64 * 1024;
-        for (;;) {
-            const qsizetype at = data.size();
-            data.resize(at + kChunk);
-            const qint64 n = mIo->read(data.data() + at, kChunk);
-            data.resize(at + std::max<qint64>(n, 0));
-            if (n < kChunk) break;
+        const int bpf = mInput.StreamFormat().BytesPerFrame();
+        if (mHeld.isEmpty() || mHeldAt + mHeld.size() / bpf != at) {
+            mHeld.clear();
+            mHeldAt = at;
         }
-        return data;
+        mHeld.append(data, qsizetype(n * bpf));
+        // Cut back in steps of half a second, not on every arrival.
+        const qint64 excess = mHeld.size() / bpf - qint64(kHeldSeconds * mInput.StreamFormat().Rate);
+        if (excess > mInput.StreamFormat().Rate / 2 && (!recording || paused)) {
+            mHeld.remove(0, qsizetype(excess * bpf));
+            mHeldAt += excess;
+        }
+    }
+
+    // Writes the held frames of the recording before `until`, and lets go of them.
+    void flush(qint64 until)
+    {
+        const int bpf = mInput.StreamFormat().BytesPerFrame();
+        const qint64 end = std::min(until, mHeldAt + mHeld.size() / bpf);
+        if (end <= mHeldAt) return;
+        if (!error && mEncoder) write(mHeld.constData(), end - mHeldAt, mHeldAt);
+        mHeld.remove(0, qsizetype((end - mHeldAt) * bpf));
+        mHeldAt = end;
+    }
+
+    void applyGain(char* data, qint64 frames) const
+    {
+        const qint64 count = frames * mInput.StreamFormat().Channels;
+        const float gain = float(volume) / 100.0f;
+        if (mInput.StreamFormat().Float) {
+            auto* s = reinterpret_cast<float*>(data);
+            for (qint64 i = 0; i < count; ++i) s[i] *= gain;
+        } else {
+            auto* s = reinterpret_cast<qint16*>(data);
+            for (qint64 i = 0; i < count; ++i) s[i] = qint16(std::lround(s[i] * gain));
+        }
     }
 
     void measure(const char* data, qint64 frames)
     {
-        const qint64 count = frames * mInput.Channels;
+        const qint64 count = frames * mInput.StreamFormat().Channels;
         float peak = 0;
-        if (mInput.Float) {
+        if (mInput.StreamFormat().Float) {
             const auto* s = reinterpret_cast<const float*>(data);
             for (qint64 i = 0; i < count; ++i) peak = std::max(peak, std::fabs(s[i]));
         } else {
@@ -316,16 +393,18 @@ private:
         level = std::clamp(int(std::lround(peak * 255.0f)), 0, 255);
     }
 
-    QThread mThread;
-    QObject mContext;
-    std::unique_ptr<QAudioSource> mSource;
-    QIODevice* mIo = nullptr;
-    QByteArray mPartial;
-    CaptureEncoder::Input mInput;
+    PulseInput mInput;
+    QByteArray mScaled;
     std::unique_ptr<CaptureEncoder> mEncoder;
+    QByteArray mHeld;
+    qint64 mHeldAt = 0;
+    qint64 mAnchorTime = 0;
+    qint64 mAnchorFrame = 0;
+    qint64 mCutStart = 0;
+    qint64 mCutEnd = kNoEnd;
     qint64 mMaxFrames = 0;
     double mMaxBytes = 0;
-    QElapsedTimer mSinceSync;
+    qint64 mLastSync = 0;
 };
 
 static void endAllSessions()
@@ -395,11 +474,8 @@ double SoundGrabber::VolumeFreeSize(const FolderItem& onVolumeOf)
 QList<SoundInputDevice> SoundGrabber::InputDevices()
 {
     QList<SoundInputDevice> list;
-    const QAudioDevice def = QMediaDevices::defaultAudioInput();
-    for (const QAudioDevice& d : QMediaDevices::audioInputs()) {
-        if (isMonitor(d)) continue;
-        list.append({d.id(), d.description(), d.id() == def.id()});
-    }
+    for (const SoundSourceInfo& s : PulseInput::Sources())
+        if (!s.IsMonitor) list.append({s.Name, s.Description, s.IsDefault});
     return list;
 }
 
@@ -447,61 +523,106 @@ void SoundGrabber::InitSound()
     mLastError = 0;
 }
 
+// The input is opened by the first recording or the first reading of the level, not here:
+// an input nobody listens to stays closed.
 void SoundGrabber::Prepare(bool, bool)
 {
     if (!mHasSoundChannel) return fail(C::NoInputDevice);
     mPrepared = true;
-    startInput();
+    mLastError = 0;
 }
 
-void SoundGrabber::startInput()
+PulseInput::Format SoundGrabber::inputFormat() const
 {
-    mRestartInput = false;
-    const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
-    QAudioDevice device;
-    // A saved device that is gone gives way to the default input.
-    for (const QAudioDevice& d : inputs)
-        if (!isMonitor(d) && !mSettings.Device.isEmpty() && d.id() == mSettings.Device) device = d;
-    if (device.isNull()) {
-        const QAudioDevice def = QMediaDevices::defaultAudioInput();
-        if (!def.isNull() && !isMonitor(def)) device = def;
-    }
-    if (device.isNull())
-        for (const QAudioDevice& d : inputs)
-            if (!isMonitor(d)) { device = d; break; }
-    if (device.isNull()) return fail(C::NoInputDevice);
+    return {mSettings.SampleSize > 16 || mSettings.Compression == QLatin1String("fl32"), mSettings.Channels,
+            int(mSettings.Rate)};
+}
 
-    QAudioFormat format;
-    format.setSampleRate(int(mSettings.Rate));
-    format.setChannelCount(mSettings.Channels);
-    format.setSampleFormat(mSettings.SampleSize > 16 || mSettings.Compression == QLatin1String("fl32")
-                               ? QAudioFormat::Float
-                               : QAudioFormat::Int16);
-    if (!device.isFormatSupported(format)) format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format)) {
-        // The encoder converts whatever rate and channels the device prefers.
-        const QAudioFormat preferred = device.preferredFormat();
-        format.setSampleRate(preferred.sampleRate());
-        format.setChannelCount(preferred.channelCount());
-    }
-    bool ok = false;
-    const int volume = mSettings.Volume;
-    mSession->run([&] { ok = mSession->startInput(device, format, volume); });
-    mLastError = ok ? 0 : CodeFor(C::DeviceUnavailable);
+// The input named when the server has it, else the default input, else any; empty: none.
+static QByteArray resolveDevice(const QByteArray& wanted)
+{
+    const QList<SoundInputDevice> devices = SoundGrabber::InputDevices();
+    for (const SoundInputDevice& d : devices)
+        if (!wanted.isEmpty() && d.Id == wanted) return wanted;
+    for (const SoundInputDevice& d : devices)
+        if (d.IsDefault) return d.Id;
+    return devices.isEmpty() ? QByteArray() : devices.first().Id;
+}
+
+int SoundGrabber::openInput(const QByteArray& wanted) const
+{
+    if (!mSession || mSession->ended) return CodeFor(C::NoInputDevice);
+    const PulseInput::Format format = inputFormat();
+    bool ready = false;
+    PulseInput::Locked([&] {
+        // Kept open until the caller, which reads or records next, has it in use.
+        mSession->leaseUntil = std::max(mSession->leaseUntil.load(), PulseInput::Now() + kOpenGraceUs);
+        ready = mSession->isOpenAs(wanted, format);
+    });
+    if (ready) return 0;
+    const QByteArray device = resolveDevice(wanted);
+    if (device.isEmpty()) return CodeFor(C::NoInputDevice);
+    PulseInput::Locked([&] {
+        // A running recording keeps its input whatever is asked meanwhile.
+        if (mSession->recording) ready = mSession->input().IsOpen();
+        else if ((ready = mSession->open(device, format))) mSession->openedFor = wanted;
+    });
+    return ready ? 0 : CodeFor(C::DeviceUnavailable);
+}
+
+void SoundGrabber::closeIdleInput()
+{
+    if (mSession && !mSession->ended) PulseInput::Locked([this] { mSession->closeUnlessRecording(); });
+}
+
+int SoundGrabber::readLevel(const QByteArray& device) const
+{
+    if (!mSession || mSession->ended || !mHasSoundChannel) return 0;
+    // While recording, a reading never waits for the sound thread (which may be syncing the
+    // capture to the disk).
+    const qint64 now = PulseInput::Now();
+    mSession->leaseUntil = now + kLevelLeaseUs;
+    // A failed open is tried again a second later, not on every reading.
+    if (!mSession->recording && now >= mNextOpenTry && openInput(device) != 0) mNextOpenTry = now + 1000000;
+    return mSession->level;
 }
 
 void SoundGrabber::SetSoundLevelMeterEnabled(bool on)
 {
     if (mSession) {
         mSession->meter = on;
-        if (!on) mSession->level = 0;
+        if (!on) {
+            mSession->leaseUntil = 0;
+            closeIdleInput();
+        }
     }
     mLastError = mSession ? 0 : CodeFor(C::NoInputDevice);
 }
 
 bool SoundGrabber::SoundLevelMeterEnabled() const { return mSession && mSession->meter; }
 
-int SoundGrabber::GetSoundLevelMeterValue() const { return mSession && mSession->meter ? mSession->level.load() : 0; }
+int SoundGrabber::GetSoundLevelMeterValue() const
+{
+    return mSession && mSession->meter ? readLevel(mSettings.Device) : 0;
+}
+
+bool SoundGrabber::InputOpen() const
+{
+    bool open = false;
+    if (mSession && !mSession->ended) PulseInput::Locked([&] { open = mSession->input().IsOpen(); });
+    return open;
+}
+
+SoundGrabber::InputTiming SoundGrabber::InputStreamTiming() const
+{
+    InputTiming t;
+    if (mSession && !mSession->ended)
+        PulseInput::Locked([&] {
+            t.Fragment = mSession->input().FragmentSeconds();
+            t.Latency = mSession->input().LatencySeconds();
+        });
+    return t;
+}
 
 void SoundGrabber::Close()
 {
@@ -553,25 +674,27 @@ void SoundGrabber::SetMaximumRecordTime(int sixtieths)
 
 void SoundGrabber::StartRecord()
 {
+    // The recording starts at the moment of the call, however long the input takes to open.
+    const qint64 press = PulseInput::Now();
     if (injected("StartRecord")) return;
-    if (!mHasSoundChannel || !mSession) return fail(C::NoInputDevice);
+    if (!mHasSoundChannel || !mSession || mSession->ended) return fail(C::NoInputDevice);
     if (mSession->recording) return fail(C::ModeImpossible);
     if (!CanEncode(mSettings.Compression, mSettings.SampleSize)) return fail(C::CodecUnavailable);
     const FolderItem movie = mOutput.File.IsNil() ? mDataOutput : mOutput.File;
     if (movie.IsNil()) return fail(C::OutputNotWritable);
     // Too little room even for the movie's header and its first second.
     if (VolumeFreeSize(movie) < 256.0 * 1024) return fail(C::DiskFull);
-    if (!mSession->inputRunning() || mRestartInput) startInput();
-    if (mLastError) return;
+    if ((mLastError = openInput(mSettings.Device))) return;
 
     const CaptureEncoder::Format format{mSettings.Compression, mSettings.SampleSize, mSettings.Channels,
                                         int(mSettings.Rate)};
     const FolderItem capture = CaptureRecovery::CaptureFileFor(movie);
-    qint64 maxFrames = 0;
     int code = CodeFor(C::DeviceUnavailable);
-    mSession->run([&] {
-        maxFrames = qint64(mMaxRecordTime) * mSession->input().Rate / 60;
-        code = mSession->beginRecord(capture.NativePath(), format, maxFrames, mOutput.MaximumSegmentSize);
+    PulseInput::Locked([&] {
+        if (!mSession->input().Running()) return;
+        mRecordRate = mSession->format().Rate;
+        const qint64 maxFrames = qint64(mMaxRecordTime) * mRecordRate / 60;
+        code = mSession->beginRecord(capture.NativePath(), format, press, maxFrames, mOutput.MaximumSegmentSize);
     });
     if (code) {
         FolderItem(capture).Delete();
@@ -585,17 +708,20 @@ void SoundGrabber::StartRecord()
 
 void SoundGrabber::Pause()
 {
+    const qint64 press = PulseInput::Now();
     if (injected("Pause")) return;
     if (!mSession || !mSession->recording) return fail(C::ModeImpossible);
-    mSession->run([this] { mSession->paused = true; });
+    if (!mSession->ended && !mSession->paused) PulseInput::Locked([&] { mSession->pauseAt(press); });
+    mSession->paused = true;
     mLastError = 0;
 }
 
 void SoundGrabber::Play()
 {
+    const qint64 press = PulseInput::Now();
     if (injected("Play")) return;
     if (!mSession || !mSession->recording) return fail(C::ModeImpossible);
-    mSession->run([this] { mSession->paused = false; });
+    if (!mSession->ended && mSession->paused) PulseInput::Locked([&] { mSession->resumeAt(press); });
     mLastError = 0;
 }
 
@@ -614,25 +740,28 @@ void SoundGrabber::Stop()
     injected("Stop");
     mMaxRecordTime = 0;
     mOutput = {};
-    if (mRestartInput && mPrepared && mSession) startInput();
 }
 
 void SoundGrabber::finishCapture()
 {
+    const qint64 press = PulseInput::Now();
     mLastError = 0;
     if (!mSession || !mSession->recording) return;
     int code = 0;
-    // Without its thread the encoder was finished by endAllSessions: the capture is complete.
-    if (!mSession->run([&] { code = mSession->endRecord(); })) mSession->recording = false;
+    // An ended session has finished its capture where it stood.
+    if (mSession->ended) mSession->recording = false;
+    else PulseInput::Locked([&] { code = mSession->endRecord(press); });
     const FolderItem capture = mCapture;
     mCapture = {};
     if (!capture.Exists()) {
         mLastError = code ? code : CodeFor(C::WriteFailed);
         return;
     }
-    const int r = CaptureEncoder::MakeWhole(capture.NativePath(), mDataOutput.NativePath(), true);
-    if (r == 0) {
+    const int r = CaptureEncoder::MakeWhole(capture.NativePath(), mDataOutput.NativePath(), false);
+    if (r == 0 || r == CaptureEncoder::NoSamples) {
         FolderItem(capture).Delete();
+        // Stopped before its first sample: no movie without sound is left behind.
+        if (r == CaptureEncoder::NoSamples) mDataOutput.Delete();
         mLastError = 0;
         return;
     }
@@ -647,13 +776,13 @@ void SoundGrabber::finishCapture()
 
 double SoundGrabber::RecordedSeconds() const
 {
-    if (!mSession || mSession->input().Rate <= 0) return 0;
-    return double(mSession->frames.load()) / mSession->input().Rate;
+    if (!mSession || mRecordRate <= 0) return 0;
+    return double(mSession->frames.load()) / mRecordRate;
 }
 
 qint64 SoundGrabber::RecordedFrames() const { return mSession ? mSession->frames.load() : 0; }
 
-// ---- Sound-input settings
+// ---- Sound-input settings: a change takes effect when the input next opens.
 
 void SoundGrabber::SetAudioInputParameters(int sampleSize, int channels, const QString& compression)
 {
@@ -662,11 +791,8 @@ void SoundGrabber::SetAudioInputParameters(int sampleSize, int channels, const Q
     s.Channels = channels;
     s.Compression = compression;
     if (!validSettings(s)) return fail(C::SettingsRejected);
-    mRestartInput = mRestartInput || s.Channels != mSettings.Channels || s.SampleSize != mSettings.SampleSize ||
-                    s.Compression != mSettings.Compression;
     mSettings = s;
     mLastError = 0;
-    if (mRestartInput && mPrepared && mSession && !mSession->recording) startInput();
 }
 
 void SoundGrabber::GetAudioInputParameters(int& sampleSize, int& channels, QString& compression)
@@ -684,10 +810,8 @@ void SoundGrabber::SetAudioInputRate(double rate)
     Settings s = mSettings;
     s.Rate = rate;
     if (!validSettings(s)) return fail(C::SettingsRejected);
-    mRestartInput = mRestartInput || s.Rate != mSettings.Rate;
     mSettings = s;
     mLastError = 0;
-    if (mRestartInput && mPrepared && mSession && !mSession->recording) startInput();
 }
 
 int SoundGrabber::AudioVolume() const { return mSettings.Volume; }
@@ -695,7 +819,7 @@ int SoundGrabber::AudioVolume() const { return mSettings.Volume; }
 void SoundGrabber::SetAudioVolume(int volume)
 {
     mSettings.Volume = std::clamp(volume, 0, 100);
-    if (mSession) mSession->run([this, v = mSettings.Volume] { mSession->setVolume(v); });
+    if (mSession && !mSession->ended) PulseInput::Locked([this] { mSession->volume = mSettings.Volume; });
     mLastError = 0;
 }
 
@@ -739,22 +863,25 @@ void SoundGrabber::SetAudioSettings(const QByteArray& settings)
     if (injected("SetAudioSettings")) return;
     Settings s;
     if (!DecodeSettings(settings, &s)) return fail(C::SettingsRejected);
-    const bool restart = !(s == mSettings);
     mSettings = s;
-    mRestartInput = mRestartInput || restart;
+    if (mSession && !mSession->ended) PulseInput::Locked([this] { mSession->volume = mSettings.Volume; });
     mLastError = 0;
-    if (mRestartInput && mPrepared && mSession && !mSession->recording) startInput();
 }
 
 void SoundGrabber::AskAudioSettings()
 {
     if (injected("AskAudioSettings")) return;
-    SoundInputDialog dialog(mSettings, InputDevices());
-    if (dialog.exec() != QDialog::Accepted) return fail(C::UserCancelled);
+    // The dialog's level is that of the input chosen in it; the input closes with it.
+    SoundInputDialog dialog(mSettings, InputDevices(), [this](const QByteArray& device) { return readLevel(device); });
+    const int result = dialog.exec();
+    if (mSession && !mSession->meter) {
+        mSession->leaseUntil = 0;
+        closeIdleInput();
+    }
+    if (result != QDialog::Accepted) return fail(C::UserCancelled);
     const Settings chosen = dialog.Chosen();
     if (!validSettings(chosen)) return fail(C::SettingsRejected);
-    const QByteArray bytes = EncodeSettings(chosen);
-    SetAudioSettings(bytes);
+    SetAudioSettings(EncodeSettings(chosen));
 }
 
 }  // namespace platform

@@ -1,7 +1,13 @@
 #pragma once
 // The sequence grabber: sound capture from the sound server's input into a QuickTime
-// movie. Samples are read by QAudioSource on a thread of this layer's own, so that a
-// modal box or a sleeping event loop never drops any; Poll only reports what happened.
+// movie. Samples are read through PulseInput on the sound thread, in fragments of about
+// 20 ms, so that a modal box or a sleeping event loop never drops any; Poll only reports
+// what happened. Record, Pause, Play and Stop cut at the moment of their call: Stop waits
+// for what the server still holds of the time before it.
+//
+// The input is open only while a recording runs or while someone reads the level (the
+// level meter, the settings dialog): a second after the last reading it closes, so that
+// the server has no record stream of ours while nobody listens.
 //
 // The capture is written crash-safely: a fragmented movie beside the output file, synced
 // to disk at least once a second, made a whole movie (moov after mdat) by Stop, or by
@@ -11,6 +17,7 @@
 // the callers test (see Code and the table in SoundGrabber.cpp).
 
 #include "platform/FolderItem.h"
+#include "platform/PulseInput.h"
 
 #include <QByteArray>
 #include <QString>
@@ -83,10 +90,10 @@ public:
     // ---- Set-up
     void InitGrabber();
     void InitSound();                        // -9405 when there is no input device
-    void Prepare(bool forPreview, bool forRecord);   // starts reading the input
+    void Prepare(bool forPreview, bool forRecord);
     void SetSoundLevelMeterEnabled(bool on);
     bool SoundLevelMeterEnabled() const;
-    int GetSoundLevelMeterValue() const;     // 0..255, the input's recent peak
+    int GetSoundLevelMeterValue() const;     // 0..255, the peak of the last fragment; opens the input
     void Close();
 
     // ---- Recording
@@ -107,6 +114,14 @@ public:
     // Seconds of sound recorded so far (pauses excluded) and frames of it.
     double RecordedSeconds() const;
     qint64 RecordedFrames() const;
+
+    // Whether the input is open, and what the server granted it.
+    bool InputOpen() const;
+    struct InputTiming {
+        double Fragment = 0;   // seconds a fragment holds: the latency the stream asked for
+        double Latency = 0;    // seconds the source holds that are not yet delivered
+    };
+    InputTiming InputStreamTiming() const;
 
     // ---- Sound-input settings
     void SetAudioInputParameters(int sampleSize, int channels, const QString& compression);
@@ -142,8 +157,14 @@ private:
     SoundGrabber();
     bool injected(const char* operation);
     void fail(Condition c) { mLastError = CodeFor(c); }
-    void startInput();
+    PulseInput::Format inputFormat() const;
+    int openInput(const QByteArray& device) const;   // 0 or the code of the failure
+    void closeIdleInput();
+    int readLevel(const QByteArray& device) const;
     void finishCapture();
+
+    static constexpr qint64 kLevelLeaseUs = 1000000;
+    static constexpr qint64 kOpenGraceUs = 500000;
 
     int mLastError = 0;
     bool mInitialised = false;
@@ -154,7 +175,8 @@ private:
     FolderItem mDataOutput;
     SoundGrabberOutput mOutput;
     FolderItem mCapture;        // the capture file while recording
-    bool mRestartInput = false; // settings changed while recording
+    int mRecordRate = 0;        // frames a second of the recording
+    mutable qint64 mNextOpenTry = 0;
     std::unique_ptr<CaptureSession> mSession;
 };
 

@@ -3,7 +3,10 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QProgressBar>
 #include <QSlider>
+#include <QStandardItemModel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -20,7 +23,7 @@ void select(QComboBox* menu, const QVariant& value)
 }  // namespace
 
 SoundInputDialog::SoundInputDialog(const SoundGrabber::Settings& current, const QList<SoundInputDevice>& devices,
-                                   QWidget* parent)
+                                   LevelFn level, QWidget* parent)
     : QDialog(parent), mCurrent(current)
 {
     setWindowTitle(tr("Sound Settings"));
@@ -49,6 +52,10 @@ SoundInputDialog::SoundInputDialog(const SoundGrabber::Settings& current, const 
     SizeMenu->setObjectName(QStringLiteral("SizeMenu"));
     for (int s : kSizes) SizeMenu->addItem(tr("%1 bits").arg(s), s);
     select(SizeMenu, current.SampleSize);
+    // Only what the encoder can record is offered: sizes a compression cannot take are
+    // disabled, and one that was chosen moves to one it can.
+    connect(CompressionMenu, &QComboBox::currentIndexChanged, this, [this] { offerSizes(); });
+    offerSizes();
 
     ChannelsMenu = new QComboBox(this);
     ChannelsMenu->setObjectName(QStringLiteral("ChannelsMenu"));
@@ -61,6 +68,20 @@ SoundInputDialog::SoundInputDialog(const SoundGrabber::Settings& current, const 
     GainSlider->setRange(0, 100);
     GainSlider->setValue(current.Volume);
 
+    LevelMeter = new QProgressBar(this);
+    LevelMeter->setObjectName(QStringLiteral("LevelMeter"));
+    LevelMeter->setRange(0, 255);
+    LevelMeter->setValue(0);
+    LevelMeter->setTextVisible(false);
+    LevelTimer = new QTimer(this);
+    LevelTimer->setInterval(100);
+    if (level) {
+        connect(LevelTimer, &QTimer::timeout, this, [this, level] {
+            LevelMeter->setValue(level(DeviceMenu->currentData().toByteArray()));
+        });
+        LevelTimer->start();
+    }
+
     auto* form = new QFormLayout;
     form->addRow(tr("Input:"), DeviceMenu);
     form->addRow(tr("Compression:"), CompressionMenu);
@@ -68,12 +89,31 @@ SoundInputDialog::SoundInputDialog(const SoundGrabber::Settings& current, const 
     form->addRow(tr("Sample size:"), SizeMenu);
     form->addRow(tr("Channels:"), ChannelsMenu);
     form->addRow(tr("Gain:"), GainSlider);
+    form->addRow(tr("Level:"), LevelMeter);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+}
+
+void SoundInputDialog::offerSizes()
+{
+    const QString compression = CompressionMenu->currentData().toString();
+    auto* model = qobject_cast<QStandardItemModel*>(SizeMenu->model());
+    if (!model) return;
+    for (int i = 0; i < SizeMenu->count(); ++i)
+        if (QStandardItem* item = model->item(i)) item->setEnabled(SoundGrabber::CanEncode(compression, SizeMenu->itemData(i).toInt()));
+    if (SoundGrabber::CanEncode(compression, SizeMenu->currentData().toInt())) return;
+    // The nearest size it takes, 16 bits first.
+    for (int size : {16, 24, 32, 8}) {
+        const int i = SizeMenu->findData(size);
+        if (i >= 0 && SoundGrabber::CanEncode(compression, size)) {
+            SizeMenu->setCurrentIndex(i);
+            return;
+        }
+    }
 }
 
 SoundGrabber::Settings SoundInputDialog::Chosen() const

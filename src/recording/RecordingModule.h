@@ -174,7 +174,11 @@ QByteArray GetEQLevels(const std::shared_ptr<platform::MovieFile>& m, int n);
 // Hand-offs and export of the current message.
 void ConvertToAAC(const platform::FolderItem& file);
 void SendToiTunes();
+// Whether the audio editor launcher finds an editor. Looked for once per run, in the
+// background: false until the answer is in.
 bool RecordingEditorAvailable();
+bool RecordingEditorLookDone();
+void LookForRecordingEditorAgain();   // tests: as at the next run
 void SendToEditor();
 void SendToSoundRecorder();        // the other desktop platform's; does nothing here
 void SendToDefaultMediaPlayer();

@@ -12,12 +12,15 @@
 #include "platform/RuntimeException.h"
 #include "platform/Sound.h"
 #include "platform/SoundGrabber.h"
+#include "platform/Timer.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
 #include "texts/LocalizationModule.h"
 
 #include <QDateTime>
-#include <QTimer>
+#include <QList>
+
+#include <utility>
 
 namespace RecordingModule {
 
@@ -226,12 +229,32 @@ void CloseSoundChannel()
     }
 }
 
+static void storeStopped(int ch, const QString& name);
+
+// Recordings that stopped while the loader ran, and the timer that hands them to the store
+// once it is done.
+struct WaitingForLoad {
+    QList<std::pair<int, QString>> stopped;
+    platform::Timer timer{50};
+    WaitingForLoad()
+    {
+        timer.Action = [this] {
+            if (LoadingNow) return;
+            timer.SetMode(platform::Timer::ModeOff);
+            for (const auto& [ch, name] : std::exchange(stopped, {})) storeStopped(ch, name);
+        };
+    }
+};
+
 // A recording that stops while the loader runs joins the store once the load is over, so
 // that it neither upsets the loader's table nor goes missing from it.
 static void storeStopped(int ch, const QString& name)
 {
     if (LoadingNow) {
-        QTimer::singleShot(50, [ch, name] { storeStopped(ch, name); });
+        // Kept for the whole run: a timer must not outlive the event loop's teardown.
+        static auto* waiting = new WaitingForLoad;
+        waiting->stopped.push_back({ch, name});
+        if (waiting->timer.Mode() == platform::Timer::ModeOff) waiting->timer.SetMode(platform::Timer::ModeMultiple);
         return;
     }
     for (int i = 1; i <= MessagesInChannel[ch]; ++i)
@@ -349,8 +372,11 @@ void StopRecording()
         const int err = GlobalModule::curError;
         const int ch = GlobalModule::Channel;
         if (err == 0 || err == -9401) {
-            storeStopped(ch, RecordingFile.Name());
-            playSound("High");
+            // Stopped before its first sample: the grabber left no file, and nothing is stored.
+            if (RecordingFile.Exists()) {
+                storeStopped(ch, RecordingFile.Name());
+                playSound("High");
+            }
         } else if (err == -50) {
             playSound("Low");
             GlobalModule::ZBMsg(86, QStringLiteral("Error ") + code(err));

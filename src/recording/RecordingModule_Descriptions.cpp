@@ -35,6 +35,7 @@ bool plainName(const QString& name)
 
 void SaveMessageDesc(int channel, int message, const QString& desc)
 {
+    if (RefuseWhileLoading()) return;
     if (channel < 0 || channel > 11 || message < 0 || message > 201) return;
     const QString name = RecordingsArray(channel, message, 1);
     if (name.isEmpty() || !plainName(name)) return;
@@ -43,13 +44,16 @@ void SaveMessageDesc(int channel, int message, const QString& desc)
         const platform::FolderItem side = RecordingsFolder.Child(sideFileName(name));
         if (side.IsNil()) return;
         if (desc.isEmpty()) {
-            if (side.Exists()) platform::FolderItem(side).Delete();
+            if (side.Exists() && !platform::FolderItem(side).Delete()) return;
+            StoreDescription(channel, message, desc);
             return;
         }
         // Written beside and renamed over, so a failed save keeps the earlier description.
         QSaveFile f(side.NativePath());
         if (!f.open(QIODevice::WriteOnly) || f.write(desc.toUtf8()) < 0 || !f.commit())
             GlobalModule::ZBMsg(108, QStringLiteral("Nil meta file"));
+        else
+            StoreDescription(channel, message, desc);
         return;
     }
 
@@ -65,6 +69,8 @@ void SaveMessageDesc(int channel, int message, const QString& desc)
     }
     if (!movie->SetUserDataText(DescriptionType, 1, desc, 1) || !movie->CommitChanges())
         GlobalModule::ZBMsg(108, QStringLiteral("QT File: ") + name);
+    else
+        StoreDescription(channel, message, desc);
 }
 
 QString GetMessageDescription(const QString& name)

@@ -5,6 +5,7 @@
 
 #include "core/GlobalModule.h"
 #include "core/InfoWindow.h"
+#include "mail/ScriptedSenders.h"
 #include "platform/MovieExporter.h"
 #include "platform/MovieFile.h"
 #include "platform/ProgramFiles.h"
@@ -87,20 +88,45 @@ void SendToiTunes()
             notice.show();
             notice.update();
             notice.MessageText.update();
+            iTunesMP3Panthertest({path, title});
+        } else {
+            platform::Shell::OpenInDefaultApplication(path);   // until Core Audio files are converted first
         }
-        platform::Shell::OpenInDefaultApplication(path);
         if (GlobalModule::ZBWindowOpen) platform::Windows::BringToFront(&platform::Implicit<ZBWindow>());
     } catch (const platform::RuntimeException&) {
         // Failures of this hand-off are not shown to the user.
     }
 }
 
+namespace {
+// Whether the launcher finds an editor: looked for once per run, in the background.
+enum class EditorLook { NotYet, Looking, Found, None };
+EditorLook editorLook = EditorLook::NotYet;
+}  // namespace
+
 bool RecordingEditorAvailable()
 {
-    const platform::FolderItem editor(editorPath());
-    if (editor.IsNil() || !editor.Exists()) return false;
-    return platform::Shell::Execute(editor.NativePath(), {QStringLiteral("--check")}, nullptr, CheckTimeoutMs) == 0;
+    // Asked each time a menu is built: the answer never waits for the launcher.
+    if (editorLook == EditorLook::NotYet) {
+        const platform::FolderItem editor(editorPath());
+        if (editor.IsNil() || !editor.Exists()) {
+            editorLook = EditorLook::None;
+        } else {
+            editorLook = EditorLook::Looking;
+            platform::Shell::ExecuteInBackground(editor.NativePath(), {QStringLiteral("--check")}, CheckTimeoutMs,
+                                                 [](int code) { editorLook = code == 0 ? EditorLook::Found : EditorLook::None; });
+        }
+    }
+    return editorLook == EditorLook::Found;
 }
+
+bool RecordingEditorLookDone()
+{
+    RecordingEditorAvailable();
+    return editorLook == EditorLook::Found || editorLook == EditorLook::None;
+}
+
+void LookForRecordingEditorAgain() { editorLook = EditorLook::NotYet; }
 
 void SendToEditor()
 {

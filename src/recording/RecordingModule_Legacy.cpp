@@ -24,10 +24,11 @@ QString withoutControls(const QString& text)
     return kept;
 }
 
-// Characters a file name cannot hold well become "~"; what no name should hold goes.
+// Characters a file name cannot hold well become "~"; what no name should hold goes. A "."
+// too: the part after a name's first "." says where its description is kept.
 QString legacyTitle(QString title)
 {
-    for (const QChar c : {u'\\', u'/', u':', u'*', u'?', u'"', u'<', u'>', u'|', u'\t'}) title.replace(c, u'~');
+    for (const QChar c : {u'\\', u'/', u':', u'*', u'?', u'"', u'<', u'>', u'|', u'\t', u'.'}) title.replace(c, u'~');
     QString kept = withoutControls(title);
     // "#res" would have the next load take the message for a leftover work file.
     static const QRegularExpression workMarker(QStringLiteral("#(?=res)"), QRegularExpression::CaseInsensitiveOption);

@@ -134,7 +134,8 @@ bool IsMessageName(const QString& name)
     if (!name.contains(QLatin1Char('.'))) return false;
     for (const char* known : {"mov", "wav", "caf"})
         if (ext.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return true;
-    return false;
+    // The mobile edition records m4a as well: imported ones are channel 11's messages.
+    return ext.compare(QLatin1String("m4a"), Qt::CaseInsensitive) == 0 && ChannelOf(name) == 11;
 }
 
 bool IsValidTitle(const QString& title)

@@ -6,6 +6,7 @@
 
 #include "core/GlobalModule.h"
 #include "platform/MovieFile.h"
+#include "platform/RuntimeException.h"
 #include "platform/Sound.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
@@ -19,36 +20,47 @@ constexpr double ReverseStart = 9999;   // beyond every message's end: the end
 void PlayMessage()
 {
     if (RecordingNow) return;
+    if (RefuseWhileLoading()) return;
     ZBWindow& w = platform::Implicit<ZBWindow>();
-    try {
-        const int ch = GlobalModule::Channel;
-        if (ch < 1 || ch > 11 || MessagesInChannel[ch] < 1 || ActiveRecordingFile.IsNil()) {
-            platform::Sound::Project(QStringLiteral("Low")).Play();
-            return;
-        }
-        platform::MoviePlayer& player = w.ZBQTPlayer;
-        if (!PlayingNow || GlobalModule::KeepPlaying) {
-            if (player.PlayerType != 1) player.PlayerType = 1;
-            // The player may still hold an earlier message (a new recording, a step made
-            // elsewhere): it always plays the current one.
-            if (!player.Movie() || player.Movie()->Path() != ActiveRecordingFile.NativePath())
-                player.SetMovie(platform::MovieFile::Open(ActiveRecordingFile.NativePath()));
-            if (!player.Movie()) {
+    platform::Guarded(
+        [&] {
+            const int ch = GlobalModule::Channel;
+            if (ch < 1 || ch > 11 || MessagesInChannel[ch] < 1 || ActiveRecordingFile.IsNil()) {
                 platform::Sound::Project(QStringLiteral("Low")).Play();
                 return;
             }
-            if (!w.SlideArea.isVisible()) player.SetPosition(ToolsPlayReverse ? ReverseStart : 0);
-            player.Play();
-            // A movie whose sound cannot be decoded or sent out plays nothing: say so.
-            if (!player.IsPlaying() && !PlayingNow) platform::Sound::Project(QStringLiteral("Low")).Play();
-            return;
-        }
-        player.Stop();
-        if (ControlsContinuousPlay) GlobalModule::KeepPlaying = true;
-    } catch (const platform::RuntimeException& e) {
-        GlobalModule::ZBMsg(72, e);
-        w.UpdateCounters();
-    }
+            platform::MoviePlayer& player = w.ZBQTPlayer;
+            // No output, or the output lost while playing: the player has stopped; say so.
+            player.OutputFailedEvent = [] { platform::Sound::Project(QStringLiteral("Low")).Play(); };
+            if (!PlayingNow || GlobalModule::KeepPlaying) {
+                if (player.PlayerType != 1) player.PlayerType = 1;
+                // The player may still hold an earlier message (a new recording, a step made
+                // elsewhere): it always plays the current one.
+                if (!player.Movie() || player.Movie()->Path() != ActiveRecordingFile.NativePath())
+                    player.SetMovie(platform::MovieFile::Open(ActiveRecordingFile.NativePath()));
+                if (!player.Movie()) {
+                    platform::Sound::Project(QStringLiteral("Low")).Play();
+                    return;
+                }
+                if (!w.SlideArea.isVisible()) player.SetPosition(ToolsPlayReverse ? ReverseStart : 0);
+                bool failed = false;
+                player.OutputFailedEvent = [&failed] {
+                    failed = true;
+                    platform::Sound::Project(QStringLiteral("Low")).Play();
+                };
+                player.Play();
+                player.OutputFailedEvent = [] { platform::Sound::Project(QStringLiteral("Low")).Play(); };
+                // A movie whose sound cannot be decoded plays nothing: say so.
+                if (!failed && !player.IsPlaying() && !PlayingNow) platform::Sound::Project(QStringLiteral("Low")).Play();
+                return;
+            }
+            player.Stop();
+            if (ControlsContinuousPlay) GlobalModule::KeepPlaying = true;
+        },
+        [&](const platform::RuntimeException& e) {
+            GlobalModule::ZBMsg(72, e);
+            w.UpdateCounters();
+        });
 }
 
 }  // namespace RecordingModule

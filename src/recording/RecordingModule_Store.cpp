@@ -13,7 +13,6 @@
 #include "reminders/ReminderWindow.h"
 #include "stickies/StickyModule.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -163,34 +162,13 @@ void loadFolder(bool reload)
     if (scan.reminders) CheckRAZerRunning();
 }
 
-QString readSideFile(const QString& name)
-{
-    const int dot = name.indexOf(QLatin1Char('.'));
-    QFile f(RecordingsFolder.Child((dot < 0 ? name : name.left(dot)) + QStringLiteral(".dat")).NativePath());
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll());
-}
-
-bool descriptionInMovie(const QString& name)
-{
-    const int first = name.indexOf(QLatin1Char('.'));
-    if (first < 0) return false;
-    const int second = name.indexOf(QLatin1Char('.'), first + 1);
-    return name.mid(first + 1, second < 0 ? -1 : second - first - 1).compare(QLatin1String("mov"), Qt::CaseInsensitive) == 0;
-}
-
 // Fields 3 and 4 come from the file itself, once; field 4 stays empty while it cannot be read.
 void fillDetails(int channel, int message)
 {
     const QString name = RecordingsArray(channel, message, 1);
     if (name.isEmpty() || !RecordingsArray(channel, message, 4).isEmpty()) return;
+    RecordingsArray(channel, message, 3) = GetMessageDescription(name);
     const auto movie = platform::MovieFile::Open(RecordingsFolder.Child(name).NativePath());
-    const QByteArray ed1("\xA9" "ed1");
-    if (descriptionInMovie(name))
-        RecordingsArray(channel, message, 3) =
-            movie && movie->UserDataCount(ed1) > 0 ? movie->GetUserDataText(ed1, 1) : QString();
-    else
-        RecordingsArray(channel, message, 3) = readSideFile(name);
     if (movie) RecordingsArray(channel, message, 4) = QString::number(std::llround(movie->Duration()));
 }
 
@@ -288,6 +266,7 @@ void ResetRecordingNumber()
 
 void RemoveFromStore(int channel, int message)
 {
+    if (RefuseWhileLoading()) return;
     const int count = MessagesInChannel[channel];
     if (message < 1 || message > count)
         throw platform::OutOfBoundsException(QStringLiteral("no message %1 in channel %2").arg(message).arg(channel));

@@ -118,4 +118,30 @@ TEST(AudioDecoder, SamplesThatAreNotNumbersDecodeAsSilence)
     }
 }
 
+
+
+// A playlist, whatever it is named, is never followed to another file's sound.
+TEST(AudioDecoderInput, OpensOnlyTheKindAskedForAndOnlyThatFile)
+{
+    const QString other = tone("other.wav");
+    const QString wav = make("real.wav", "sine=frequency=500:duration=1", {"-ac", "1"});
+    const QByteArray playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nfile://" + other.toUtf8() + "\n#EXT-X-ENDLIST\n";
+    for (const char* name : {"list.mov", "list.wav", "list.m3u8"}) {
+        SCOPED_TRACE(name);
+        const QString path = zbtest::home() + "/" + name;
+        writeAll(path, playlist);
+        for (const char* kind : {"mov", "wav", "caf", "aiff", "", "hls"}) {
+            PcmBuffer pcm;
+            EXPECT_FALSE(Decode(path, QString::fromLatin1(kind), pcm)) << kind;
+            EXPECT_EQ(pcm.frames(), 0) << kind;
+        }
+        EXPECT_FALSE(MovieFile::Open(path));
+    }
+    // The kind asked for, only: a wave file is not read as a movie.
+    PcmBuffer pcm;
+    EXPECT_FALSE(Decode(wav, QStringLiteral("mov"), pcm));
+    EXPECT_TRUE(Decode(wav, QStringLiteral("wav"), pcm));
+    EXPECT_NEAR(pcm.duration(), 1.0, 0.05);
+}
+
 }  // namespace

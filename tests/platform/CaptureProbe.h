@@ -134,6 +134,15 @@ inline QStringList topLevelAtoms(const QString& file)
     return atoms;
 }
 
+// How many record streams the sound server has open for the process `pid`.
+inline int recordStreamsOf(qint64 pid)
+{
+    QString out;
+    if (zbtest::run(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("source-outputs")}, &out) != 0)
+        return -1;
+    return int(out.count(QStringLiteral("application.process.id = \"%1\"").arg(pid)));
+}
+
 // Runs the event loop for `ms`, as the program would while recording.
 inline void spin(int ms)
 {

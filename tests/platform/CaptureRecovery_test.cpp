@@ -4,6 +4,8 @@
 #include "platform/CaptureEncoder.h"
 #include "platform/CaptureProbe.h"
 #include "platform/CaptureRecovery.h"
+#include "platform/AudioDecoder.h"
+#include "platform/MovieFile.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +13,26 @@
 
 #include <cmath>
 #include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace captureprobe;
 using platform::CaptureEncoder;
 using platform::CaptureRecovery;
 using platform::FolderItem;
+using platform::MovieFile;
 
 namespace {
 
 // Writes `seconds` of a 440 Hz tone as a capture, synced every second; returns the sizes
 // of the file after each sync.
-std::vector<qint64> writeCapture(const FolderItem& capture, int seconds)
+std::vector<qint64> writeCapture(const FolderItem& capture, int seconds, const QString& codec = QStringLiteral("ima4"),
+                                 int bits = 16)
 {
     const int fd = ::open(QFile::encodeName(capture.NativePath()).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     CaptureEncoder enc;
-    EXPECT_EQ(enc.Open(fd, {QStringLiteral("ima4"), 16, 1, 44100}, {false, 1, 44100}), 0);
+    EXPECT_EQ(enc.Open(fd, {codec, bits, 1, 44100}, {false, 1, 44100}), 0);
     std::vector<qint64> sizes{enc.BytesWritten()};
     std::vector<qint16> second(44100);
     for (int s = 0; s < seconds; ++s) {
@@ -144,4 +150,170 @@ TEST(CaptureRecovery, LeavesOtherFilesAlone)
     EXPECT_TRUE(result.Recovered.isEmpty());
     EXPECT_TRUE(result.Discarded.isEmpty());
     for (const QString& n : names) EXPECT_TRUE(folder().Child(n).Exists()) << qPrintable(n);
+}
+
+// ---- Fragmented movies: a capture kept as the message (the disk was full)
+
+QByteArray fileBytes(const FolderItem& f)
+{
+    QFile file(f.NativePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Made whole by a header of its own: every codec the recorder offers, no sound byte moved.
+TEST(FragmentedMovie, IsMadeWholeInPlaceForEveryCodec)
+{
+    struct Case {
+        const char* codec;
+        int bits;
+    } cases[] = {{"ima4", 16}, {"twos", 16}, {"sowt", 16}, {"twos", 8}, {"ulaw", 16}, {"alac", 16}, {"fl32", 32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.codec << " " << c.bits);
+        if (!CaptureEncoder::CanEncode(QLatin1String(c.codec), c.bits)) continue;
+        const FolderItem movie = folder().Child(QStringLiteral("00120240101010110_.mov"));
+        const FolderItem capture = CaptureRecovery::CaptureFileFor(movie);
+        writeCapture(capture, 3, QLatin1String(c.codec), c.bits);
+        const QByteArray before = fileBytes(capture);
+        qint64 packets = 0;
+        ASSERT_EQ(CaptureEncoder::MakeWhole(capture.NativePath(), movie.NativePath(), false, &packets), 0);
+        EXPECT_GT(packets, 0);
+        EXPECT_FALSE(capture.Exists());
+        const QByteArray after = fileBytes(movie);
+        ASSERT_GE(after.size(), before.size());
+        // Only a few atom headers changed inside the old bytes; the sound did not move.
+        int changed = 0;
+        for (qsizetype i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+        EXPECT_LE(changed, 32) << "more than atom headers changed";
+        const Probe p = probe(movie.NativePath());
+        ASSERT_TRUE(p.ok) << qPrintable(p.text);
+        EXPECT_NEAR(p.duration, 3.0, 0.05);
+        const auto sound = decode(movie.NativePath());
+        EXPECT_NEAR(double(sound.size()) / 44100, 3.0, 0.05);
+        EXPECT_NEAR(frequency(sound), 440.0, 2.0);
+        const QStringList atoms = topLevelAtoms(movie.NativePath());
+        EXPECT_FALSE(atoms.contains(QStringLiteral("moof"))) << qPrintable(atoms.join(' '));
+        EXPECT_LE(atoms.size(), 5) << "the fragments are one sound atom: " << qPrintable(atoms.join(' '));
+        EXPECT_GT(atoms.lastIndexOf(QStringLiteral("moov")), atoms.lastIndexOf(QStringLiteral("mdat")));
+        auto m = MovieFile::Open(movie.NativePath());
+        ASSERT_TRUE(m);
+        EXPECT_FALSE(m->IsFragmented());
+        EXPECT_NEAR(m->Duration(), 3.0, 0.05);
+        FolderItem(movie).Delete();
+    }
+}
+
+TEST(FragmentedMovie, ReadsItsLengthAndSound)
+{
+    const FolderItem movie = folder().Child(QStringLiteral("00120240101010102_.mov"));
+    writeCapture(movie, 3);
+    auto m = MovieFile::Open(movie.NativePath());
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->IsFragmented());
+    EXPECT_TRUE(MovieFile::LooksFragmented(movie.NativePath()));
+    EXPECT_NEAR(m->Duration(), 3.0, 0.05);
+    EXPECT_EQ(m->Format().codec, QStringLiteral("ima4"));
+    platform::PcmBuffer pcm;
+    ASSERT_TRUE(platform::AudioDecoder::Decode(movie.NativePath(), QStringLiteral("mov"), pcm));
+    EXPECT_NEAR(pcm.duration(), 3.0, 0.05);
+    FolderItem(movie).Delete();
+}
+
+// An edit of a fragmented movie makes it whole first: it never reports success over a file
+// it left unreadable.
+TEST(FragmentedMovie, ACommitMakesItWholeFirst)
+{
+    const FolderItem movie = folder().Child(QStringLiteral("00120240101010103_.mov"));
+    writeCapture(movie, 3);
+    auto m = MovieFile::Open(movie.NativePath());
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(m->SetUserDataText("\xA9" "ed1", 1, QStringLiteral("Bring the keys")));
+    ASSERT_TRUE(m->SetTrackVolume(1, 128));
+    ASSERT_TRUE(m->CommitChanges()) << qPrintable(m->LastError());
+    const Probe p = probe(movie.NativePath());
+    ASSERT_TRUE(p.ok) << qPrintable(p.text);
+    EXPECT_NEAR(p.duration, 3.0, 0.05);
+    EXPECT_NEAR(double(decode(movie.NativePath()).size()) / 44100, 3.0, 0.05);
+    auto again = MovieFile::Open(movie.NativePath());
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->IsFragmented());
+    EXPECT_EQ(again->GetUserDataText("\xA9" "ed1", 1), QStringLiteral("Bring the keys"));
+    EXPECT_EQ(again->TrackVolume(1), 128);
+    FolderItem(movie).Delete();
+}
+
+TEST(FragmentedMovieVolumes, ACommitThatCannotMakeItWholeRefusesAndLeavesIt)
+{
+    if (!zbtest::inMountChild()) return zbtest::runInMountNamespace("FragmentedMovieVolumes.ACommitThatCannotMakeItWholeRefusesAndLeavesIt");
+    const QString dir = zbtest::home() + QStringLiteral("/ro");
+    QDir().mkpath(dir);
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=1m"), 0);
+    const FolderItem movie(dir + QStringLiteral("/00120240101010104_.mov"));
+    writeCapture(movie, 2);
+    const QByteArray before = fileBytes(movie);
+    auto m = MovieFile::Open(movie.NativePath());
+    ASSERT_TRUE(m);
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(dir).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_TRUE(m->SetUserDataText("\xA9" "ed1", 1, QStringLiteral("x")));
+    EXPECT_FALSE(m->CommitChanges());
+    EXPECT_FALSE(m->LastError().isEmpty());
+    EXPECT_EQ(fileBytes(movie), before);
+}
+
+// Cut off anywhere, the conversion leaves a movie that opens, and the next start finishes it.
+TEST(FragmentedMovie, ACutOffConversionIsFinishedAtTheNextStart)
+{
+    for (int step : {11, 12}) {
+        SCOPED_TRACE(step);
+        const FolderItem movie = folder().Child(QStringLiteral("00120240101010105_.mov"));
+        writeCapture(movie, 4);
+        const pid_t child = fork();
+        if (child == 0) {
+            MovieFile::CommitStepHook = [step](int s) {
+                if (s == step) _exit(0);
+            };
+            MovieFile::MakeWholeInPlace(movie.NativePath());
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const Probe cut = probe(movie.NativePath());
+        ASSERT_TRUE(cut.ok) << qPrintable(cut.text);
+        if (step == 11) {
+            EXPECT_NEAR(cut.duration, 4.0, 0.05) << "the fragments are still read";
+        }
+        EXPECT_TRUE(MovieFile::LooksFragmented(movie.NativePath()));
+        const auto result = CaptureRecovery::Recover(folder());
+        EXPECT_EQ(result.MadeWhole, QStringList{movie.Name()});
+        const Probe p = probe(movie.NativePath());
+        ASSERT_TRUE(p.ok) << qPrintable(p.text);
+        EXPECT_NEAR(p.duration, 4.0, 0.05);
+        EXPECT_FALSE(topLevelAtoms(movie.NativePath()).contains(QStringLiteral("moof")));
+        EXPECT_FALSE(MovieFile::LooksFragmented(movie.NativePath()));
+        FolderItem(movie).Delete();
+    }
+}
+
+// A capture that is really a playlist naming another file is no capture: it goes, and no
+// message takes the other file's sound.
+TEST(CaptureRecovery, APlaylistLeftAsACaptureIsNeverFollowed)
+{
+    const FolderItem other = folder().Child(QStringLiteral("elsewhere.wav"));
+    ASSERT_EQ(zbtest::run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                                     QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                     QStringLiteral("sine=frequency=300:duration=2"), other.NativePath()}),
+              0);
+    const FolderItem movie = folder().Child(QStringLiteral("00120240101010120_.mov"));
+    const FolderItem capture = CaptureRecovery::CaptureFileFor(movie);
+    {
+        QFile f(capture.NativePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + QFile::encodeName(other.NativePath()) + "\n#EXT-X-ENDLIST\n");
+    }
+    const auto result = CaptureRecovery::Recover(folder());
+    EXPECT_EQ(result.Discarded, QStringList{movie.Name()});
+    EXPECT_FALSE(capture.Exists());
+    EXPECT_FALSE(movie.Exists());
+    EXPECT_TRUE(other.Exists());
+    FolderItem(other).Delete();
 }

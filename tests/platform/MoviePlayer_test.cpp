@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -323,6 +324,78 @@ TEST(MoviePlayer, VolumeTrackVolumeAndBalanceScaleTheOutput)
         EXPECT_NEAR(r, c.right, 6) << "volume " << c.volume << " balance " << c.balance;
     }
     p.Stop();
+}
+
+// A volume saved to the file by another object is heard from the next start on.
+TEST(MoviePlayer, PlaysWithTheVolumeTheFileHoldsWhenItStarts)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const QString path = moviefix::tone("saved.mov", 1000, 4.0);
+    MoviePlayer p;
+    auto movie = load(p, path);
+    {
+        auto other = MovieFile::Open(path);
+        ASSERT_TRUE(other->SetTrackVolume(1, 64));
+        ASSERT_TRUE(other->CommitChanges());
+    }
+    p.Play();
+    spin(400);
+    int ch, l, r;
+    movie->SoundLevelMeterInfo(1, ch, l, r);
+    p.Stop();
+    EXPECT_NEAR(l, 8, 3) << "a quarter of the level at 256 (32)";
+}
+
+// No audio output: the player does not stay "playing"; it stops with both events.
+TEST(MoviePlayer, AnOutputThatCannotStartStopsThePlayer)
+{
+    MoviePlayer p;
+    Events e;
+    e.attach(p);
+    int failed = 0;
+    p.OutputFailedEvent = [&] { ++failed; };
+    load(p, moviefix::tone("nooutput.mov", 1000, 1.0));
+    MoviePlayer::OutputFails = [] { return true; };
+    p.Play();
+    MoviePlayer::OutputFails = nullptr;
+    EXPECT_FALSE(p.IsPlaying());
+    EXPECT_EQ(e.plays, 1);
+    EXPECT_EQ(e.stops, 1);
+    EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(p.LastError().isEmpty());
+}
+
+// The sound server drops the player's stream while it plays: the player stops and says so.
+TEST(MoviePlayer, AnOutputLostWhilePlayingStopsThePlayer)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    MoviePlayer p;
+    Events e;
+    e.attach(p);
+    int failed = 0;
+    p.OutputFailedEvent = [&] { ++failed; };
+    load(p, moviefix::tone("lost.mov", 1000, 12.0));
+    p.Play();
+    ASSERT_TRUE(waitUntil([&] { return p.FramesDelivered() > 0; }, 3000));
+    // Our stream, found by this process's id among the server's streams.
+    QString list;
+    ASSERT_EQ(zbtest::run("pactl", {"list", "sink-inputs"}, &list), 0);
+    QString index;
+    for (const QString& block : list.split("Sink Input #"))
+        if (block.contains(QString("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid())))
+            index = block.section('\n', 0, 0).trimmed();
+    ASSERT_FALSE(index.isEmpty()) << list.toStdString();
+    // pacmd finds the server by its runtime folder, which the test's fresh home moved.
+    const QString server = QString::fromLocal8Bit(qgetenv("PULSE_SERVER"));
+    ASSERT_TRUE(server.startsWith("unix:") && server.endsWith("/native")) << server.toStdString();
+    qputenv("PULSE_RUNTIME_PATH", QFile::encodeName(server.mid(5, server.size() - 5 - 7)));
+    QString said;
+    const int killed = zbtest::run("pacmd", {"kill-sink-input", index}, &said);
+    qunsetenv("PULSE_RUNTIME_PATH");
+    ASSERT_EQ(killed, 0) << index.toStdString() << ": " << said.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !p.IsPlaying(); }, 8000));
+    EXPECT_EQ(e.stops, 1);
+    EXPECT_EQ(failed, 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QProcess>
+#include <QProgressBar>
 #include <QSlider>
 #include <QTimer>
 
@@ -48,6 +49,19 @@ int start(SoundGrabber& g, const FolderItem& movie, double segment = 0)
     g.SetAudioOutput(out);
     g.StartRecord();
     return g.LastError();
+}
+
+// A recording that ended with `code` (as Poll reports it): Stop keeps what was recorded.
+void expectEndedKeepingTheTone(SoundGrabber& g, const FolderItem& movie, int code, double atLeast, int withinMs)
+{
+    ASSERT_TRUE(spinUntil([&] { g.Poll(); return g.LastError() != 0; }, withinMs)) << "the end went unnoticed";
+    EXPECT_EQ(g.LastError(), code);
+    g.Stop();
+    EXPECT_EQ(g.LastError(), 0);
+    const Probe p = probe(movie.NativePath());
+    ASSERT_TRUE(p.ok) << qPrintable(p.text);
+    EXPECT_GT(p.duration, atLeast);
+    EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
 }
 
 }  // namespace
@@ -143,8 +157,12 @@ TEST(SoundGrabber, PauseLeavesNeitherGapNorSilence)
     ZB_REQUIRE(zbtest::needPulseAudio());
     auto g = readyGrabber();
     const FolderItem movie = folder().Child(QStringLiteral("paused.mov"));
+    // The presses cut the sound where they fall: the message is the time between them.
+    QElapsedTimer running;
+    running.start();
     ASSERT_EQ(start(*g, movie), 0);
     spin(1000);
+    double ran = double(running.nsecsElapsed()) / 1e9;
     g->Pause();
     ASSERT_EQ(g->LastError(), 0);
     EXPECT_TRUE(g->Paused());
@@ -152,14 +170,17 @@ TEST(SoundGrabber, PauseLeavesNeitherGapNorSilence)
     spin(1000);
     EXPECT_NEAR(g->RecordedSeconds(), atPause, 0.01) << "samples were taken while paused";
     EXPECT_GT(g->GetSoundLevelMeterValue(), 0) << "the meter reads while paused";
+    running.restart();
     g->Play();
     EXPECT_FALSE(g->Paused());
     spin(1000);
+    ran += double(running.nsecsElapsed()) / 1e9;
     g->Stop();
     ASSERT_EQ(g->LastError(), 0);
 
     const Probe p = probe(movie.NativePath());
     EXPECT_NEAR(p.duration, g->RecordedSeconds(), 0.1);
+    EXPECT_NEAR(p.duration, ran, 0.05);
     EXPECT_LT(p.duration, 2.5) << "the pause was recorded";
     const auto sound = decode(movie.NativePath());
     EXPECT_GT(quietestWindow(sound, 0.1), 0.05) << "a silent stretch in the recording";
@@ -279,14 +300,7 @@ TEST(SoundGrabberVolumes, AFullDiskRefusesTheStartOrEndsTheRecordingKeepingIt)
     g->SetAudioInputParameters(16, 1, QStringLiteral("twos"));
     const FolderItem movie = small.Child(QStringLiteral("b.mov"));
     ASSERT_EQ(start(*g, movie), 0);
-    ASSERT_TRUE(spinUntil([&] { g->Poll(); return g->LastError() != 0; }, 15000));
-    EXPECT_EQ(g->LastError(), -34);
-    g->Stop();
-    EXPECT_EQ(g->LastError(), 0);
-    const Probe p = probe(movie.NativePath());
-    ASSERT_TRUE(p.ok) << qPrintable(p.text);
-    EXPECT_GT(p.duration, 1.0);
-    EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
+    expectEndedKeepingTheTone(*g, movie, -34, 1.0, 15000);
 }
 
 // ---- A crash: the capture of a killed process is made whole at the next start.
@@ -568,4 +582,204 @@ TEST(SoundGrabberSettings, TheDialogAppliesAChoiceAndCancelLeavesAnError)
         if (!c.accept) EXPECT_EQ(g->AudioSettings(), before);
         else EXPECT_EQ(g->AudioVolume(), 40);
     }
+}
+
+// ---- The input as the server sees it, and the moments of the presses
+
+namespace {
+
+std::shared_ptr<SoundGrabber> grabberOn(const QByteArray& device)
+{
+    auto g = SoundGrabber::New();
+    g->InitGrabber();
+    g->InitSound();
+    g->Prepare(true, false);
+    SoundGrabber::Settings s;
+    s.Device = device;
+    g->SetAudioSettings(SoundGrabber::EncodeSettings(s));
+    return g;
+}
+
+// Plays raw mono 16-bit sound into a sink for as long as the object lives.
+class Player {
+public:
+    Player(const QString& sink, const QByteArray& sound)
+    {
+        mFile.setFileName(zbtest::home() + QStringLiteral("/play.raw"));
+        mFile.open(QIODevice::WriteOnly);
+        mFile.write(sound);
+        mFile.close();
+        mPacat.start(QStringLiteral("pacat"), {QStringLiteral("-p"), QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                                               QStringLiteral("--rate=44100"), QStringLiteral("--channels=1"),
+                                               QStringLiteral("--latency-msec=20"), QStringLiteral("--device=") + sink,
+                                               mFile.fileName()});
+        mPacat.waitForStarted();
+    }
+    ~Player()
+    {
+        mPacat.kill();
+        mPacat.waitForFinished();
+    }
+
+private:
+    QFile mFile;
+    QProcess mPacat;
+};
+
+}  // namespace
+
+TEST(SoundGrabberInput, TheInputIsOpenOnlyWhileRecordingOrWhileItsLevelIsRead)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const qint64 pid = QCoreApplication::applicationPid();
+    auto g = grabberOn({});   // the default input
+    g->SetSoundLevelMeterEnabled(true);
+    spin(300);
+    EXPECT_EQ(recordStreamsOf(pid), 0) << "an input nobody listens to is open";
+    EXPECT_FALSE(g->InputOpen());
+
+    // The meter's readings keep it open; a second after the last one it closes.
+    ASSERT_TRUE(spinUntil([&] { return g->GetSoundLevelMeterValue() > 0; }, 3000));
+    EXPECT_EQ(recordStreamsOf(pid), 1);
+    EXPECT_TRUE(spinUntil([&] { return recordStreamsOf(pid) == 0; }, 3000)) << "still open without readers";
+
+    const FolderItem movie = folder().Child(QStringLiteral("open.mov"));
+    ASSERT_EQ(start(*g, movie), 0);
+    EXPECT_EQ(recordStreamsOf(pid), 1);
+    spin(1500);
+    EXPECT_EQ(recordStreamsOf(pid), 1) << "the recording's input closed";
+    g->Stop();
+    EXPECT_TRUE(spinUntil([&] { return recordStreamsOf(pid) == 0; }, 2000)) << "still open after Stop";
+
+    // Switched off, the meter lets it go at once.
+    ASSERT_TRUE(spinUntil([&] { return g->GetSoundLevelMeterValue() > 0; }, 3000));
+    g->SetSoundLevelMeterEnabled(false);
+    EXPECT_EQ(recordStreamsOf(pid), 0);
+}
+
+TEST(SoundGrabberInput, TheLevelFollowsASoundThatChangesTenTimesASecond)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    // A 1 kHz tone switched on and off every 100 ms, for ten seconds.
+    QByteArray sound(44100 * 2 * 10, '\0');
+    auto* s = reinterpret_cast<qint16*>(sound.data());
+    for (int i = 0; i < 44100 * 10; ++i)
+        if ((i / 4410) % 2 == 0) s[i] = qint16(20000 * std::sin(2 * M_PI * 1000 * i / 44100.0));
+    Player player(QStringLiteral("zb_voice_out"), sound);
+    auto g = grabberOn("zb_voice");
+    g->SetSoundLevelMeterEnabled(true);
+    const FolderItem movie = folder().Child(QStringLiteral("level.mov"));
+    ASSERT_EQ(start(*g, movie), 0);
+
+    // Read as often as a lively meter could; count the changes over two seconds.
+    int changes = 0, last = -1, high = 0, low = 255;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 2000) {
+        const int level = g->GetSoundLevelMeterValue();
+        if (last >= 0 && level != last) ++changes;
+        last = level;
+        high = std::max(high, level);
+        low = std::min(low, level);
+        spin(10);
+    }
+    g->Stop();
+    EXPECT_GE(changes, 20) << "the level changed " << changes << " times in two seconds";
+    EXPECT_GT(high, 100);
+    EXPECT_LT(low, 20);
+}
+
+// A source that hands its sound over in two-second blocks: what it still holds at Stop is
+// waited for, and the message is as long as the time held.
+TEST(SoundGrabberInput, AStopReadsWhatASlowSourceStillHolds)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    struct {
+        int holdMs;
+        int meterMs;   // how long the level was read before Record
+    } cases[] = {{1000, 0}, {2600, 0}, {1000, 2500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holdMs);
+        SCOPED_TRACE(c.meterMs);
+        const int holdMs = c.holdMs;
+        auto g = grabberOn("zb_sine_blocks");
+        if (c.meterMs > 0) {
+            g->SetSoundLevelMeterEnabled(true);
+            QElapsedTimer reading;
+            reading.start();
+            while (reading.elapsed() < c.meterMs) {
+                g->GetSoundLevelMeterValue();
+                spin(50);
+            }
+        }
+        const FolderItem movie = folder().Child(QStringLiteral("blocks%1-%2.mov").arg(holdMs).arg(c.meterMs));
+        QElapsedTimer held;
+        held.start();
+        ASSERT_EQ(start(*g, movie), 0);
+        spin(holdMs - int(held.elapsed()));
+        const double seconds = double(held.nsecsElapsed()) / 1e9;
+        g->Stop();
+        ASSERT_EQ(g->LastError(), 0);
+        const Probe p = probe(movie.NativePath());
+        ASSERT_TRUE(p.ok) << qPrintable(p.text);
+        EXPECT_NEAR(p.duration, seconds, 0.15);
+        EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
+    }
+}
+
+TEST(SoundGrabberInput, ARecordingStoppedBeforeItsFirstSampleLeavesNoFile)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    auto g = grabberOn("zb_still");   // an input that gives no sample
+    const FolderItem movie = folder().Child(QStringLiteral("nothing.mov"));
+    ASSERT_EQ(start(*g, movie), 0);
+    spin(300);
+    g->Stop();
+    EXPECT_EQ(g->LastError(), 0);
+    EXPECT_EQ(g->RecordedFrames(), 0);
+    EXPECT_FALSE(movie.Exists()) << "a movie without sound was left";
+    EXPECT_FALSE(platform::CaptureRecovery::CaptureFileFor(movie).Exists());
+}
+
+TEST(SoundGrabberInput, AnInputThatGoesAwayEndsTheRecordingKeepingWhatWasHeard)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const QString name = QStringLiteral("zb_gone_%1").arg(QCoreApplication::applicationPid());
+    QString index;
+    ASSERT_EQ(zbtest::run(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
+                                                   QStringLiteral("source_name=") + name, QStringLiteral("rate=44100")},
+                          &index),
+              0);
+    auto g = grabberOn(name.toUtf8());
+    const FolderItem movie = folder().Child(QStringLiteral("gone.mov"));
+    ASSERT_EQ(start(*g, movie), 0);
+    spin(2500);
+    ASSERT_EQ(zbtest::run(QStringLiteral("pactl"), {QStringLiteral("unload-module"), index.trimmed()}), 0);
+    expectEndedKeepingTheTone(*g, movie, -220, 0.4, 3000);
+}
+
+TEST(SoundGrabberInput, TheSettingsDialogShowsTheLevelOfTheChosenInputAndClosesItAfter)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const qint64 pid = QCoreApplication::applicationPid();
+    auto g = grabberOn({});   // the default input
+    int shown = 0, streams = -1, silent = -1;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<platform::SoundInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->DeviceMenu->setCurrentIndex(d->DeviceMenu->findData(QByteArray("zb_sine")));
+        spinUntil([&] { return d->LevelMeter->value() > 0; }, 3000);
+        shown = d->LevelMeter->value();
+        streams = recordStreamsOf(pid);
+        // Another input chosen: its level, not the first one's.
+        d->DeviceMenu->setCurrentIndex(d->DeviceMenu->findData(QByteArray("zb_still")));
+        spin(600);
+        silent = d->LevelMeter->value();
+        d->reject();
+    });
+    g->AskAudioSettings();
+    EXPECT_GT(shown, 50);
+    EXPECT_EQ(streams, 1);
+    EXPECT_EQ(silent, 0);
+    EXPECT_EQ(recordStreamsOf(pid), 0) << "the input stayed open after the dialog";
 }

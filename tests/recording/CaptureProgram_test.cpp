@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GlobalModule.h"
+#include "platform/SoundGrabber.h"
 #include "recording/RecordingModule.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <csignal>
 
 using namespace captureprobe;
+using platform::SoundGrabber;
 
 namespace {
 
@@ -31,15 +33,24 @@ bool startRecordingProgram(zbtest::Program& p, QElapsedTimer& since)
     return true;
 }
 
-TEST(CaptureProgram, DashRRecordsUntilSigtermStopsAndStoresIt)
+// Records with "-R" for about `ms` from the capture's start, then stops by SIGTERM; gives
+// the time held, and the program's trace.
+void recordFor(int ms, double* held = nullptr, QList<zbtest::TraceLine>* trace = nullptr)
 {
-    ZB_REQUIRE(zbtest::needPulseAudio());
     zbtest::Program p({QStringLiteral("-R")});
     QElapsedTimer since;
     ASSERT_TRUE(startRecordingProgram(p, since)) << p.output().toStdString();
-    spin(3000);
+    spin(ms - int(since.elapsed()));
+    if (held) *held = double(since.nsecsElapsed()) / 1e9;
     p.signal(SIGTERM);
-    EXPECT_EQ(p.wait(15000), 0);
+    ASSERT_EQ(p.wait(15000), 0);
+    if (trace) *trace = p.trace();
+}
+
+TEST(CaptureProgram, DashRRecordsUntilSigtermStopsAndStoresIt)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    recordFor(3000);
 
     EXPECT_TRUE(entries(QStringLiteral(".*")).filter(QStringLiteral(".capture")).isEmpty());
     const QStringList movies = entries(QStringLiteral("*.mov"));
@@ -72,7 +83,7 @@ TEST(CaptureProgram, AKilledRecordingIsMadeWholeAtTheNextStart)
         zbtest::Program p({QStringLiteral("-R")});
         QElapsedTimer since;
         ASSERT_TRUE(startRecordingProgram(p, since)) << p.output().toStdString();
-        spin(3000);
+        spin(4000);
         lived = since.elapsed() / 1000.0;
         p.signal(SIGKILL);
         p.wait(5000);
@@ -92,8 +103,70 @@ TEST(CaptureProgram, AKilledRecordingIsMadeWholeAtTheNextStart)
     const Probe probed = probe(file);
     EXPECT_EQ(probed.tag, QStringLiteral("ima4"));
     EXPECT_GT(probed.duration, lived - 1.0) << "more than the last second was lost";
+    EXPECT_GE(probed.duration, 3.0);
     EXPECT_LT(probed.duration, lived + 0.3);
     EXPECT_NEAR(frequency(decode(file)), 440.0, 5.0);
+}
+
+// The time from Record to Stop is the message's length, whatever it is.
+TEST(CaptureProgram, AMessageIsAsLongAsTheTimeHeld)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    for (const int holdMs : {500, 1500, 3500}) {
+        SCOPED_TRACE(holdMs);
+        for (const QString& f : entries(QStringLiteral("*.mov"))) QFile::remove(recordingsFolder() + QLatin1Char('/') + f);
+        double held = 0;
+        recordFor(holdMs, &held);
+        const QStringList movies = entries(QStringLiteral("*.mov"));
+        ASSERT_EQ(movies.size(), 1);
+        const QString file = recordingsFolder() + QLatin1Char('/') + movies[0];
+        const Probe probed = probe(file);
+        ASSERT_TRUE(probed.ok) << qPrintable(probed.text);
+        EXPECT_NEAR(probed.duration, held, 0.15);
+        EXPECT_NEAR(frequency(decode(file)), 440.0, 5.0);
+    }
+}
+
+TEST(CaptureProgram, TheInputIsClosedWhileIdleWithTheMeterOff)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    {
+        // Recording, the program has its record stream: the count below sees it.
+        zbtest::Program p({QStringLiteral("-R")});
+        QElapsedTimer since;
+        ASSERT_TRUE(startRecordingProgram(p, since)) << p.output().toStdString();
+        EXPECT_EQ(recordStreamsOf(p.pid()), 1);
+        p.signal(SIGTERM);
+        EXPECT_EQ(p.wait(15000), 0);
+    }
+    zbtest::Program idle;
+    ASSERT_TRUE(idle.start());
+    ASSERT_TRUE(idle.waitFor(QStringLiteral("startup"), QStringLiteral("LaunchRecord")));
+    spin(1500);
+    EXPECT_EQ(recordStreamsOf(idle.pid()), 0) << "the idle program holds the input open";
+    idle.signal(SIGTERM);
+    EXPECT_EQ(idle.wait(15000), 0);
+}
+
+// An input that gives no sample: the stop by SIGTERM leaves no file, shows no box and ends.
+TEST(CaptureProgram, ARecordingWithoutASampleLeavesNothingAndNeverHoldsTheQuit)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    SoundGrabber::Settings silent;
+    silent.Device = "zb_still";
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME", zbtest::home() + QStringLiteral("/.config"));
+    QDir().mkpath(config);
+    QFile settings(config + QStringLiteral("/QTCon1.zbaf"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(platform::SoundGrabber::EncodeSettings(silent));
+    settings.close();
+
+    QList<zbtest::TraceLine> trace;
+    recordFor(300, nullptr, &trace);
+    EXPECT_TRUE(entries(QStringLiteral("*.mov")).isEmpty());
+    EXPECT_TRUE(entries(QStringLiteral(".*.capture")).isEmpty());
+    for (const auto& line : trace)
+        EXPECT_NE(line.kind, QStringLiteral("msgbox")) << qPrintable(line.fields.join(u' '));
 }
 
 }  // namespace

@@ -133,14 +133,26 @@ protected:
     int expectedLaunches = 0;
 };
 
+// The menus ask while they are built: the launcher is looked at once, in the background.
+bool editorAnswer()
+{
+    RecordingModule::LookForRecordingEditorAgain();
+    EXPECT_FALSE(RecordingModule::RecordingEditorAvailable()) << "the first answer waited for the launcher";
+    QElapsedTimer t;
+    t.start();
+    while (!RecordingModule::RecordingEditorLookDone() && t.elapsed() < 10000) spin(20);
+    EXPECT_TRUE(RecordingModule::RecordingEditorLookDone());
+    return RecordingModule::RecordingEditorAvailable();
+}
+
 TEST_F(Editor, IsAvailableWhenTheLauncherFindsOne)
 {
-    EXPECT_TRUE(RecordingModule::RecordingEditorAvailable());
+    EXPECT_TRUE(editorAnswer());
     // Named but missing, with nothing on the PATH to fall back on.
     const QByteArray path = qgetenv("PATH");
     qputenv("ZEMBROLT_AUDIO_EDITOR", "/nonexistent/editor");
     qputenv("PATH", QFile::encodeName(zbtest::home() + "/empty-bin"));
-    EXPECT_FALSE(RecordingModule::RecordingEditorAvailable());
+    EXPECT_FALSE(editorAnswer());
     qputenv("PATH", path);
 }
 

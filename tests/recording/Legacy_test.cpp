@@ -40,6 +40,7 @@ const LegacyCase kCases[] = {
     {"NulAndControlsStripped", true, "b_msg_20070412093016.mov", {title(QByteArray("Memo\x01\x1b\0\0", 8), kRoman)}, Sample::Mov,
      "00220070412093016_Memo.mov", ""},
     {"TabBecomesATilde", false, "b_msg_20070412093017.mov", {title("To\tdo")}, Sample::Mov, "00220070412093017_To~do.mov", ""},
+    {"DotBecomesATilde", true, "a_msg_20080101120000.mov", {title("v1.2_final")}, Sample::Mov, "00120080101120000_v1~2_final.mov", ""},
     {"UnderscoreWrittenUnchanged", false, "c_msg_20070412093015.mov", {title("a_b")}, Sample::Mov, "00320070412093015_a_b.mov", ""},
     {"WorkMarkerDefused", true, "c_msg_20070412093016.mov", {title("Plan #RES")}, Sample::Mov, "00320070412093016_Plan ~RES.mov", ""},
     {"OverlongTitleCut", true, "c_msg_20070412093017.mov", {title(QByteArray(300, 'x'))}, Sample::Mov,
@@ -127,3 +128,16 @@ TEST_F(LegacyTest, TheTitleAsTheLoaderThenReadsIt)
 }
 
 }  // namespace
+
+// A converted title with a "." keeps the message's description where it was, in the movie.
+TEST_F(LegacyTest, ADottedTitleKeepsItsDescriptionInTheMovie)
+{
+    put("a_msg_20080101120000.mov",
+        storefix::movieWithUserData({title("v1.2_final"), {QByteArray("\xA9" "ed1"), kRoman, "Release notes"}}));
+    LoadRecordings();
+    ASSERT_EQ(MessagesInChannel[1], 1);
+    EXPECT_EQ(MessageDescription(1, 1), "Release notes");
+    SaveMessageDesc(1, 1, "Changed");
+    EXPECT_EQ(files(), QStringList{"00120080101120000_v1~2_final.mov"}) << "no side file";
+    EXPECT_EQ(GetMessageDescription(RecordingsArray(1, 1, 1)), "Changed");
+}

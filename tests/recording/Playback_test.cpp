@@ -217,4 +217,31 @@ TEST_F(Playback, AVolumeChangedWhilePlayingIsWrittenAtTheStop)
     EXPECT_EQ(platform::MovieFile::Open(path)->TrackVolume(1), 320);
 }
 
+// Without an audio output the press ends as a refusal: not playing, the Low sound, and a
+// recording may start.
+TEST_F(Playback, NoAudioOutputStopsAndSoundsLow)
+{
+    addMessage(1, "00120090305190409_A.mov");
+    makeCurrent(1, 1);
+    platform::MoviePlayer::OutputFails = [] { return true; };
+    RecordingModule::PlayMessage();
+    platform::MoviePlayer::OutputFails = nullptr;
+    EXPECT_FALSE(RecordingModule::PlayingNow);
+    EXPECT_FALSE(w().ZBQTPlayer.IsPlaying());
+    EXPECT_EQ(sounds(), QStringList{"Low"});
+    EXPECT_TRUE(shown.empty());
+}
+
+// A standard exception inside playback is the handler's to report, as the framework's kinds are.
+TEST_F(Playback, AStandardExceptionIsReportedAsMessage72)
+{
+    addMessage(1, "00120090305190409_A.mov");
+    makeCurrent(1, 1);
+    platform::MoviePlayer::OutputFails = []() -> bool { throw std::bad_alloc(); };
+    EXPECT_NO_THROW(RecordingModule::PlayMessage());
+    platform::MoviePlayer::OutputFails = nullptr;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].explanation.contains("OutOfMemory") || extraOf(shown[0]).size() > 0) << shown[0].explanation.toStdString();
+}
+
 }  // namespace

@@ -30,8 +30,8 @@ QString writeHelper(const QString& dir, const QString& marker)
     return p;
 }
 
-// The PIDs the stand-in helper noted, waiting up to a few seconds for the first when asked.
-QList<qint64> helperPids(const QString& marker, bool wait)
+// The PIDs the stand-in helper noted, waiting up to waitMs for the first.
+QList<qint64> helperPids(const QString& marker, int waitMs)
 {
     QElapsedTimer t;
     t.start();
@@ -41,11 +41,14 @@ QList<qint64> helperPids(const QString& marker, bool wait)
         if (f.open(QIODevice::ReadOnly))
             for (const QByteArray& line : f.readAll().split('\n'))
                 if (!line.trimmed().isEmpty()) pids << line.trimmed().toLongLong();
-        if (!pids.isEmpty() || !wait) return pids;
+        if (!pids.isEmpty() || waitMs <= 0) return pids;
         QThread::msleep(20);
-    } while (t.elapsed() < 5000);
+    } while (t.elapsed() < waitMs);
     return pids;
 }
+
+// A launch leaves its mark within this long (it shows in a few tens of milliseconds).
+constexpr int kLaunchShowsMs = 5000, kNoLaunchWaitMs = 1500;
 
 void stopHelpers(const QList<qint64>& pids)
 {
@@ -62,7 +65,7 @@ protected:
     }
     void TearDown() override
     {
-        stopHelpers(helperPids(marker, false));
+        stopHelpers(helperPids(marker, 0));
         StoreTest::TearDown();
     }
     QString marker, installed;
@@ -84,7 +87,7 @@ TEST_F(ReminderTest, TheHelperIsStartedOnlyWhenItsLockIsFreeAndFromItsInstalledC
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         boxes.clear();
-        stopHelpers(helperPids(marker, false));
+        stopHelpers(helperPids(marker, 0));
         QFile::remove(marker);
         QFile::remove(installed);
         const QString lib = zbtest::home() + "/lib-" + c.what;
@@ -112,7 +115,8 @@ TEST_F(ReminderTest, TheHelperIsStartedOnlyWhenItsLockIsFreeAndFromItsInstalledC
             EXPECT_TRUE(boxes[0].startsWith(c.box));
             EXPECT_TRUE(boxes[0].endsWith("\r\r\r" + installed)) << boxes[0].toStdString();
         }
-        EXPECT_EQ(!helperPids(marker, c.launched).isEmpty(), c.launched);
+        // Not launched: waited for as long as a launch takes to leave its mark.
+        EXPECT_EQ(!helperPids(marker, c.launched ? kLaunchShowsMs : kNoLaunchWaitMs).isEmpty(), c.launched);
         QFile f(installed);
         if (c.isInstalled || c.copied) {
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -172,7 +176,7 @@ TEST(ReminderHelperProcess, AfterAStartThatLaunchedTheHelperTheNextStartRuns)
     zbtest::Program first;
     first.env().insert("ZB_LIB_DIR", lib);
     ASSERT_TRUE(first.start());
-    const QList<qint64> pids = helperPids(marker, true);
+    const QList<qint64> pids = helperPids(marker, kLaunchShowsMs);
     ASSERT_EQ(pids.size(), 1) << first.output().toStdString();
     ASSERT_TRUE(first.waitFor("startup", "LaunchRecord"));
     first.signal(SIGTERM);
@@ -191,7 +195,7 @@ TEST(ReminderHelperProcess, AfterAStartThatLaunchedTheHelperTheNextStartRuns)
     EXPECT_TRUE(second.waitFor("startup", "LaunchRecord")) << "the second start was taken for another copy";
     second.signal(SIGTERM);
     EXPECT_EQ(second.wait(), 0);
-    stopHelpers(helperPids(marker, false));
+    stopHelpers(helperPids(marker, 0));
 }
 
 }  // namespace

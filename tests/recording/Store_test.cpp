@@ -374,6 +374,23 @@ TEST_F(StoreTest, DetailsAreReadOnFirstNeedAndFollowTheFile)
     EXPECT_EQ(MessageDescription(2, 2), "Bring the car keys");
 }
 
+// A saved description is what the store holds from then on, in the movie or beside it.
+TEST_F(StoreTest, ASavedDescriptionBecomesTheStoresDescription)
+{
+    putSample("00220100101000000_.mov");
+    putSample("00220100101000001_Voice.wav", Sample::Wav);
+    LoadRecordings();
+    for (int m : {1, 2}) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(MessageDescription(2, m), "");   // details read once, before the save
+        SaveMessageDesc(2, m, "Bring the keys");
+        EXPECT_EQ(RecordingsArray(2, m, 3), "Bring the keys");
+        EXPECT_EQ(MessageDescription(2, m), "Bring the keys");
+        EXPECT_EQ(GetMessageDescription(RecordingsArray(2, m, 1)), "Bring the keys");
+    }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+}
+
 // Whatever runs while the loader yields finds the store busy and answers with the Low sound.
 struct BusyCase {
     const char* name;
@@ -388,6 +405,9 @@ const BusyCase kBusy[] = {
     {"SetMessageTitle", [] { SetMessageTitle("New"); }},
     {"SaveMessageTitle", [] { SaveMessageTitle(2, 1, "New"); }},
     {"SendToReminder", [] { SendToReminder(); }},
+    {"PlayMessage", [] { GlobalModule::Channel = 2; PlayMessage(); }},
+    {"SaveMessageDesc", [] { SaveMessageDesc(2, 1, "New"); }},
+    {"RemoveFromStore", [] { RemoveFromStore(2, 1); }},
 };
 
 void PrintTo(const BusyCase& c, std::ostream* os) { *os << c.name; }
@@ -410,6 +430,8 @@ TEST_P(BusyTable, RefusedWhileTheFolderLoads)
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
     EXPECT_EQ(reminderDialogs, 0);
     EXPECT_EQ(files(), bulk(2, 30));
+    EXPECT_EQ(GetMessageDescription(bulk(2, 30)[0]), "");
+    EXPECT_FALSE(platform::Implicit<ZBWindow>().ZBQTPlayer.Movie()) << "a message was loaded for playing";
     EXPECT_GE(storefix::soundsPlayed("Low", 1), 1);
 }
 

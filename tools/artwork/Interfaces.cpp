@@ -24,12 +24,15 @@ const BuiltIn& builtIn(const char* name)
     qFatal("no interface %s", name);
 }
 
-std::map<int, QRect> rectsOf(const BuiltIn& b)
+// An interface of that size with the rectangles of its table.
+Interface sized(const char* name, QSize size)
 {
-    std::map<int, QRect> m;
+    const BuiltIn& b = builtIn(name);
+    Interface ui;
+    ui.size = size;
     for (int n = 1; n <= 15; ++n)
-        if (b.rects[n]) m[n] = Rect(b.rects[n]);
-    return m;
+        if (b.rects[n]) ui.rects[n] = Rect(b.rects[n]);
+    return ui;
 }
 
 QPainterPath rounded(const QRectF& r, double radius)
@@ -98,10 +101,7 @@ void meterSegments(QPainter& p, const QRectF& r, int count, bool lit)
 
 Interface rodaz()
 {
-    const BuiltIn& b = builtIn("Rodaz");
-    Interface ui;
-    ui.size = QSize(152, 192);
-    ui.rects = rectsOf(b);
+    Interface ui = sized("Rodaz", QSize(152, 192));
     const auto circle = [&ui](int n, double d) {
         const QRect r = ui.rects.at(n);
         return ellipse(QRectF(r.left() + (r.width() - d) / 2.0, r.top() + 0.5, d, d));
@@ -197,10 +197,7 @@ Interface rodaz()
 
 Interface za2()
 {
-    const BuiltIn& b = builtIn("ZA2");
-    Interface ui;
-    ui.size = QSize(250, 324);
-    ui.rects = rectsOf(b);
+    Interface ui = sized("ZA2", QSize(250, 324));
     ui.shape = [ui](int n) -> QPainterPath {
         if (n != 1) return {};
         const QRect r = ui.rects.at(1);
@@ -321,10 +318,7 @@ Interface za2()
 
 Interface plix()
 {
-    const BuiltIn& b = builtIn("Plix");
-    Interface ui;
-    ui.size = QSize(376, 140);
-    ui.rects = rectsOf(b);
+    Interface ui = sized("Plix", QSize(376, 140));
     ui.shape = [](int) { return QPainterPath(); };
     ui.body = [ui](QPainter& p, int) {
         const QRect all(QPoint(0, 0), ui.size);
@@ -402,10 +396,7 @@ Interface plix()
 
 Interface avazevazo()
 {
-    const BuiltIn& b = builtIn("R Avazevazo");
-    Interface ui;
-    ui.size = QSize(152, 206);
-    ui.rects = rectsOf(b);
+    Interface ui = sized("R Avazevazo", QSize(152, 206));
     const QPointF centre(74.5, 134.5);
     const double rx = 74, ry = 65, inner = 44;
     const auto sector = [=](double a0, double a1) {
@@ -459,14 +450,16 @@ Interface avazevazo()
         hg.setColorAt(0, QColor(226, 220, 208));
         hg.setColorAt(1, QColor(168, 156, 140));
         p.fillPath(hole, hg);
-        // The display glass (the meter's top edge shows above it).
-        PaintWell(p, QRectF(15, 24, 121, 43), 5, QColor(178, 192, 168), QColor(204, 214, 192), QColor(255, 255, 250),
+        // The display glass, and above it the slot where the meter's peak lamps show.
+        PaintWell(p, QRectF(15, 28, 121, 39), 5, QColor(178, 192, 168), QColor(204, 214, 192), QColor(255, 255, 250),
+                  QColor(120, 110, 96));
+        PaintWell(p, QRectF(46, 22, 82, 6), 2, QColor(150, 160, 140), QColor(170, 180, 160), QColor(255, 255, 250),
                   QColor(120, 110, 96));
         // Name.
         const QString name = QStringLiteral("R AVAZEVAZO");
         const double w = StrokeTextWidth(name, 1.2);
-        StrokeText(p, name, QPointF((all.width() - w) / 2, 8.5), 1.2, 1.2, QColor(255, 255, 250));
-        StrokeText(p, name, QPointF((all.width() - w) / 2, 8), 1.2, 1.2, QColor(110, 98, 84));
+        StrokeText(p, name, QPointF((all.width() - w) / 2, 7.5), 1.2, 1.2, QColor(255, 255, 250));
+        StrokeText(p, name, QPointF((all.width() - w) / 2, 7), 1.2, 1.2, QColor(110, 98, 84));
         // Lamp socket.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(120, 108, 94));
@@ -493,7 +486,7 @@ Interface avazevazo()
             const double outer = 1 / std::sqrt(std::pow(std::cos(a) / rx, 2) + std::pow(std::sin(a) / ry, 2));
             const double mid = (outer + inner) / 2;
             const QPointF at = centre + QPointF(std::cos(a) * mid, -std::sin(a) * mid);
-            box = QRectF(at.x() - 9, at.y() - 9, 18, 18);
+            box = QRectF(at.x() - 11, at.y() - 11, 22, 22);
         }
         PaintKey(p, shape, f, state, glyphFor(n, box, n == 1 ? 0.5 : 0.62), n == 1 ? 0.4 : 0.5);
     };

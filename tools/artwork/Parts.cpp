@@ -52,7 +52,8 @@ QImage knob(int which)
     return img;
 }
 
-// The level meter: twelve segments over a dark glass; lit or not, and Avazevazo's pale one.
+// The level meter: twelve bars, each with a peak lamp along the top row (all that shows of
+// the meter in R Avazevazo, whose displays lie over the rest), lit or not, and Avazevazo's pale one.
 QImage meter(bool lit, bool pale)
 {
     const QColor glassTop = pale ? QColor(178, 192, 168) : QColor(14, 12, 22);
@@ -67,17 +68,22 @@ QImage meter(bool lit, bool pale)
     for (int i = 0; i < 12; ++i) {
         const double t = i / 11.0;
         QColor c = t < 0.6 ? QColor(80, 230, 130) : t < 0.85 ? QColor(250, 210, 70) : QColor(255, 76, 76);
-        if (!lit) c = pale ? Mix(c, QColor(150, 164, 140), 0.8) : Mix(c, glassBottom, 0.8);
-        const double h = 8 + 16 * t;
-        const QRectF seg(3 + i * 6.3, 25 - h, 5, h);
+        if (!lit) c = pale ? Mix(c, QColor(150, 164, 140), 0.8) : Mix(c, glassBottom, 0.86);
+        // A peak lamp along the top row, then the bar.
+        const double x = 3 + i * 6.3;
+        QPainterPath peak;
+        peak.addRoundedRect(QRectF(x, 1, 5, 3), 1, 1);
+        p.fillPath(peak, c);
+        const double h = 6 + 13 * t;
+        const QRectF seg(x, 25 - h, 5, h);
         QPainterPath path;
         path.addRoundedRect(seg, 1, 1);
         p.fillPath(path, c);
-        if (lit) p.fillPath(path.intersected([&] {
+        if (lit) {
             QPainterPath top;
             top.addRect(QRectF(seg.left(), seg.top(), seg.width(), 3));
-            return top;
-        }()), QColor(255, 255, 255, 80));
+            p.fillPath(path.intersected(top), QColor(255, 255, 255, 80));
+        }
     }
     p.setPen(pale ? QColor(120, 130, 110) : QColor(90, 86, 110));
     p.drawLine(QPointF(2, 26.5), QPointF(78, 26.5));

@@ -1,6 +1,7 @@
 #include "recorder/window/ZBWindow.h"
 
 #include "core/GlobalModule.h"
+#include "menus/Menu.h"
 #include "platform/Application.h"
 #include "platform/Keyboard.h"
 #include "platform/Trace.h"
@@ -101,6 +102,7 @@ void ZBWindow::CreateControls()
     };
     ZBQTPlayer.StopEvent = [this] { ZBQTPlayer_Stop(); };
     ZBQTPlayer.PlayEvent = [this] { ZBQTPlayer_Play(); };
+    TotalMessagesCounter.setObjectName(QStringLiteral("TotalMessagesCounter"));
     TotalMessagesCounter.setGeometry(166, 287, 15, 20);
     TotalMessagesCounter.SetTextFont(QStringLiteral("System"), 9);
     ClickTimer.Action = [this] { ClickTimer_Action(); };
@@ -137,6 +139,7 @@ void ZBWindow::CreateControls()
             at(&ZBWindow::PlayButton_MouseMove), {}, plain(&ZBWindow::PlayButton_MouseExit), {}});
     SliderTimer.Action = [this] { SliderTimer_Action(); };
 
+    MessageTitleField.setObjectName(QStringLiteral("MessageTitleField"));
     MessageTitleField.setGeometry(411, 315, 109, 16);
     MessageTitleField.SetBorder(false);
     MessageTitleField.SetScrollBars(false);
@@ -446,18 +449,24 @@ void ZBWindow::buildKnobPictures()
             (*arrays[k])[i] = pictures[k];
         }
         for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
+            for (int x = 0; x < w; ++x)
                 for (Picture& p : pictures) {
-                    const QColor c = p.Pixel(x, y);
-                    const int blue = c.blue();
-                    if ((c.red() == 0 && c.green() == 0 && blue == 0) || blue <= 189 + i) p.SetPixel(x, y, display);
-                    else if (blue != 255) p.SetPixel(x, y, edit);
+                    const QColor c = KnobColour(p.Pixel(x, y), i, display, edit);
+                    if (c.isValid()) p.SetPixel(x, y, c);
                 }
-            }
+            // A row takes microseconds; yielding after every pixel would cost the load 30 ms.
             yield();
         }
         yield();
     }
+}
+
+QColor ZBWindow::KnobColour(const QColor& c, int step, const QColor& display, const QColor& edit)
+{
+    const int blue = c.blue();
+    if ((c.red() == 0 && c.green() == 0 && blue == 0) || blue <= 189 + step) return display;
+    if (blue != 255) return edit;
+    return {};
 }
 
 void ZBWindow::showLoaded()
@@ -768,3 +777,6 @@ void ZBWindow::ZBQTPlayer_Stop()
     if (EQTimer.Mode() != platform::Timer::ModeOff) EQTimer.SetMode(platform::Timer::ModeOff);
     if (SliderTimer.Mode() != platform::Timer::ModeOff) SliderTimer.SetMode(platform::Timer::ModeOff);
 }
+
+// A contextual click that no canvas takes opens the menu bar's menus at the pointer.
+void ZBWindow::ShowMenusAt(QPoint globalPos) { Menus::PopUpAllMenusAt(globalPos); }

@@ -182,7 +182,12 @@ public:
     void OpenAtMenu() {}
     void InitTransparency() {}
     // The menu bar as a pop-up, for a contextual click that no control took.
-    void ShowMenusAt(QPoint globalPos) { (void)globalPos; }
+    void ShowMenusAt(QPoint globalPos);
+
+    // The colour of a knob template's pixel in knob picture `step` (0..7): the display colour
+    // for black and for grey levels up to 189 + step, the edit colour for the other tones;
+    // an invalid colour leaves the pixel as it is (white, and any pure blue).
+    static QColor KnobColour(const QColor& c, int step, const QColor& display, const QColor& edit);
 
     // Tests: called at the start of each step of an interface load with its step code
     // ("LR", "BG", ...), inside the resource load with "resources", inside the coordinates

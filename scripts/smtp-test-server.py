@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+"""A mail server for tests, on 127.0.0.1 only, built on aiosmtpd.
+
+    smtp-test-server.py --dir DIR [--tls none|starttls|implicit] [--cert C --key K]
+                        [--auth both|plain|login|none] [--auth-without-tls]
+                        [--refuse rcpt|data|auth|mail|ehlo|starttls] [--behaviour normal|close|silent|slow-data]
+
+It binds port 0 and prints the port on its first output line. DIR/dialogue.jsonl gets one
+JSON object per command seen ({"cmd": "EHLO", "tls": false, ...}); AUTH lines carry the
+mechanism, login and password. Each accepted message N is written as DIR/msg-N.eml (the
+bytes as received), DIR/msg-N.json (the envelope and what Python's email package reads in
+it) and DIR/msg-N-att-K.bin (each attachment's decoded bytes).
+"""
+import os
+import sys
+
+try:
+    import aiosmtpd  # noqa: F401
+except ImportError:
+    # Debian's python3-aiosmtpd lives with the system interpreter; another python3 may
+    # come first on PATH.
+    if os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3") and os.path.exists("/usr/bin/python3"):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    raise
+
+import argparse
+import asyncio
+import email
+import email.policy
+import json
+import ssl
+import warnings
+
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+
+warnings.simplefilter("ignore")
+
+
+def parse_args():
+    p = argparse.ArgumentParser()
+    p.add_argument("--dir", required=True)
+    p.add_argument("--tls", default="none", choices=["none", "starttls", "implicit"])
+    p.add_argument("--cert")
+    p.add_argument("--key")
+    p.add_argument("--auth", default="none", choices=["both", "plain", "login", "none"])
+    p.add_argument("--auth-without-tls", action="store_true")
+    p.add_argument("--refuse", choices=["rcpt", "data", "auth", "mail", "ehlo", "starttls"])
+    # Sends a forged reply in the same write as STARTTLS's 220, before the handshake.
+    p.add_argument("--inject-after-starttls", action="store_true")
+    p.add_argument("--behaviour", default="normal", choices=["normal", "close", "silent", "slow-data"])
+    return p.parse_args()
+
+
+ARGS = parse_args()
+COUNT = [0]
+
+
+def log(entry):
+    with open(os.path.join(ARGS.dir, "dialogue.jsonl"), "a", encoding="utf-8") as f:
+        f.write(json.dumps(entry) + "\n")
+
+
+def decode(raw):
+    msg = email.message_from_bytes(raw, policy=email.policy.default)
+    out = {"headers": {k: str(v) for k, v in msg.items()},
+           "content_type": msg.get_content_type(), "text": None, "attachments": []}
+    for part in msg.walk():
+        if part.is_multipart():
+            continue
+        if part.get_content_disposition() == "attachment":
+            out["attachments"].append({"filename": part.get_filename(),
+                                       "content_type": part.get_content_type(),
+                                       "encoding": part.get("Content-Transfer-Encoding"),
+                                       "data": part.get_payload(decode=True)})
+        elif part.get_content_type() == "text/plain" and out["text"] is None:
+            out["text"] = part.get_content()
+            out["text_charset"] = part.get_content_charset()
+            out["text_encoding"] = part.get("Content-Transfer-Encoding")
+    return out
+
+
+class Handler:
+    async def handle_MAIL(self, server, session, envelope, address, options):
+        if ARGS.refuse == "mail":
+            return "553 Sender refused"
+        envelope.mail_from = address
+        return "250 OK"
+
+    async def handle_RCPT(self, server, session, envelope, address, options):
+        if ARGS.refuse == "rcpt":
+            return "550 No such user here"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        if ARGS.refuse == "data":
+            return "552 Message too large"
+        if ARGS.behaviour == "slow-data":
+            await asyncio.sleep(60)
+        COUNT[0] += 1
+        n = COUNT[0]
+        raw = envelope.original_content or envelope.content
+        with open(os.path.join(ARGS.dir, "msg-%d.eml" % n), "wb") as f:
+            f.write(raw)
+        info = decode(raw)
+        for k, att in enumerate(info["attachments"], 1):
+            with open(os.path.join(ARGS.dir, "msg-%d-att-%d.bin" % (n, k)), "wb") as f:
+                f.write(att.pop("data") or b"")
+        info["mail_from"] = envelope.mail_from
+        info["rcpt_tos"] = envelope.rcpt_tos
+        with open(os.path.join(ARGS.dir, "msg-%d.json.part" % n), "w", encoding="utf-8") as f:
+            json.dump(info, f)
+        os.rename(os.path.join(ARGS.dir, "msg-%d.json.part" % n), os.path.join(ARGS.dir, "msg-%d.json" % n))
+        return "250 Message accepted"
+
+
+def authenticator(server, session, envelope, mechanism, auth_data):
+    entry = {"cmd": "AUTH", "mechanism": mechanism, "tls": bool(server._tls_protocol) or ARGS.tls == "implicit"}
+    if isinstance(auth_data, LoginPassword):
+        entry["login"] = auth_data.login.decode("utf-8", "replace")
+        entry["password"] = auth_data.password.decode("utf-8", "replace")
+    log(entry)
+    if ARGS.refuse == "auth":
+        return AuthResult(success=False, handled=False)
+    return AuthResult(success=True)
+
+
+class LoggingSMTP(SMTP):
+    def _tls(self):
+        return bool(self._tls_protocol) or ARGS.tls == "implicit"
+
+    async def smtp_EHLO(self, arg):
+        log({"cmd": "EHLO", "arg": arg, "tls": self._tls()})
+        if ARGS.refuse == "ehlo":
+            return await self.push("502 5.5.1 EHLO not implemented")
+        await super().smtp_EHLO(arg)
+
+    async def smtp_HELO(self, arg):
+        log({"cmd": "HELO", "arg": arg, "tls": self._tls()})
+        await super().smtp_HELO(arg)
+
+    async def smtp_STARTTLS(self, arg):
+        log({"cmd": "STARTTLS"})
+        if ARGS.refuse == "starttls":
+            return await self.push("454 4.7.0 TLS not available now")
+        if ARGS.inject_after_starttls:
+            push = self.push
+
+            async def forged(status):
+                if status.startswith("220"):
+                    status += "\r\n250-forged.example\r\n250 AUTH PLAIN"
+                return await push(status)
+            self.push = forged
+        await super().smtp_STARTTLS(arg)
+        self.push = SMTP.push.__get__(self)
+
+    async def smtp_MAIL(self, arg):
+        log({"cmd": "MAIL", "arg": arg, "tls": self._tls()})
+        await super().smtp_MAIL(arg)
+
+    async def smtp_RCPT(self, arg):
+        log({"cmd": "RCPT", "arg": arg})
+        await super().smtp_RCPT(arg)
+
+    async def smtp_DATA(self, arg):
+        log({"cmd": "DATA"})
+        await super().smtp_DATA(arg)
+
+    async def smtp_RSET(self, arg):
+        log({"cmd": "RSET"})
+        await super().smtp_RSET(arg)
+
+    async def smtp_QUIT(self, arg):
+        log({"cmd": "QUIT"})
+        await super().smtp_QUIT(arg)
+
+
+class Closing(asyncio.Protocol):
+    def connection_made(self, transport):
+        log({"cmd": "CONNECT"})
+        transport.close()
+
+
+class Silent(asyncio.Protocol):
+    def connection_made(self, transport):
+        log({"cmd": "CONNECT"})
+        self.transport = transport
+
+
+def tls_context():
+    ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    ctx.check_hostname = False
+    ctx.verify_mode = ssl.CERT_NONE
+    ctx.load_cert_chain(ARGS.cert, ARGS.key)
+    return ctx
+
+
+def factory():
+    if ARGS.behaviour == "close":
+        return Closing()
+    if ARGS.behaviour == "silent":
+        return Silent()
+    exclude = {"both": [], "plain": ["LOGIN"], "login": ["PLAIN"], "none": ["LOGIN", "PLAIN"]}[ARGS.auth]
+    return LoggingSMTP(Handler(), hostname="mail.test.example",
+                       tls_context=tls_context() if ARGS.tls == "starttls" else None,
+                       authenticator=authenticator,
+                       auth_require_tls=not (ARGS.auth_without_tls or ARGS.tls == "implicit"),
+                       auth_exclude_mechanism=exclude,
+                       data_size_limit=None)
+
+
+async def main():
+    loop = asyncio.get_running_loop()
+    server = await loop.create_server(factory, host="127.0.0.1", port=0,
+                                      ssl=tls_context() if ARGS.tls == "implicit" else None)
+    print(server.sockets[0].getsockname()[1], flush=True)
+    async with server:
+        await server.serve_forever()
+
+
+if __name__ == "__main__":
+    try:
+        asyncio.run(main())
+    except KeyboardInterrupt:
+        pass

@@ -1,0 +1,77 @@
+// The import's file handling: backup files are read only when they are regular files, and
+// a recording reaches the recordings folder whole or not at all.
+
+#include "import/SyncModule.h"
+
+#include <QFile>
+#include <QUuid>
+
+#include <cerrno>
+
+namespace SyncModule {
+
+namespace {
+// Longer names than the file system keeps cannot be formed.
+constexpr qsizetype kNameMax = 255;
+// Property lists and status files are small; anything larger is not one.
+constexpr qint64 kWholeFileLimit = 64 * 1024 * 1024;
+constexpr qint64 kChunk = 64 * 1024;
+
+int lastError() { return errno ? errno : EIO; }
+}  // namespace
+
+platform::FolderItem ImportTarget(const QString& name)
+{
+    if (importFolder.IsNil() || name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QChar(0)) || name.toUtf8().size() > kNameMax)
+        return {};
+    return importFolder.Child(name);
+}
+
+std::unique_ptr<QIODevice> OpenBackupFile(const platform::FolderItem& file)
+{
+    // A link could lead out of the backup, a device or pipe block the run for good.
+    if (!file.IsRegularFile()) return nullptr;
+    auto f = std::make_unique<QFile>(file.NativePath());
+    if (!f->open(QIODevice::ReadOnly) || f->isSequential()) return nullptr;
+    return f;
+}
+
+std::optional<QByteArray> ReadWholeFile(const platform::FolderItem& file)
+{
+    const auto f = OpenBackupFile(file);
+    if (!f || f->size() > kWholeFileLimit) return std::nullopt;
+    QByteArray bytes = f->readAll();
+    if (bytes.size() != f->size()) return std::nullopt;
+    return bytes;
+}
+
+int CopyToNewFile(QIODevice& source, qint64 length, const platform::FolderItem& target)
+{
+    if (target.IsNil()) return EINVAL;
+    if (target.Exists()) return EEXIST;
+    // Written under a name that no loader takes, then renamed: a copy that fails half-way
+    // leaves no partial message behind, and the next import copies it again.
+    platform::FolderItem part = target.Parent().Child(
+        QStringLiteral(".zbimport-") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".part"));
+    QFile out(part.NativePath());
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return lastError();
+    int error = 0;
+    for (qint64 left = length; left > 0 && error == 0;) {
+        const QByteArray chunk = source.read(std::min(left, kChunk));
+        if (chunk.isEmpty()) { error = EIO; break; }
+        errno = 0;
+        if (out.write(chunk) != chunk.size()) error = lastError();
+        left -= chunk.size();
+    }
+    errno = 0;
+    if (error == 0 && !out.flush()) error = lastError();
+    out.close();
+    if (error == 0 && out.error() != QFileDevice::NoError) error = EIO;
+    if (error == 0 && !part.Rename(target.Name())) error = part.LastErrorCode() ? part.LastErrorCode() : EIO;
+    if (error != 0) QFile::remove(part.NativePath());
+    return error;
+}
+
+}  // namespace SyncModule

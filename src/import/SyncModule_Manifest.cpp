@@ -1,0 +1,162 @@
+// An older backup's manifest: the decoded and converted "Manifest.plist", the backup file
+// names listed for the mobile editions, and the offset table of a binary property list.
+
+#include "import/SyncModule.h"
+
+#include "platform/Application.h"
+#include "platform/MessageDialog.h"
+#include "platform/RuntimeException.h"
+
+#include <QFile>
+
+namespace SyncModule {
+
+namespace {
+
+void alert(const char* text) { platform::MessageDialog::SimpleAlert(QString::fromUtf8(text)); }
+
+// The Base64 text of the manifest's "Data" value.
+QByteArray dataValue(const QByteArray& manifest)
+{
+    const qsizetype key = InStr(manifest, "<key>Data</key>");
+    if (key == 0) return {};
+    const qsizetype open = InStr(manifest, "<data>", key);
+    if (open == 0) return {};
+    const qsizetype from = open - 1 + 6;
+    const qsizetype close = InStr(manifest, "</data>", from + 1);
+    return close == 0 ? manifest.mid(from) : manifest.mid(from, close - 1 - from);
+}
+
+bool convertManifest()
+{
+    LogProgress(QStringLiteral("Purging temporary data"));
+    PurgeTmpFolder();
+    LogProgress(QStringLiteral("Extracting iTunes directives"));
+    const platform::FolderItem manifest = currentBackupFolder.Child(QStringLiteral("Manifest.plist"));
+    if (manifest.IsNil() || !manifest.Exists()) {
+        LogEvent(QStringLiteral("iTunes backup Manifest not found"));
+        alert("Unable to locate the iTunes App Backup Sync directive. Zembrolt iP recordings import cannot continue.");
+        return false;
+    }
+    LogEvent(QStringLiteral("iTunes backup Manifest found"));
+    const QByteArray base64 = dataValue(ReadWholeFile(manifest).value_or(QByteArray()));
+    LogEvent(QStringLiteral("Manifest XML <data> extracted"));
+    LogProgress(QStringLiteral("Decoding iTunes directives"));
+    const QByteArray decoded = QByteArray::fromBase64(base64);
+    LogEvent(QStringLiteral("Extracted Manifest XML <data> decoded"));
+
+    const platform::FolderItem decodedFile = tmpFolder.Child(QStringLiteral("Manifest_decoded_data.plist"));
+    QFile out(decodedFile.NativePath());
+    const bool saved = !decodedFile.IsNil() && out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                       out.write(decoded) == decoded.size() && out.flush();
+    out.close();
+    if (!saved || out.error() != QFileDevice::NoError) {
+        LogEvent(QStringLiteral("Unable to save decoded Manifest XML <data>"));
+        alert("Unable to save iTunes Backup Sync data");
+        return false;
+    }
+    LogEvent(QStringLiteral("Decoded Manifest XML <data> saved"));
+
+    LogProgress(QStringLiteral("Converting iTunes directives"));
+    const platform::FolderItem converted = tmpFolder.Child(QStringLiteral("Manifest_converted.plist"));
+    if (!converted.IsNil() && !ConvertBPListToXMLPlist(decodedFile, converted)) {
+        alert("Unable to convert iTunes App Backup Sync directives. Zembrolt iP recordings sync/import cannot continue.");
+        return false;
+    }
+    if (converted.IsNil() || !converted.Exists()) {
+        LogEvent(QStringLiteral("Nonexistent converted manifest file"));
+        return false;
+    }
+    const auto text = ReadWholeFile(converted);
+    if (!text) {
+        LogEvent(QStringLiteral("nil ti"));
+        return false;
+    }
+    ManifestData = *text;
+    return true;
+}
+
+}  // namespace
+
+bool ConvertiPhoneBackupManifest()
+{
+    try {
+        return convertManifest();
+    } catch (const platform::RuntimeException&) {
+        alert("oops");
+        return false;
+    }
+}
+
+void ExtractZBFilenamesFromManifest(const QString& bundleId)
+{
+    LogProgress(QStringLiteral("Locating Zembrolt iP sandbox items"));
+    const QByteArray id = bundleId.toUtf8();
+    const qsizetype a = InStr(ManifestData, "<key>" + id + "</key>");
+    LogEvent(QStringLiteral("   zbAppPointer = ") + QString::number(a));
+    if (a == 0) {
+        LogEvent(QStringLiteral("'") + bundleId + QStringLiteral("' not found in iTunes manifest data"));
+        return;
+    }
+    LogEvent(QStringLiteral("'") + bundleId + QStringLiteral("' found in iTunes manifest data"));
+    // Searched from past this identifier's own "AppInfo" key: the next application's.
+    const qsizetype b = InStr(ManifestData, "<key>AppInfo", a + 80);
+    LogEvent(QStringLiteral("   nextAppPointer = ") + QString::number(b));
+    const QByteArray section = a < b ? ManifestData.mid(a - 1, b - a) : ManifestData.mid(a - 1);
+
+    const qsizetype f = InStr(section, "<key>Files</key>");
+    LogEvent(QStringLiteral("   zbFilesPointer = ") + QString::number(f));
+    const qsizetype s = InStr(section, "<array>", f) + 7;
+    LogEvent(QStringLiteral("   zbFilesArrayStartOffset = ") + QString::number(s));
+    const qsizetype e = InStr(section, "</array>", f);
+    LogEvent(QStringLiteral("   zbFilesArrayEndOffset = ") + QString::number(e));
+    const QByteArray files = e > s ? section.mid(s - 1, e - s) : QByteArray();
+    if (files.isEmpty()) {
+        LogEvent(QStringLiteral("zbFiles = \"\""));
+        return;
+    }
+
+    // Split at "<string>" in any letter case.
+    QList<QByteArray> fields;
+    const QByteArray lower = files.toLower();
+    for (qsizetype from = 0;;) {
+        const qsizetype at = lower.indexOf("<string>", from);
+        fields.append(files.mid(from, at < 0 ? -1 : at - from));
+        if (at < 0) break;
+        from = at + 8;
+    }
+    const QString count = QString::number(fields.size());
+    LogEvent(count + QStringLiteral("'") + bundleId + QStringLiteral("' file names found"));
+    LogEvent(QStringLiteral("------------"));
+    for (const QByteArray& field : fields) {
+        const qsizetype end = InStr(field, "</string>");
+        const QString entry = end == 0 ? QString() : NameFromBytes(field.left(end - 1));
+        zbFileNames.append(entry);
+        LogEvent(entry);
+        platform::Application::YieldToBackgroundTask();
+    }
+    LogEvent(QStringLiteral("------------"));
+    LogEvent(count + QStringLiteral("'") + bundleId + QStringLiteral("' file names extracted"));
+}
+
+void GetBinaryOffsets(QIODevice& bs)
+{
+    Offsets.clear();
+    OffsetTable t = ReadOffsetTable(bs, &platform::Application::YieldToBackgroundTask);
+    LogEvent(QStringLiteral("trailer length = ") + QString::number(t.trailerBytes));
+    if (!t.trailerRead) return;
+    LogEvent(QStringLiteral("Offsets size is ") + QString::number(t.offsetSize) + QStringLiteral(" bytes"));
+    LogEvent(QStringLiteral("Object Refs are ") + QString::number(t.refSize) + QStringLiteral(" bytes"));
+    LogEvent(QStringLiteral("There are ") + QString::number(t.objectCount) + QStringLiteral(" objects in the file"));
+    LogEvent(QStringLiteral("The top object is at ") + QString::number(t.topObject));
+    LogEvent(QStringLiteral("The offset table is at offset ") + QString::number(t.tableOffset));
+    if (!t.tableWhole) {
+        LogEvent(QStringLiteral("rawOffsetTable read ") + QString::number(t.tableBytesRead) + QStringLiteral(" expected ") +
+                 QString::number(t.tableBytesExpected) + QLatin1Char('\n'));
+        return;
+    }
+    LogEvent(QStringLiteral("rawOffsetTable size is ") + QString::number(t.tableBytesRead));
+    Offsets = std::move(t.offsets);
+}
+
+}  // namespace SyncModule

@@ -1,0 +1,157 @@
+// The import from an older backup: for every backup file name of the mobile editions, its
+// ".mdbackup" property list (the recording cut out of its data object) or its ".mddata"
+// and ".mdinfo" pair (the recording copied whole).
+
+#include "import/SyncModule.h"
+
+#include "platform/Application.h"
+#include "platform/MessageDialog.h"
+
+#include <QIODevice>
+#include <QThread>
+
+namespace SyncModule {
+
+namespace {
+
+// A name from the manifest is used as one component of the backup folder only.
+bool formsBackupName(const QString& name)
+{
+    return name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QChar(0));
+}
+
+bool presentOrSkip(const platform::FolderItem& file)
+{
+    if (file.IsNil() || !file.Exists()) {
+        LogEvent(file.Name() + QStringLiteral(" nil or doesn't exist - skipping"));
+        return false;
+    }
+    LogEvent(QStringLiteral("Found ") + file.Name() + QStringLiteral(" in current iTunes backup folder"));
+    return true;
+}
+
+// The recording inside a ".mdbackup": its first data object's content. 0 when written.
+bool writeDataObject(QIODevice& in, const platform::FolderItem& target)
+{
+    LogEvent(QStringLiteral("Getting audio 'data' from binary file"));
+    GetBinaryOffsets(in);
+    const DataObjectScan scan = FindDataObject(in, Offsets, &platform::Application::YieldToBackgroundTask);
+    for (const auto& entry : scan.scanned) LogEvent(QString::number(entry.position) + QLatin1Char(',') + HexByte(entry.marker));
+    if (scan.outside)
+        LogEvent(QStringLiteral("object at %1 lies past the end of the file").arg(scan.outsidePosition));
+    if (!scan.found) {
+        LogEvent(QStringLiteral("'data' object not found"));
+        return false;
+    }
+    LogEvent(QStringLiteral("data found"));
+    const DataObjectContent content = ReadDataObjectContent(in, scan.scanned.back().position);
+    // A short data object keeps its length in its own marker.
+    LogEvent(HexByte(content.lengthMarker.value_or(scan.scanned.back().marker)));
+    if (content.status == DataObjectContent::Status::LengthUnreadable) {
+        LogEvent(QStringLiteral("'data' length cannot be read - skipping"));
+        return false;
+    }
+    LogEvent(QString::number(content.length));
+    LogEvent(QStringLiteral("current bINF pointer is ") + QString::number(content.contentPosition));
+    if (content.status == DataObjectContent::Status::RunsPastEnd) {
+        LogEvent(QStringLiteral("'data' runs past the end of the file - skipping"));
+        return false;
+    }
+    const int error = in.seek(content.contentPosition) ? CopyToNewFile(in, qint64(content.length), target) : EIO;
+    if (error != 0) {
+        LogEvent(QStringLiteral("%%% Error ") + QString::number(error) + QStringLiteral(" saving audio data"));
+        return false;
+    }
+    return true;
+}
+
+bool copyDataFile(const platform::FolderItem& data, const platform::FolderItem& target)
+{
+    int error = EIO;
+    if (const auto in = OpenBackupFile(data)) error = CopyToNewFile(*in, in->size(), target);
+    if (error != 0) {
+        LogEvent(QStringLiteral("%%% Error ") + QString::number(error) + QStringLiteral(" copying audio file"));
+        return false;
+    }
+    return true;
+}
+
+void importName(const QString& n)
+{
+    LogEvent(QStringLiteral("Finding ") + n + QStringLiteral(".mdbackup or .mddata"));
+    if (!formsBackupName(n)) {
+        LogEvent(n + QStringLiteral(".mdbackup") + QStringLiteral(" is nil - skipping"));
+        return;
+    }
+    platform::FolderItem f = currentBackupFolder.Child(n + QStringLiteral(".mdbackup"));
+    platform::FolderItem info;
+    if (f.Directory()) {
+        LogEvent(f.Name() + QStringLiteral(" is a directory - skipping"));
+        return;
+    }
+    const bool mdbackup = f.Exists();
+    if (mdbackup) {
+        LogEvent(QStringLiteral("Found ") + f.Name() + QStringLiteral(" in current iTunes backup folder"));
+    } else {
+        f = currentBackupFolder.Child(n + QStringLiteral(".mddata"));
+        if (!presentOrSkip(f)) return;
+        info = currentBackupFolder.Child(n + QStringLiteral(".mdinfo"));
+        if (!presentOrSkip(info)) return;
+    }
+
+    const auto in = OpenBackupFile(mdbackup ? f : info);
+    if (!in) {
+        LogEvent(QStringLiteral("Bad binary file - skipping"));
+        return;
+    }
+    const QByteArray phoneName = PhoneName(TestWindow(*in));
+    if (phoneName.isEmpty()) {
+        LogEvent(QStringLiteral("--- ") + f.Name() + QStringLiteral(" (") +
+                 QStringLiteral(") does not appear to be a recording file and will not be imported - skipped"));
+        return;
+    }
+    LogEvent(QStringLiteral("*** ") + NameFromBytes(phoneName) +
+             QStringLiteral(" appears to be a recording file. Checking if already imported."));
+    const QString name = ImportNameFromPhone(phoneName);
+    const platform::FolderItem target = ImportTarget(name);
+    if (target.IsNil() || target.Exists()) {
+        ++totalFilesSkipped;
+        LogEvent(name + QStringLiteral(" already imported or nil - skipping"));
+        return;
+    }
+    LogProgress(QStringLiteral("Importing ") + ProgressTitle(name));
+    if (!(mdbackup ? writeDataObject(*in, target) : copyDataFile(f, target))) return;
+    ++totalFilesImported;
+    LogEvent(f.Name() + QStringLiteral(" 'data' or file copied to ") + name);
+}
+
+}  // namespace
+
+bool ImportZBRecordings()
+{
+    const qsizetype last = zbFileNames.size() - 1;
+    if (last == 0) {
+        platform::MessageDialog::SimpleAlert(
+            QStringLiteral("No Zembrolt or ZembroltPro recordings were found in the iTunes Mobile Device Backup.  See "
+                           "Zembrolt Sync Help for more information."));
+        return false;
+    }
+    LogEvent(QStringLiteral("-------------------"));
+    LogEvent(QStringLiteral("Beginning search of zb audio files and extraction of audio file 'data'"));
+    LogEvent(importFolder.NativePath());
+    LogProgress(QStringLiteral("Beginning Zembrolt recording import"));
+    SetProgressMaximum(int(std::max<qsizetype>(last, 0)));
+    QThread::msleep(500);
+    totalFilesImported = 0;
+    for (qsizetype i = 1; i <= last; ++i) {
+        LogEvent(QString(78, QLatin1Char('_')));
+        LogProgress(QStringLiteral("Scanning files..."));
+        SetProgressValue(int(i));
+        importName(zbFileNames[i]);
+        platform::Application::YieldToBackgroundTask();
+    }
+    return true;
+}
+
+}  // namespace SyncModule

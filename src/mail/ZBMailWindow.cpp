@@ -1,0 +1,419 @@
+#include "mail/ZBMailWindow.h"
+
+#include "core/GlobalModule.h"
+#include "platform/EmailMessage.h"
+#include "platform/Fonts.h"
+#include "platform/MessageDialog.h"
+#include "platform/Sound.h"
+#include "platform/Windows.h"
+#include "preferences/PreferencesWindow.h"
+#include "recording/RecordingModule.h"
+#include "texts/LocalizationModule.h"
+
+#include <QCloseEvent>
+
+namespace {
+
+constexpr int kWidth = 484;
+constexpr int kOpenHeight = 299;
+constexpr int kSendingHeight = 125;
+constexpr int kComposingAgainHeight = 300;
+// Distances of the anchored controls to the bottom edge in the 299-pixel layout.
+constexpr int kBodyTop = 92;
+constexpr int kBodyBottomGap = kOpenHeight - 266;
+
+const QString kMessageSent = QStringLiteral("Message sent.");
+const QString kSendError = QStringLiteral("Send error. The message cannot be delivered.");
+const QString kSystemFont = QStringLiteral("System");
+
+// Texts of ours, in the three languages.
+struct Localized {
+    const char* english;
+    const char* french;
+    const char* german;
+    QString text() const
+    {
+        const QString language = LocalizationModule::ksLanguage();
+        const char* t = language == QLatin1String("french")   ? french
+                        : language == QLatin1String("german") ? german
+                                                              : english;
+        return QString::fromUtf8(t);
+    }
+};
+
+const Localized kPlayerNote{
+    "If you have difficulty playing this audio message download the free QuickTime Player here:",
+    "Si vous ne parvenez pas à écouter ce message audio, téléchargez le lecteur gratuit ici :",
+    "Falls sich diese Audionachricht nicht abspielen lässt, laden Sie den kostenlosen Player hier:"};
+const Localized kLineBreak{
+    "An address or the subject holds a line break. Please remove it before sending.",
+    "Une adresse ou l'objet contient un saut de ligne. Supprimez-le avant d'envoyer.",
+    "Eine Adresse oder der Betreff enthält einen Zeilenumbruch. Bitte entfernen Sie ihn vor dem Senden."};
+const Localized kNoTls{
+    "The mail server offers no encrypted connection (TLS), so your user name and password were not sent and "
+    "the message was not delivered. Check the server and port in the preferences.",
+    "Le serveur de courrier n'offre pas de connexion chiffrée (TLS) : votre nom d'utilisateur et votre mot de "
+    "passe n'ont pas été envoyés et le message n'a pas été remis. Vérifiez le serveur et le port dans les "
+    "préférences.",
+    "Der Mailserver bietet keine verschlüsselte Verbindung (TLS) an. Benutzername und Passwort wurden nicht "
+    "gesendet und die Nachricht nicht zugestellt. Prüfen Sie Server und Port in den Einstellungen."};
+const Localized kNoEhlo{
+    "The mail server does not accept the extended greeting (EHLO) that a login needs, so your user name and "
+    "password were not sent and the message was not delivered.",
+    "Le serveur de courrier n'accepte pas la salutation étendue (EHLO) nécessaire à l'identification : votre "
+    "nom d'utilisateur et votre mot de passe n'ont pas été envoyés et le message n'a pas été remis.",
+    "Der Mailserver nimmt die erweiterte Begrüßung (EHLO) nicht an, die eine Anmeldung braucht. Benutzername "
+    "und Passwort wurden nicht gesendet und die Nachricht nicht zugestellt."};
+const Localized kTlsRefused{
+    "The mail server refused to start an encrypted connection (TLS), so your user name and password were not "
+    "sent and the message was not delivered.",
+    "Le serveur de courrier a refusé d'ouvrir une connexion chiffrée (TLS) : votre nom d'utilisateur et votre "
+    "mot de passe n'ont pas été envoyés et le message n'a pas été remis.",
+    "Der Mailserver hat die verschlüsselte Verbindung (TLS) abgelehnt. Benutzername und Passwort wurden nicht "
+    "gesendet und die Nachricht nicht zugestellt."};
+
+bool hasLineBreak(const QString& s) { return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')); }
+
+QString serverAndPort()
+{
+    return GlobalModule::POPSMTPServer + QLatin1Char(':') + QString::number(GlobalModule::POPSMTPServerPort);
+}
+
+}  // namespace
+
+ZBMailWindow::ZBMailWindow()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowMinimizeButtonHint),
+      Rectangle1(this, Qt::white, Qt::white),
+      ToField(this),
+      ToSubjectText(this),
+      SubjectField(this),
+      BodyField(this, platform::EditField::Kind::MultiLine),
+      SendMailButton(this, LocalizationModule::kbSend()),
+      Separators0(this),
+      Separators1(this),
+      ChasingArrows1(this),
+      StaticNoticeText(this, QStringLiteral(" - ")),
+      ClipCanvas(this),
+      MessageAttachedText(this, LocalizationModule::ksMWAttachment()),
+      theBytesSent(this, QStringLiteral("-")),
+      OutlookAddressLookup(this)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(LocalizationModule::ksMWZembroltMail());
+    setFixedSize(kWidth, kOpenHeight);
+
+    ToField.Place(80, 12, 391, 21);
+    ToField.SetTextFont(kSystemFont, 11);
+    ToSubjectText.Place(10, 15, 65, 44);
+    ToSubjectText.SetTextFont(kSystemFont, 11, true);
+    ToSubjectText.SetMultiline(true);
+    ToSubjectText.SetAlignment(platform::StaticText::Align::Right);
+    SubjectField.Place(80, 38, 391, 21);
+    SubjectField.SetReadOnly(true);
+    SubjectField.SetText(LocalizationModule::ksMWAudioMessage());
+    BodyField.SetBorder(false);
+    BodyField.SetScrollBars(true);
+    BodyField.setFocusPolicy(Qt::ClickFocus);
+    SendMailButton.SetTextSize(12);
+    SendMailButton.SetEnabled(false);
+    Separators0.Place(0, 62, kWidth, 4);
+    Separators1.Place(0, 87, kWidth, 4);
+    ChasingArrows1.setGeometry(40, 69, 16, 16);
+    ChasingArrows1.hide();
+    StaticNoticeText.Place(67, 69, 358, 16);
+    StaticNoticeText.SetTextSize(11);
+    StaticNoticeText.SetBold(true);
+    MessageAttachedText.SetTextSize(10);
+    theBytesSent.Place(394, 71, 85, 16);
+    theBytesSent.SetTextSize(10);
+    theBytesSent.SetBold(true);
+    theBytesSent.SetAlignment(platform::StaticText::Align::Right);
+    OutlookAddressLookup.Place(50, 12, 31, 21);
+    ClipCanvas.SetBackdrop(platform::Picture::Project(QStringLiteral("Paperclip")));
+    setHeight(kOpenHeight);
+
+    ToField.TextChange = [this] { ToField_TextChange(); };
+    SendMailButton.Action = [this] { SendMailButton_Action(); };
+    theSMTPSocket.ConnectionEstablished = [this](const QString& g) { theSMTPSocket_ConnectionEstablished(g); };
+    theSMTPSocket.SendProgress = [this](qint64 sent, qint64 left) { return theSMTPSocket_SendProgress(sent, left); };
+    theSMTPSocket.MessageSent = [this](const platform::EmailMessage&) { theSMTPSocket_MessageSent(); };
+    theSMTPSocket.MailSent = [this] { theSMTPSocket_MailSent(); };
+    theSMTPSocket.ServerError = [this](int code, const QString& text, const platform::EmailMessage&) {
+        theSMTPSocket_ServerError(code, text);
+    };
+    theSMTPSocket.Error = [this] { theSMTPSocket_Error(); };
+    theSMTPSocket.SendComplete = [this](bool aborted) { theSMTPSocket_SendComplete(aborted); };
+    theSMTPSocket.InsecureServer = [this](platform::SmtpSocket::Insecurity why) { theSMTPSocket_InsecureServer(why); };
+}
+
+ZBMailWindow::~ZBMailWindow() { theSMTPSocket.Close(); }
+
+void ZBMailWindow::Show() { platform::Windows::BringToFront(this); }
+
+void ZBMailWindow::showEvent(QShowEvent*)
+{
+    if (mOpened) return;
+    mOpened = true;
+    Event_Open();
+}
+
+void ZBMailWindow::Event_Open()
+{
+    OutlookAddressLookup.SetVisible(false);
+    ToSubjectText.SetText(LocalizationModule::ksMWTo() + QStringLiteral(":\r\r") + LocalizationModule::ksMWSubject() +
+                          QLatin1Char(':'));
+    QString body = LocalizationModule::ksMWNormalBodyText();
+    const platform::FolderItem& file = RecordingModule::ActiveRecordingFile;
+    const QString ext = GlobalModule::Extension(file);
+    if (!file.IsNil() && (ext == QLatin1String("mov") || ext == QLatin1String("caf")))
+        body += QStringLiteral("\r\r") + kPlayerNote.text() + QStringLiteral("\r\r  ") + GlobalModule::PlayerURL;
+    BodyField.SetText(body);
+    const QRect screen = platform::Windows::MainScreen();
+    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+}
+
+void ZBMailWindow::closeEvent(QCloseEvent* e)
+{
+    theSMTPSocket.Close();
+    e->accept();
+}
+
+void ZBMailWindow::setHeight(int height)
+{
+    setFixedSize(kWidth, height);
+    const int bodyHeight = std::max(0, height - kBodyTop - kBodyBottomGap);
+    Rectangle1.Place(0, kBodyTop, kWidth, bodyHeight);
+    BodyField.Place(10, kBodyTop, 475, bodyHeight);
+    SendMailButton.Place(387, height - (kOpenHeight - 269), 72, 22);
+    ClipCanvas.setGeometry(40, height - (kOpenHeight - 273), 16, 16);
+    // Wide enough for the note in the desktop's font, which runs wider than the original's.
+    const int noteWidth = std::max(120, platform::Fonts::TextWidth(MessageAttachedText.Text(), MessageAttachedText.font()) + 4);
+    MessageAttachedText.Place(63, height - (kOpenHeight - 274), noteWidth, 16);
+}
+
+void ZBMailWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (e->size().height() != e->oldSize().height()) setHeight(e->size().height());
+}
+
+void ZBMailWindow::enterEvent(QEnterEvent*) { unsetCursor(); }
+
+void ZBMailWindow::setStatus(const QString& text)
+{
+    StaticNoticeText.SetText(text);
+    StaticNoticeText.repaint();
+}
+
+void ZBMailWindow::ToField_TextChange()
+{
+    SendMailButton.SetEnabled(ToField.Text().contains(QLatin1Char('@')));
+    ToField.unsetCursor();
+}
+
+QStringList ZBMailWindow::recipients() const
+{
+    // An empty entry would be an empty RCPT, which servers refuse: it is left out.
+    QStringList out;
+    for (const QString& field : ToField.Text().split(QLatin1Char(','))) {
+        const QString address = field.trimmed();
+        if (!address.isEmpty()) out << address;
+    }
+    return out;
+}
+
+void ZBMailWindow::SendMailButton_Action()
+{
+    const QString caption = SendMailButton.Caption();
+    if (caption == LocalizationModule::kbOK()) {
+        close();
+        return;
+    }
+    if (caption == LocalizationModule::kbCancel()) {
+        CancelSend = true;
+        // The connection ends at once, so that nothing more goes out.
+        if (theSMTPSocket.Close())
+            theSMTPSocket_SendComplete(true);
+        else
+            composingAgain();
+        return;
+    }
+    if (!checksPass()) return;
+    setHeight(kSendingHeight);
+    ToSubjectText.SetEnabled(false);
+    ToField.SetEnabled(false);
+    SubjectField.SetEnabled(false);
+    SendMailButton.SetEnabled(false);
+    ChasingArrows1.show();
+    setStatus(QStringLiteral("Compiling message..."));
+    SendviaSMTPSocket();
+}
+
+bool ZBMailWindow::checksPass()
+{
+    if (GlobalModule::POPEmailAddress.isEmpty()) {
+        platform::Sound::Beep();
+        GlobalModule::ZBMsg(186);
+        PreferencesWindow::ShowOnTab(PreferencesWindow::VoiceEmailPage);
+        return false;
+    }
+    const QStringList to = recipients();
+    if (to.isEmpty()) {
+        platform::Sound::Beep();
+        return false;
+    }
+    bool lineBreak = hasLineBreak(GlobalModule::POPEmailAddress) || hasLineBreak(SubjectField.Text());
+    for (const QString& r : to) lineBreak = lineBreak || hasLineBreak(r);
+    if (lineBreak) {
+        platform::MessageDialog::SimpleAlert(kLineBreak.text());
+        return false;
+    }
+    // The message may have changed or gone since the window opened.
+    using namespace RecordingModule;
+    const QString name = ActiveRecordingFile.IsNil() ? QString() : ActiveRecordingFile.Name();
+    if (name.isEmpty() || !RecordingsFolder.Child(name).Exists()) {
+        GlobalModule::ZBMsg(143, name.isEmpty() ? QString::number(RecordingNumber) : name);
+        return false;
+    }
+    return true;
+}
+
+void ZBMailWindow::SendviaSMTPSocket()
+{
+    using namespace RecordingModule;
+    auto mail = std::make_shared<platform::EmailMessage>();
+    mail->FromAddress = GlobalModule::POPEmailAddress;
+    mail->Subject = SubjectField.Text();
+    for (const QString& r : recipients()) mail->AddRecipient(r);
+
+    const platform::FolderItem file = RecordingsFolder.Child(ActiveRecordingFile.Name());
+    ActiveRecording.reset();
+    ActiveRecordingFile = platform::FolderItem();
+    Calls().ReleasePlayerMovie();
+
+    platform::EmailAttachment attachment;
+    attachment.LoadFromFile(file.NativePath());
+    attachment.ContentEncoding = QStringLiteral("base64");
+    attachment.MIMEType = QStringLiteral("video/quicktime");
+    mail->Attachments << attachment;
+    mail->BodyPlainText = BodyField.Text();
+
+    ClipCanvas.setVisible(true);
+    MessageAttachedText.SetVisible(true);
+    ConnectionEstablished = false;
+    mRefused = false;
+    CancelSend = false;
+    setStatus(QStringLiteral("Connecting to SMTP server ") + serverAndPort());
+
+    theSMTPSocket.Address = GlobalModule::POPSMTPServer;
+    theSMTPSocket.Port = GlobalModule::POPSMTPServerPort;
+    const bool login = !GlobalModule::POPSMTPServerUsername.isEmpty();
+    theSMTPSocket.Username = login ? GlobalModule::POPSMTPServerUsername : QString();
+    theSMTPSocket.Password = login ? GlobalModule::POPSMTPServerPassword : QString();
+    theSMTPSocket.Messages.clear();
+    theSMTPSocket.Messages << mail;
+    theSMTPSocket.SendMail();
+
+    ActivateRecording();
+    SendMailButton.SetCaption(LocalizationModule::kbCancel());
+    SendMailButton.SetEnabled(true);
+}
+
+void ZBMailWindow::composingAgain()
+{
+    setHeight(kComposingAgainHeight);
+    ToSubjectText.SetEnabled(true);
+    ToField.SetEnabled(true);
+    ChasingArrows1.hide();
+    setStatus(QString());
+    SendMailButton.SetCaption(LocalizationModule::kbSend());
+    SendMailButton.SetEnabled(true);
+}
+
+void ZBMailWindow::finishedForm(bool hideAttachment)
+{
+    theBytesSent.SetText(QString());
+    ToField.SetEnabled(false);
+    SubjectField.SetEnabled(false);
+    SendMailButton.SetCaption(LocalizationModule::kbOK());
+    SendMailButton.SetEnabled(true);
+    ChasingArrows1.hide();
+    if (hideAttachment) {
+        ClipCanvas.setVisible(false);
+        MessageAttachedText.SetVisible(false);
+    }
+}
+
+void ZBMailWindow::failedForm()
+{
+    mRefused = true;
+    setStatus(kSendError);
+    ChasingArrows1.hide();
+}
+
+void ZBMailWindow::theSMTPSocket_ConnectionEstablished(const QString&)
+{
+    setStatus(QStringLiteral("Connection established."));
+    ConnectionEstablished = true;
+}
+
+bool ZBMailWindow::theSMTPSocket_SendProgress(qint64 bytesSent, qint64 bytesLeft)
+{
+    theBytesSent.SetText(QString::number(bytesSent) + QLatin1Char('/') + QString::number(bytesLeft));
+    theBytesSent.repaint();
+    return CancelSend;
+}
+
+void ZBMailWindow::theSMTPSocket_MessageSent()
+{
+    setStatus(kMessageSent);
+    finishedForm(true);
+}
+
+void ZBMailWindow::theSMTPSocket_MailSent()
+{
+    // After a refusal the end of the queue is no success.
+    if (mRefused) return;
+    setStatus(kMessageSent);
+    finishedForm(false);
+}
+
+void ZBMailWindow::theSMTPSocket_ServerError(int code, const QString& text)
+{
+    ChasingArrows1.hide();
+    failedForm();
+    platform::MessageDialog::SimpleAlert(QLatin1Char('(') + QString::number(code) + QLatin1Char(')') + text);
+}
+
+void ZBMailWindow::theSMTPSocket_InsecureServer(platform::SmtpSocket::Insecurity why)
+{
+    failedForm();
+    using I = platform::SmtpSocket::Insecurity;
+    const Localized& t = why == I::NoTls ? kNoTls : why == I::EhloRefused ? kNoEhlo : kTlsRefused;
+    platform::MessageDialog::SimpleAlert(t.text());
+}
+
+void ZBMailWindow::theSMTPSocket_Error()
+{
+    const int code = theSMTPSocket.LastErrorCode();
+    const QString errorText = QStringLiteral("Error ") + QString::number(code);
+    if (code == platform::SmtpSocket::ConnectionClosed) {
+        if (StaticNoticeText.Text() != kMessageSent) setStatus(QStringLiteral("Disconnected from ") + serverAndPort());
+    } else if (code == platform::SmtpSocket::HostNotFound) {
+        setStatus(kSendError);
+        GlobalModule::ZBMsg(187, QStringLiteral("Port ") + QString::number(GlobalModule::POPSMTPServerPort));
+    } else {
+        GlobalModule::ZBMsg(188, errorText);
+    }
+    if (!ConnectionEstablished) GlobalModule::ZBMsg(189, errorText);
+    ChasingArrows1.hide();
+}
+
+void ZBMailWindow::theSMTPSocket_SendComplete(bool userAborted)
+{
+    if (!userAborted) return;
+    setStatus(QStringLiteral("Send cancelled."));
+    ToField.SetText(QString());
+    finishedForm(true);
+}

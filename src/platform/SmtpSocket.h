@@ -1,0 +1,124 @@
+#pragma once
+// The framework's SMTP client, on QSslSocket: a queue of e-mails sent over one connection
+// by SendMail, which returns at once; the course of the send arrives as events on the
+// event loop.
+//
+// Safety: with a user name set, the client greets with EHLO and authenticates only over
+// TLS (STARTTLS when offered, or implicit TLS on port 465); a server that offers no TLS
+// or refuses EHLO gets neither AUTH nor MAIL but QUIT, and InsecureServer says why.
+// Certificates are verified against the system's trusted ones, plus any added through
+// AddTrustedCertificate or the PEM file named by ZB_SMTP_CA_FILE; verification is never
+// turned off. Without a user name the client greets with HELO (TLS only on port 465).
+// The password never reaches a trace or an error text.
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QSslCertificate>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QSslSocket;
+
+namespace platform {
+
+class EmailMessage;
+
+class SmtpSocket : public QObject {
+public:
+    // Error codes (LastErrorCode) of the Error event.
+    enum ErrorCode {
+        NoError = 0,
+        OtherError = 100,
+        ConnectionClosed = 102,
+        HostNotFound = 103,
+        ConnectionRefused = 104,
+        TimedOut = 105,
+        InvalidPort = 107,
+        TlsHandshakeFailed = 110,
+        CertificateRejected = 111,
+    };
+    // Why InsecureServer was raised.
+    enum class Insecurity { NoTls, EhloRefused, StartTlsRefused };
+
+    explicit SmtpSocket(QObject* parent = nullptr);
+    ~SmtpSocket() override;
+
+    QString Address;
+    int Port = 0;          // 0 means 25
+    int ImplicitTlsPort = 465;   // the port whose connection is TLS from its first byte
+    QString Username;      // empty: no login
+    QString Password;
+    QList<std::shared_ptr<EmailMessage>> Messages;
+
+    // Connects and sends every queued e-mail in turn, on a new connection (an earlier one
+    // is closed without events).
+    void SendMail();
+    // Closes the connection at once; no event follows. True when the message was being
+    // written at that moment.
+    bool Close();
+    // True between the server's 354 and the end of the message's bytes.
+    bool Writing() const { return mState == State::Data; }
+    int LastErrorCode() const { return mLastError; }
+
+    // Limits in milliseconds: for the greeting, for each reply, for the reply to the final dot.
+    void SetTimeouts(int greetingMs, int replyMs, int finalReplyMs);
+    void AddTrustedCertificate(const QSslCertificate& certificate) { mExtraTrust << certificate; }
+
+    // Events, in the order a send meets them.
+    std::function<void(const QString& greeting)> ConnectionEstablished;
+    std::function<bool(qint64 sent, qint64 left)> SendProgress;   // true abandons the send
+    std::function<void(const EmailMessage&)> MessageSent;
+    std::function<void()> MailSent;
+    std::function<void(int code, const QString& text, const EmailMessage&)> ServerError;
+    std::function<void()> Error;
+    std::function<void(bool userAborted)> SendComplete;
+    std::function<void(Insecurity why)> InsecureServer;
+
+private:
+    enum class State {
+        Idle, Greeting, Hello, StartTls, TlsHandshake, AuthLogin, AuthUser,
+        AuthPassword, AuthPlain, MailFrom, RcptTo, DataStart, Data, DataEnd, Reset, Quit
+    };
+    void connected();
+    void readReplies();
+    void reply(int code, const QStringList& lines);
+    void sayHello();
+    void authenticate(const QStringList& capabilities);
+    void startMessage();
+    void nextRecipient();
+    void writeMore();
+    void refused(int code, const QString& text);
+    void insecure(Insecurity why);
+    void finishQueue();
+    void fail(int code);
+    void socketError();
+    void command(const QByteArray& line, int timeoutMs = -1);
+    void dropConnection();
+    bool tlsDone() const;
+
+    std::unique_ptr<QSslSocket> mSocket;
+    State mState = State::Idle;
+    int mLastError = NoError;
+    QByteArray mBuffer;
+    QStringList mReplyLines;
+    QTimer mTimeout;
+    int mGreetingMs = 30000;
+    int mReplyMs = 5 * 60 * 1000;
+    int mFinalReplyMs = 10 * 60 * 1000;
+    QList<QSslCertificate> mExtraTrust;
+    bool mSslErrorsSeen = false;
+    bool mImplicitTls = false;
+    bool mAuthDone = false;
+    bool mQuitSent = false;
+    QStringList mPendingRecipients;
+    QByteArray mData;
+    qint64 mDataWritten = 0;
+    quint64 mGeneration = 0;   // grows with every connection, so stale callbacks stop
+};
+
+}  // namespace platform

@@ -1,0 +1,203 @@
+// The import from a newer backup's index pair.
+#include "import/ImportFixture.h"
+
+#include "recording/RecordingModule.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+
+#include <sys/mount.h>
+
+using namespace SyncModule;
+using importtest::ImportTest;
+using importtest::newerRecord;
+
+namespace {
+
+const QString kPlain = QStringLiteral("AppDomain-com.zembrolt.Zembrolt");
+const QString kPro = QStringLiteral("AppDomain-com.zembrolt.ZembroltPro");
+
+QString key(char digit) { return QString(40, QLatin1Char(digit)); }
+
+QJsonObject deviceBackup()
+{
+    return {{QStringLiteral("newer"),
+             QJsonArray{
+                 newerRecord(kPlain, QStringLiteral("Documents/007_Note 1:2.caf"), key('a'), QStringLiteral("caff\x01\x02 note")),
+                 newerRecord(kPro, QStringLiteral("Documents/00520100101120000_Memo.m4a"), key('b'),
+                             QStringLiteral("m4a memo bytes")),
+                 newerRecord(QStringLiteral("HomeDomain"), QStringLiteral("Documents/elsewhere.caf"), key('c'),
+                             QStringLiteral("not ours")),
+                 newerRecord(kPlain, QStringLiteral("Library/Preferences/com.zembrolt.plist"), key('d'), QStringLiteral("prefs")),
+                 newerRecord(kPlain, QStringLiteral("Library/Caches/009_Cached.CAF"), key('e'), QStringLiteral("cached")),
+                 newerRecord(kPlain, QStringLiteral("Documents/010_Gone.caf"), key('f'), QString()),
+             }}};
+}
+
+}  // namespace
+
+using NewerIndex = ImportTest;
+
+TEST_F(NewerIndex, ImportsTheMobileEditionsRecordingsByteForByte)
+{
+    makeBackup(QStringLiteral("dev"), deviceBackup());
+    prepareWith(QStringLiteral("dev"));
+    ASSERT_TRUE(ImportZBRecordings_iTunes91());
+    EXPECT_EQ(totalRecordingFiles, 4);
+    EXPECT_EQ(totalFilesImported, 3);
+    EXPECT_EQ(totalFilesSkipped, 0);
+    const QString folder = importFolder.NativePath();
+    EXPECT_EQ(recordings(), (QStringList{QStringLiteral("01120100101120000_Memo.m4a"), QStringLiteral("011_Cached.CAF"),
+                                         QStringLiteral("011_Note 1~2.caf")}));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/011_Note 1~2.caf")), QByteArray("caff\x01\x02 note"));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/01120100101120000_Memo.m4a")), QByteArray("m4a memo bytes"));
+    EXPECT_TRUE(alerts.isEmpty());
+
+    const QStringList log = logMessages();
+    ASSERT_GE(log.size(), 8);
+    EXPECT_EQ(log.mid(0, 6), (QStringList{QStringLiteral("-------------------"), folder, QStringLiteral("Opening mbdx"),
+                                          QStringLiteral("Opening mbdb"), QStringLiteral("Scanning index..."),
+                                          QStringLiteral("mbdx recordcount = 6")}));
+    const QString first = key('A') + QStringLiteral(", 0  -> Zembrolt -> Documents/007_Note 1:2.caf -> \n");
+    EXPECT_EQ(log[6], QStringLiteral("Zembrolt* Key >>> ") + first);
+    EXPECT_EQ(log[7], QStringLiteral("Found 007_Note 1:2.caf recording in iPhone backup folder"));
+    EXPECT_EQ(log[8], QStringLiteral("Importing 011_Note 1~2.caf"));
+    // The key listing only grows: the second line carries both records.
+    EXPECT_TRUE(log[9].startsWith(QStringLiteral("Zembrolt* Key >>> ") + first + key('B') + QStringLiteral(", ")))
+        << log[9].toStdString();
+    EXPECT_FALSE(log.join(QLatin1Char('\n')).contains(QStringLiteral("elsewhere")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Found 009_Cached.CAF recording in iPhone backup folder")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Found 010_Gone.caf recording in iPhone backup folder")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Importing 011_Gone.caf")));
+
+    EXPECT_EQ(view.statuses.first(), QStringLiteral("Importing Zembrolt iP recordings..."));
+    EXPECT_EQ(view.statuses.last(), QStringLiteral("4  recordings found. 3 imported, 0 previously imported."));
+    EXPECT_EQ(view.maximum, 6);
+    EXPECT_EQ(view.values, (QList<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(NewerIndex, ASecondImportCopiesNothing)
+{
+    makeBackup(QStringLiteral("dev"), deviceBackup());
+    prepareWith(QStringLiteral("dev"));
+    ASSERT_TRUE(ImportZBRecordings_iTunes91());
+    const QByteArray before = bytesOf(importFolder.NativePath() + QStringLiteral("/011_Note 1~2.caf"));
+    ASSERT_TRUE(ImportZBRecordings_iTunes91());
+    EXPECT_EQ(totalRecordingFiles, 4);
+    EXPECT_EQ(totalFilesImported, 0);
+    EXPECT_EQ(totalFilesSkipped, 3);
+    EXPECT_EQ(recordings().size(), 3);
+    EXPECT_EQ(bytesOf(importFolder.NativePath() + QStringLiteral("/011_Note 1~2.caf")), before);
+    EXPECT_TRUE(logMessages().contains(QStringLiteral("011_Note 1~2.caf already imported - skipping")));
+}
+
+TEST_F(NewerIndex, NoRecordsGiveThreeZeroCounts)
+{
+    makeBackup(QStringLiteral("dev"), {{QStringLiteral("newer"), QJsonArray{}}});
+    prepareWith(QStringLiteral("dev"));
+    ASSERT_TRUE(ImportZBRecordings_iTunes91());
+    EXPECT_EQ(view.statuses.last(), QStringLiteral("0  recordings found. 0 imported, 0 previously imported."));
+    EXPECT_TRUE(recordings().isEmpty());
+}
+
+TEST_F(NewerIndex, ACorruptIndexIsReported)
+{
+    const QString dev = makeBackup(QStringLiteral("dev"), deviceBackup());
+    for (const char* file : {"Manifest.mbdx", "Manifest.mbdb"}) {
+        makeBackup(QStringLiteral("dev"), deviceBackup());
+        QFile f(dev + QLatin1Char('/') + QLatin1String(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("junk!!");
+        f.close();
+        alerts.clear();
+        prepareWith(QStringLiteral("dev"));
+        EXPECT_FALSE(ImportZBRecordings_iTunes91()) << file;
+        EXPECT_EQ(alerts, QStringList{QStringLiteral("The iTunes backup index is damaged and cannot be read. Zembrolt iP "
+                                                     "recordings import cannot continue.")});
+        EXPECT_TRUE(recordings().isEmpty());
+    }
+}
+
+TEST_F(NewerIndex, TruncatedAndLyingIndexesEndTheWalkWithALogLine)
+{
+    const QString dev = makeBackup(QStringLiteral("dev"), deviceBackup());
+    const QByteArray index = bytesOf(dev + QStringLiteral("/Manifest.mbdx"));
+    const QByteArray details = bytesOf(dev + QStringLiteral("/Manifest.mbdb"));
+    struct Case {
+        const char* file;
+        qint64 keep;          // bytes kept; -1: the record count made to lie
+        const char* line;
+        int imported;
+    } cases[] = {
+        {"Manifest.mbdx", 10 + 26 + 13, "mbdx record 2 runs past the end of the index - stopping", 1},
+        {"Manifest.mbdx", -1, "mbdx record 7 runs past the end of the index - stopping", 3},
+        {"Manifest.mbdb", 6 + 2 + 31 + 2 + 5, "mbdb path of record 1 runs past the end of the file - stopping", 0},
+        {"Manifest.mbdb", 6 + 10, "mbdb details of record 1 run past the end of the file - stopping", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        QDir(RecordingModule::RecordingsFolder.NativePath()).removeRecursively();
+        writeBytes(dev + QStringLiteral("/Manifest.mbdx"), index);
+        writeBytes(dev + QStringLiteral("/Manifest.mbdb"), details);
+        const QString path = dev + QLatin1Char('/') + QLatin1String(c.file);
+        QByteArray bytes = bytesOf(path);
+        if (c.keep >= 0) bytes.truncate(c.keep);
+        else bytes.replace(6, 4, QByteArray("\xFF\xFF\xFF\xFF", 4));
+        writeBytes(path, bytes);
+        prepareWith(QStringLiteral("dev"));
+        EXPECT_TRUE(ImportZBRecordings_iTunes91());
+        EXPECT_TRUE(logMessages().contains(QString::fromLatin1(c.line))) << logMessages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(totalFilesImported, c.imported);
+        EXPECT_EQ(recordings().size(), c.imported);
+    }
+}
+
+TEST_F(NewerIndex, PathsThatTryToLeaveTheFolderStayInside)
+{
+    makeBackup(QStringLiteral("dev"),
+               {{QStringLiteral("newer"),
+                 QJsonArray{newerRecord(kPlain, QStringLiteral("Documents/007_../../../escape.caf"), key('1'), QStringLiteral("x")),
+                            newerRecord(kPlain, QStringLiteral("Documents/../../outside.caf"), key('2'), QStringLiteral("y")),
+                            newerRecord(kPlain, QStringLiteral("Documents/00") + QString(300, QLatin1Char('n')) + QStringLiteral(".caf"),
+                                        key('3'), QStringLiteral("z"))}}});
+    prepareWith(QStringLiteral("dev"));
+    const QStringList homeBefore = QDir(zbtest::home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    ASSERT_TRUE(ImportZBRecordings_iTunes91());
+    EXPECT_EQ(recordings(), (QStringList{QStringLiteral("011..~outside.caf"), QStringLiteral("011_..~..~..~escape.caf")}));
+    // The name too long for the file system counts as one that cannot be formed.
+    EXPECT_EQ(totalFilesSkipped, 1);
+    EXPECT_EQ(QDir(zbtest::home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);
+    EXPECT_TRUE(QDir(importFolder.Parent().NativePath()).entryList(QDir::Files).filter(QStringLiteral("caf")).isEmpty());
+}
+
+TEST_F(NewerIndex, BackupFilesThatAreNotRegularFilesAreNotRead)
+{
+    const QString dev = makeBackup(QStringLiteral("dev"), deviceBackup());
+    const QString secret = zbtest::home() + QStringLiteral("/secret.txt");
+    writeBytes(secret, "not a recording");
+    QFile::remove(dev + QLatin1Char('/') + key('a'));
+    ASSERT_TRUE(QFile::link(secret, dev + QLatin1Char('/') + key('a')));
+    prepareWith(QStringLiteral("dev"));
+    ASSERT_TRUE(ImportZBRecordings_iTunes91());
+    EXPECT_FALSE(recordings().contains(QStringLiteral("011_Note 1~2.caf")));
+    EXPECT_EQ(totalFilesImported, 2);
+}
+
+using NewerIndexVolumes = ImportTest;
+
+TEST_F(NewerIndexVolumes, AFailedCopyLeavesNoPartialMessage)
+{
+    if (!zbtest::inMountChild()) return zbtest::runInMountNamespace("NewerIndexVolumes.AFailedCopyLeavesNoPartialMessage");
+    QJsonObject big = newerRecord(kPlain, QStringLiteral("Documents/001_Big.caf"), key('a'), QString());
+    big[QStringLiteral("size")] = 200000;
+    makeBackup(QStringLiteral("dev"), {{QStringLiteral("newer"), QJsonArray{big}}});
+    prepareWith(QStringLiteral("dev"));
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(importFolder.NativePath()).constData(), "tmpfs", 0, "size=64k"), 0);
+    ASSERT_TRUE(ImportZBRecordings_iTunes91());
+    EXPECT_EQ(totalFilesImported, 0);
+    EXPECT_TRUE(QDir(importFolder.NativePath()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(logMessages().contains(QStringLiteral("%%% Error 28 copying audio file")))
+        << logMessages().join(QLatin1Char('|')).toStdString();
+}

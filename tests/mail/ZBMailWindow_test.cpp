@@ -1,0 +1,435 @@
+// The voice e-mail composer: its forms, the checks made at Send, and each course of a send
+// against a real mail server on 127.0.0.1.
+
+#include "MailFixture.h"
+
+#include "core/GlobalModule.h"
+#include "platform/SecretStore.h"
+#include "platform/Windows.h"
+#include "preferences/PreferencesWindow.h"
+#include "recording/RecordingModule.h"
+#include "texts/LocalizationModule.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+using mailtest::ComposerTest;
+using zbtest::SmtpServer;
+
+const QString kSendError = QStringLiteral("Send error. The message cannot be delivered.");
+
+// A numbered message as the box shows it: title | explanation, then the extra text.
+QString msg(int number, const QString& extra = {})
+{
+    const QString e = LocalizationModule::mZB_ERROR[number];
+    const QString title = e.section(QLatin1Char('_'), 0, 0);
+    const QString text = e.section(QLatin1Char('_'), 1, 1);
+    return title + QLatin1Char('|') + text + (extra.isEmpty() ? QString() : QStringLiteral("\r\r\r") + extra);
+}
+
+TEST_F(ComposerTest, OpensComposingWithTheFixedSubjectAndSendDisabledUntilToHoldsAnAt)
+{
+    ZBMailWindow& w = compose({});
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Zembrolt Mail"));
+    EXPECT_EQ(w.height(), 299);
+    EXPECT_EQ(w.width(), 484);
+    EXPECT_EQ(w.SubjectField.Text(), QStringLiteral("You have Zembrolt audio mail"));
+    EXPECT_TRUE(w.SubjectField.ReadOnly());
+    EXPECT_EQ(w.ToSubjectText.Text(), QStringLiteral("To:\r\rSubject:"));
+    EXPECT_FALSE(w.OutlookAddressLookup.isVisible());
+    EXPECT_TRUE(w.ClipCanvas.isVisible());
+    EXPECT_EQ(w.ClipCanvas.Backdrop, platform::Picture::Project(QStringLiteral("Paperclip")));
+    EXPECT_FALSE(w.ClipCanvas.Backdrop.IsNull());
+    EXPECT_FALSE(w.ChasingArrows1.isVisible());
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Send"));
+    const struct {
+        const char* to;
+        bool enabled;
+    } steps[] = {{"", false}, {"someone", false}, {"@", true}, {"a@b", true}, {"ab", false}, {"x.example", false}};
+    for (const auto& s : steps) {
+        w.ToField.SetText(QLatin1String(s.to));
+        EXPECT_EQ(w.SendMailButton.Enabled(), s.enabled) << s.to;
+    }
+}
+
+TEST_F(ComposerTest, TheBodyNamesThePlayerForMovAndCafOnly)
+{
+    for (const char* name : {"00120261226101010_.mov", "00120261226101011_.wav"}) {
+        SCOPED_TRACE(name);
+        makeCurrentMessage(QLatin1String(name));
+        ZBMailWindow& w = compose({});
+        const QString first = QStringLiteral("Click the attachment to listen to your QuickTime audio message.");
+        if (QByteArray(name).endsWith(".mov"))
+            EXPECT_EQ(w.BodyField.Text(), first + QStringLiteral("\n\nIf you have difficulty playing this audio message "
+                                                                 "download the free QuickTime Player here:\n\n  "
+                                                                 "https://player.example/"));
+        else
+            EXPECT_EQ(w.BodyField.Text(), first);
+        w.close();
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ComposerTest, AnEmptySenderBeepsShowsMessage186AndOpensThePreferencesOnTheVoiceEmailTab)
+{
+    GlobalModule::POPEmailAddress.clear();
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    w.SendMailButton.Push();
+    EXPECT_EQ(traced(QStringLiteral("alert")).size(), 1);
+    EXPECT_EQ(alerts, QStringList{msg(186)});
+    ASSERT_TRUE(PreferencesWindow::Instance());
+    EXPECT_TRUE(PreferencesWindow::Instance()->isVisible());
+    EXPECT_EQ(PreferencesWindow::Instance()->PrefsPanel.Value(), PreferencesWindow::VoiceEmailPage);
+    EXPECT_EQ(w.height(), 299);
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Send"));
+    EXPECT_TRUE(w.ToField.Enabled());
+}
+
+TEST_F(ComposerTest, NoAddressLeftAfterSkippingEmptyEntriesOnlyBeeps)
+{
+    ZBMailWindow& w = compose(QStringLiteral(" , ,@"));
+    w.ToField.SetText(QStringLiteral(" ,  , "));
+    w.SendMailButton_Action();
+    EXPECT_EQ(traced(QStringLiteral("alert")).size(), 1);
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_EQ(w.height(), 299);
+}
+
+TEST_F(ComposerTest, ALineBreakInTheSenderOrARecipientBlocksSendWithAnAlert)
+{
+    SmtpServer server;
+    ZB_REQUIRE(server.start());
+    useServer(server);
+    GlobalModule::POPEmailAddress = QStringLiteral("me@x.example\r\nRCPT TO:<evil@x.example>");
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    w.SendMailButton.Push();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].contains(QLatin1String("line break")));
+    EXPECT_EQ(w.height(), 299);
+    QTest::qWait(200);
+    EXPECT_TRUE(server.commands().isEmpty());
+}
+
+TEST_F(ComposerTest, NoCurrentMessageOrItsFileGoneShowsMessage143AndSendsNothing)
+{
+    SmtpServer server;
+    ZB_REQUIRE(server.start());
+    useServer(server);
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    const QString name = RecordingModule::ActiveRecordingFile.Name();
+    ASSERT_TRUE(QFile::remove(messagePath));
+    w.SendMailButton.Push();
+    EXPECT_EQ(alerts, QStringList{msg(143, name)});
+    RecordingModule::ActiveRecordingFile = platform::FolderItem();
+    RecordingModule::RecordingNumber = 0;
+    alerts.clear();
+    w.SendMailButton.Push();
+    EXPECT_EQ(alerts, QStringList{msg(143, QStringLiteral("0"))});
+    EXPECT_EQ(w.height(), 299);
+    QTest::qWait(200);
+    EXPECT_TRUE(server.commands().isEmpty());
+}
+
+TEST_F(ComposerTest, ASendWithoutLoginDeliversToEveryRecipientAndEndsInTheSentForm)
+{
+    SmtpServer server;
+    ZB_REQUIRE(server.start());
+    useServer(server);
+    ZBMailWindow& w = compose(QStringLiteral(" a@x.example , b@x.example,,"));
+    w.BodyField.SetText(QStringLiteral("Listen.\r.dotted line"));
+    sendAndSettle(w);
+    EXPECT_EQ(status(w), QStringLiteral("Message sent."));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join('\n').toStdString();
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("OK"));
+    EXPECT_TRUE(w.SendMailButton.Enabled());
+    EXPECT_FALSE(w.ToField.Enabled());
+    EXPECT_FALSE(w.SubjectField.Enabled());
+    EXPECT_FALSE(w.ClipCanvas.isVisible());
+    EXPECT_FALSE(w.MessageAttachedText.isVisible());
+    EXPECT_EQ(w.height(), 125);
+    EXPECT_EQ(w.theBytesSent.Text(), QString());
+
+    ASSERT_EQ(server.messageCount(), 1);
+    const QJsonObject m = server.message(1);
+    EXPECT_EQ(m.value("rcpt_tos").toArray(), (QJsonArray{"a@x.example", "b@x.example"}));
+    EXPECT_EQ(m.value("headers").toObject().value("To").toString(), QStringLiteral("a@x.example, b@x.example"));
+    EXPECT_EQ(m.value("headers").toObject().value("Subject").toString(), QStringLiteral("You have Zembrolt audio mail"));
+    EXPECT_EQ(m.value("text").toString().replace(QLatin1String("\r\n"), QLatin1String("\n")),
+              QStringLiteral("Listen.\n.dotted line\n"));
+    const QJsonObject a = m.value("attachments").toArray().at(0).toObject();
+    EXPECT_EQ(a.value("content_type").toString(), QStringLiteral("video/quicktime"));
+    EXPECT_EQ(a.value("filename").toString(), QStringLiteral("00120261226101010_.mov"));
+    EXPECT_EQ(server.attachment(1), fileBytes());
+    EXPECT_EQ(server.commands().first(), QStringLiteral("HELO"));
+
+    // The player let go of its movie; the current message is open again.
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(RecordingModule::ActiveRecordingFile.NativePath(), messagePath);
+    EXPECT_TRUE(RecordingModule::ActiveRecording != nullptr);
+
+    // Reached again, the finished window comes to the front unchanged; OK closes it.
+    EXPECT_EQ(&platform::Implicit<ZBMailWindow>(), &w);
+    w.SendMailButton.Push();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    ZBMailWindow& fresh = compose({});
+    EXPECT_EQ(fresh.SendMailButton.Caption(), QStringLiteral("Send"));
+    EXPECT_EQ(fresh.height(), 299);
+}
+
+TEST_F(ComposerTest, AStartTlsLoginUsesThePasswordTheKeyringGaveAtStartAndLeavesItNowhereElse)
+{
+    ZB_REQUIRE(zbtest::needKeyring());
+    SmtpServer::Options o;
+    o.tls = QStringLiteral("starttls");
+    o.auth = QStringLiteral("both");
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    qputenv("ZB_SMTP_CA_FILE", server.certificate().cert.toLocal8Bit());
+
+    const auto keyringLock = mailtest::lockKeyringEntry();
+    ASSERT_TRUE(keyringLock);
+    const QString password = QStringLiteral("k3yring p\u00e4ss %1").arg(QCoreApplication::applicationPid());
+    platform::SecretStore store(QStringLiteral("Zembrolt"));
+    ASSERT_EQ(store.Write(QStringLiteral("POPSMTPServerPassword"), password), platform::SecretStore::Result::Ok);
+    GlobalModule::POPSMTPServerPassword.clear();
+    GlobalModule::GetPrefs();   // as the program's start reads it
+    ASSERT_EQ(GlobalModule::POPSMTPServerPassword, password);
+    RecordingModule::Calls().ReleasePlayerMovie = [this] { ++releases; };
+    LocalizationModule::LoadErrorMessages();
+    GlobalModule::POPEmailAddress = QStringLiteral("me@x.example");
+    useServer(server, QStringLiteral("voice@x.example"), GlobalModule::POPSMTPServerPassword);
+
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    sendAndSettle(w);
+    qunsetenv("ZB_SMTP_CA_FILE");
+    EXPECT_EQ(status(w), QStringLiteral("Message sent.")) << alerts.join('\n').toStdString();
+    ASSERT_EQ(server.messageCount(), 1);
+    QStringList commands = server.commands();
+    EXPECT_EQ(commands.mid(0, 4), (QStringList{"EHLO", "STARTTLS", "EHLO", "AUTH"}));
+    int logins = 0;
+    for (const QJsonObject& d : server.dialogue()) {
+        if (d.value("cmd") != QLatin1String("AUTH")) continue;
+        ++logins;
+        EXPECT_EQ(d.value("password").toString(), password);
+    }
+    EXPECT_EQ(logins, 1);
+    store.Remove(QStringLiteral("POPSMTPServerPassword"));
+
+    // Not in a file of the test's home (the keyring's own folder aside), nor in the trace.
+    const QByteArray secret = password.toUtf8();
+    QDirIterator it(zbtest::home(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QLatin1String("/keyrings/"))) continue;
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            EXPECT_FALSE(f.readAll().contains(secret)) << path.toStdString();
+        }
+    }
+    QFile t(trace);
+    if (t.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(t.readAll().contains(secret));
+    }
+}
+
+TEST_F(ComposerTest, ARefusedRecipientShowsTheServersReplyAndNeverSent)
+{
+    SmtpServer::Options o;
+    o.refuse = QStringLiteral("rcpt");
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    useServer(server);
+    ZBMailWindow& w = compose(QStringLiteral("nobody@x.example"));
+    sendAndSettle(w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("QUIT")); }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(alerts, QStringList{"(550)No such user here"});
+    EXPECT_EQ(status(w), kSendError);
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Cancel"));
+    EXPECT_EQ(w.height(), 125);
+
+    // Cancel leads back to composing, at 300 with the subject still disabled.
+    w.SendMailButton.Push();
+    EXPECT_EQ(w.height(), 300);
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Send"));
+    EXPECT_TRUE(w.ToField.Enabled());
+    EXPECT_TRUE(w.ToSubjectText.Enabled());
+    EXPECT_FALSE(w.SubjectField.Enabled());
+    EXPECT_EQ(status(w), QString());
+}
+
+struct Failure {
+    const char* name;
+    const char* behaviour;   // "" for no server: the address and port below
+    const char* address;
+    int port;
+    int code;
+    const char* status;      // "" for "Connecting ..." unchanged
+    bool message187;
+    bool message188;
+};
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+
+class ComposerFailureTest : public ComposerTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(ComposerFailureTest, AConnectionFailureShowsItsMessagesInOrderAndKeepsCancel)
+{
+    const Failure& f = GetParam();
+    SmtpServer::Options o;
+    o.behaviour = QLatin1String(f.behaviour);
+    SmtpServer server(o);
+    if (*f.behaviour) {
+        ZB_REQUIRE(server.start());
+        useServer(server);
+    } else {
+        GlobalModule::POPSMTPServer = QLatin1String(f.address);
+        GlobalModule::POPSMTPServerPort = f.port;
+        if (f.port == -2) {   // a port where nothing listens
+            QTcpServer closed;
+            ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+            GlobalModule::POPSMTPServerPort = closed.serverPort();
+        }
+    }
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    if (f.code == platform::SmtpSocket::TimedOut) w.theSMTPSocket.SetTimeouts(400, 5000, 5000);
+    sendAndSettle(w);
+    const QString error = QStringLiteral("Error ") + QString::number(f.code);
+    QStringList expected;
+    if (f.message187) expected << msg(187, QStringLiteral("Port ") + QString::number(GlobalModule::POPSMTPServerPort));
+    if (f.message188) expected << msg(188, error);
+    expected << msg(189, error);
+    EXPECT_EQ(alerts, expected);
+    const QString connecting = QStringLiteral("Connecting to SMTP server ") + GlobalModule::POPSMTPServer +
+                               QLatin1Char(':') + QString::number(GlobalModule::POPSMTPServerPort);
+    QString want = *f.status ? QString::fromUtf8(f.status) : connecting;
+    want.replace(QLatin1String("<server>"), GlobalModule::POPSMTPServer + QLatin1Char(':') +
+                                                QString::number(GlobalModule::POPSMTPServerPort));
+    EXPECT_EQ(status(w), want);
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Cancel"));
+    EXPECT_FALSE(w.ConnectionEstablished);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Courses, ComposerFailureTest,
+    ::testing::Values(
+        Failure{"ClosedPort", "", "127.0.0.1", -2, 104, "", false, true},
+        Failure{"UnknownName", "", "mail.zembrolt.invalid", 25, 103, "Send error. The message cannot be delivered.", true, false},
+        Failure{"PortOutOfRange", "", "127.0.0.1", 70000, 107, "", false, true},
+        Failure{"CloseBeforeGreeting", "close", "", 0, 102, "Disconnected from <server>", false, false},
+        Failure{"NoGreeting", "silent", "", 0, 105, "", false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ComposerTest, CancelDuringTheWriteEndsTheSendAtOnceAsCancelled)
+{
+    SmtpServer server;
+    ZB_REQUIRE(server.start());
+    useServer(server);
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    // The user presses Cancel between two writes of the message.
+    auto progress = w.theSMTPSocket.SendProgress;
+    w.theSMTPSocket.SendProgress = [&, progress](qint64 sent, qint64 left) {
+        const bool answer = progress(sent, left);
+        if (w.SendMailButton.Caption() == QLatin1String("Cancel")) w.SendMailButton.Push();
+        return answer;
+    };
+    sendAndSettle(w);
+    EXPECT_EQ(status(w), QStringLiteral("Send cancelled."));
+    EXPECT_EQ(w.ToField.Text(), QString());
+    EXPECT_FALSE(w.ToField.Enabled());
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("OK"));
+    EXPECT_FALSE(w.ClipCanvas.isVisible());
+    QTest::qWait(300);
+    EXPECT_EQ(server.messageCount(), 0);
+}
+
+TEST_F(ComposerTest, CancelBeforeTheWriteAndSendAgainDeliversTheMessageOnce)
+{
+    SmtpServer server;
+    ZB_REQUIRE(server.start());
+    useServer(server);
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    w.SendMailButton.Push();
+    ASSERT_EQ(w.SendMailButton.Caption(), QStringLiteral("Cancel"));
+    EXPECT_EQ(w.SendMailButton.Top(), 125 - 30);   // anchored to the bottom edge
+    EXPECT_EQ(w.BodyField.Height(), 0);
+    w.SendMailButton.Push();   // at once: the connection is not even greeted
+    EXPECT_EQ(w.height(), 300);
+    EXPECT_EQ(w.SendMailButton.Top(), 270);
+    EXPECT_EQ(w.ClipCanvas.y(), 274);
+    EXPECT_EQ(w.MessageAttachedText.Top(), 275);
+    EXPECT_EQ(w.BodyField.Height(), 175);
+    EXPECT_EQ(w.Rectangle1.Height(), 175);
+    EXPECT_EQ(w.ToField.Top(), 12);
+    EXPECT_TRUE(w.CancelSend);
+    sendAndSettle(w);
+    EXPECT_FALSE(w.CancelSend);
+    EXPECT_EQ(status(w), QStringLiteral("Message sent."));
+    QTest::qWait(300);
+    EXPECT_EQ(server.messageCount(), 1);
+}
+
+TEST_F(ComposerTest, ALoginIsNeverSentWithoutTlsNorToAServerWhoseCertificateFails)
+{
+    {
+        SmtpServer::Options o;
+        o.auth = QStringLiteral("both");
+        o.authWithoutTls = true;
+        SmtpServer server(o);
+        ZB_REQUIRE(server.start());
+        useServer(server, QStringLiteral("voice@x.example"), QStringLiteral("pw"));
+        ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+        sendAndSettle(w);
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_TRUE(alerts[0].contains(QLatin1String("TLS"))) << alerts[0].toStdString();
+        EXPECT_EQ(status(w), kSendError);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("QUIT")); }, 5000));
+        EXPECT_EQ(server.commands(), (QStringList{"EHLO", "QUIT"}));
+        w.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    alerts.clear();
+    SmtpServer::Options o;
+    o.tls = QStringLiteral("starttls");
+    o.auth = QStringLiteral("both");
+    o.certificate = zbtest::makeCertificate(dir.path(), QStringLiteral("DNS:mail.other.example"));
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    qputenv("ZB_SMTP_CA_FILE", o.certificate.cert.toLocal8Bit());
+    useServer(server, QStringLiteral("voice@x.example"), QStringLiteral("pw"));
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    sendAndSettle(w);
+    qunsetenv("ZB_SMTP_CA_FILE");
+    EXPECT_EQ(alerts, QStringList{msg(188, QStringLiteral("Error 111"))});
+    QTest::qWait(200);
+    EXPECT_EQ(server.commands(), (QStringList{"EHLO", "STARTTLS"}));
+}
+
+TEST_F(ComposerTest, ClosingTheWindowEndsItsSendAndTheNextReachStartsAfresh)
+{
+    SmtpServer::Options o;
+    o.behaviour = QStringLiteral("silent");
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    useServer(server);
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    w.SendMailButton.Push();
+    ASSERT_EQ(w.SendMailButton.Caption(), QStringLiteral("Cancel"));
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    QTest::qWait(600);
+    EXPECT_TRUE(alerts.isEmpty());
+    ZBMailWindow& fresh = compose({});
+    EXPECT_EQ(fresh.height(), 299);
+    EXPECT_FALSE(fresh.CancelSend);
+    EXPECT_EQ(fresh.StaticNoticeText.Text(), QStringLiteral(" - "));
+}
+
+}  // namespace

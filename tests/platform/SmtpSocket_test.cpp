@@ -1,0 +1,537 @@
+// The SMTP client against a real mail server on 127.0.0.1 (aiosmtpd), each test with a
+// server of its own: what reaches the server, what it refuses, and what the client never
+// sends to a server it cannot trust.
+
+#include "platform/SmtpSocket.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/EmailMessage.h"
+#include "support/SmtpServer.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using platform::EmailAttachment;
+using platform::EmailMessage;
+using platform::SmtpSocket;
+using zbtest::SmtpServer;
+
+const QString kUser = QStringLiteral("voice@x.example");
+const QString kPassword = QStringLiteral("s3cr\u00e9t pass");
+// Long enough that its parameter goes in pieces.
+const QString kFileName = QStringLiteral("001 Nachricht \u00e9t\u00e9 \u2013 eine l\u00e4ngere \u00dcberschrift f\u00fcr die Probe_.mov");
+
+// What the client reported, in order.
+struct Events {
+    QStringList seen;
+    QList<int> refusedCodes;
+    QStringList refusedTexts;
+    QList<SmtpSocket::Insecurity> insecure;
+    bool finished() const
+    {
+        return seen.contains(QLatin1String("MailSent")) || seen.contains(QLatin1String("Error")) ||
+               seen.contains(QLatin1String("Insecure")) || seen.contains(QLatin1String("SendComplete(true)"));
+    }
+};
+
+class SmtpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mDir.isValid());
+        mFileBytes.resize(150000);
+        for (auto& b : mFileBytes) b = char(QRandomGenerator::global()->bounded(256));
+        mFile = mDir.filePath(kFileName);
+        QFile f(mFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(mFileBytes);
+    }
+
+    std::shared_ptr<EmailMessage> message() const
+    {
+        auto m = std::make_shared<EmailMessage>();
+        m->FromAddress = QStringLiteral("me@x.example");
+        m->AddRecipient(QStringLiteral("a@x.example"));
+        m->AddRecipient(QStringLiteral("b@x.example"));
+        m->Subject = QStringLiteral("Gr\u00fc\u00dfe, you have audio mail \u20ac");
+        m->BodyPlainText = QStringLiteral("Click the attachment.\r\r.a line with a dot\r  \u00e4\u00f6\u00fc \u20ac done ");
+        EmailAttachment a;
+        a.LoadFromFile(mFile);
+        a.MIMEType = QStringLiteral("video/quicktime");
+        m->Attachments << a;
+        return m;
+    }
+
+    void hook(SmtpSocket& s)
+    {
+        s.ConnectionEstablished = [this](const QString&) { mEvents.seen << QStringLiteral("ConnectionEstablished"); };
+        s.MessageSent = [this](const EmailMessage&) { mEvents.seen << QStringLiteral("MessageSent"); };
+        s.MailSent = [this] { mEvents.seen << QStringLiteral("MailSent"); };
+        s.ServerError = [this](int code, const QString& text, const EmailMessage&) {
+            mEvents.seen << QStringLiteral("ServerError");
+            mEvents.refusedCodes << code;
+            mEvents.refusedTexts << text;
+        };
+        s.Error = [this] { mEvents.seen << QStringLiteral("Error"); };
+        s.SendComplete = [this](bool aborted) {
+            mEvents.seen << (aborted ? QStringLiteral("SendComplete(true)") : QStringLiteral("SendComplete(false)"));
+        };
+        s.InsecureServer = [this](SmtpSocket::Insecurity why) {
+            mEvents.seen << QStringLiteral("Insecure");
+            mEvents.insecure << why;
+        };
+    }
+
+    // Points the client at the server (trusting its certificate unless told otherwise) and
+    // sends one message; true when the send ended.
+    bool send(SmtpSocket& s, SmtpServer& server, const QString& user = {}, bool trust = true,
+              std::shared_ptr<EmailMessage> mail = {})
+    {
+        hook(s);
+        s.Address = QStringLiteral("127.0.0.1");
+        s.Port = server.port();
+        s.Username = user;
+        s.Password = user.isEmpty() ? QString() : kPassword;
+        if (trust && !server.certificate().cert.isEmpty())
+            s.AddTrustedCertificate(QSslCertificate::fromPath(server.certificate().cert).value(0));
+        s.Messages << (mail ? mail : message());
+        s.SendMail();
+        return QTest::qWaitFor([&] { return mEvents.finished(); }, 15000);
+    }
+
+    QTemporaryDir mDir;
+    QString mFile;
+    QByteArray mFileBytes;
+    Events mEvents;
+};
+
+// ---- Deliveries
+
+struct Delivery {
+    const char* name;
+    const char* tls;
+    const char* auth;
+    bool login;
+    QStringList commands;     // the server's view, up to MAIL
+    const char* mechanism;    // "" when no AUTH is expected
+};
+
+void PrintTo(const Delivery& d, std::ostream* os) { *os << d.name; }
+
+class SmtpDeliveryTest : public SmtpClientTest, public ::testing::WithParamInterface<Delivery> {};
+
+TEST_P(SmtpDeliveryTest, TheMessageArrivesWholeWithItsAttachmentByteForByte)
+{
+    const Delivery& d = GetParam();
+    SmtpServer::Options o;
+    o.tls = QLatin1String(d.tls);
+    o.auth = QLatin1String(d.auth);
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    SmtpSocket s;
+    if (o.tls == QLatin1String("implicit")) s.ImplicitTlsPort = server.port();
+    ASSERT_TRUE(send(s, server, d.login ? kUser : QString()));
+
+    EXPECT_EQ(mEvents.seen, (QStringList{"ConnectionEstablished", "MessageSent", "MailSent", "SendComplete(false)"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("QUIT")); }, 5000));
+    QStringList commands = server.commands();
+    EXPECT_EQ(commands.mid(0, commands.indexOf(QLatin1String("MAIL")) + 1), d.commands);
+    EXPECT_EQ(commands.mid(commands.indexOf(QLatin1String("MAIL"))),
+              (QStringList{"MAIL", "RCPT", "RCPT", "DATA", "QUIT"}));
+    for (const QJsonObject& o : server.dialogue()) {
+        if (o.value("cmd") != QLatin1String("AUTH")) continue;
+        EXPECT_EQ(o.value("mechanism").toString(), QLatin1String(d.mechanism));
+        EXPECT_EQ(o.value("login").toString(), kUser);
+        EXPECT_EQ(o.value("password").toString(), kPassword);
+        EXPECT_TRUE(o.value("tls").toBool());
+    }
+
+    ASSERT_EQ(server.messageCount(), 1);
+    const QJsonObject m = server.message(1);
+    EXPECT_EQ(m.value("mail_from").toString(), QStringLiteral("me@x.example"));
+    EXPECT_EQ(m.value("rcpt_tos").toArray(), (QJsonArray{"a@x.example", "b@x.example"}));
+    const QJsonObject h = m.value("headers").toObject();
+    EXPECT_EQ(h.value("To").toString(), QStringLiteral("a@x.example, b@x.example"));
+    EXPECT_EQ(h.value("From").toString(), QStringLiteral("me@x.example"));
+    EXPECT_EQ(h.value("Subject").toString(), QStringLiteral("Gr\u00fc\u00dfe, you have audio mail \u20ac"));
+    EXPECT_EQ(h.value("MIME-Version").toString(), QStringLiteral("1.0"));
+    EXPECT_FALSE(h.value("Date").toString().isEmpty());
+    EXPECT_TRUE(h.value("Message-ID").toString().endsWith(QLatin1String("@x.example>")));
+    EXPECT_EQ(m.value("content_type").toString(), QStringLiteral("multipart/mixed"));
+    EXPECT_EQ(m.value("text").toString().replace(QLatin1String("\r\n"), QLatin1String("\n")),
+              QStringLiteral("Click the attachment.\n\n.a line with a dot\n  \u00e4\u00f6\u00fc \u20ac done \n"));
+    EXPECT_EQ(m.value("text_charset").toString(), QStringLiteral("utf-8"));
+    EXPECT_EQ(m.value("text_encoding").toString(), QStringLiteral("quoted-printable"));
+    const QJsonArray atts = m.value("attachments").toArray();
+    ASSERT_EQ(atts.size(), 1);
+    EXPECT_EQ(atts[0].toObject().value("content_type").toString(), QStringLiteral("video/quicktime"));
+    EXPECT_EQ(atts[0].toObject().value("filename").toString(), kFileName);
+    EXPECT_EQ(atts[0].toObject().value("encoding").toString(), QStringLiteral("base64"));
+    EXPECT_EQ(server.attachment(1), mFileBytes);
+
+    // Every line of what arrived ends in CRLF and stays within the line limits.
+    const QByteArray raw = server.raw(1);
+    int bare = 0;
+    QByteArray longest;
+    for (const QByteArray& line : raw.split('\n')) {
+        if (!line.isEmpty() && !line.endsWith('\r')) ++bare;
+        if (line.size() > longest.size()) longest = line;
+    }
+    EXPECT_LE(bare, 1);   // the split's last piece
+    EXPECT_LE(longest.size() - 1, 78) << longest.toStdString();
+}
+
+const QStringList kHelo{"HELO", "MAIL"};
+const QStringList kStartTls{"EHLO", "STARTTLS", "EHLO", "AUTH", "MAIL"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, SmtpDeliveryTest,
+    ::testing::Values(Delivery{"NoTlsNoLogin", "none", "none", false, kHelo, ""},
+                      Delivery{"StartTlsOfferingBothUsesLogin", "starttls", "both", true, kStartTls, "LOGIN"},
+                      Delivery{"StartTlsPlainOnly", "starttls", "plain", true, kStartTls, "PLAIN"},
+                      Delivery{"StartTlsLoginOnly", "starttls", "login", true, kStartTls, "LOGIN"},
+                      Delivery{"ImplicitTlsWithLogin", "implicit", "both", true, {"EHLO", "AUTH", "MAIL"}, "LOGIN"},
+                      Delivery{"ImplicitTlsWithoutLogin", "implicit", "none", false, kHelo, ""},
+                      Delivery{"NoLoginOnAStartTlsServerStaysHelo", "starttls", "both", false, kHelo, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Servers the login is never sent to
+
+struct Insecure {
+    const char* name;
+    const char* tls;
+    const char* refuse;
+    SmtpSocket::Insecurity why;
+    QStringList commands;
+};
+
+void PrintTo(const Insecure& i, std::ostream* os) { *os << i.name; }
+
+class SmtpInsecureTest : public SmtpClientTest, public ::testing::WithParamInterface<Insecure> {};
+
+TEST_P(SmtpInsecureTest, ALoginIsNeverSentWithoutTlsAndNoMailFollows)
+{
+    const Insecure& i = GetParam();
+    SmtpServer::Options o;
+    o.tls = QLatin1String(i.tls);
+    o.auth = QStringLiteral("both");
+    o.authWithoutTls = true;
+    o.refuse = QLatin1String(i.refuse);
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    SmtpSocket s;
+    ASSERT_TRUE(send(s, server, kUser));
+    EXPECT_EQ(mEvents.seen, (QStringList{"ConnectionEstablished", "Insecure"}));
+    ASSERT_EQ(mEvents.insecure.size(), 1);
+    EXPECT_EQ(mEvents.insecure[0], i.why);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("QUIT")); }, 5000));
+    EXPECT_EQ(server.commands(), i.commands);
+    EXPECT_EQ(server.messageCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, SmtpInsecureTest,
+    ::testing::Values(Insecure{"AuthOfferedWithoutTls", "none", "", SmtpSocket::Insecurity::NoTls, {"EHLO", "QUIT"}},
+                      Insecure{"EhloRefused", "starttls", "ehlo", SmtpSocket::Insecurity::EhloRefused, {"EHLO", "QUIT"}},
+                      Insecure{"StartTlsRefused", "starttls", "starttls", SmtpSocket::Insecurity::StartTlsRefused,
+                               {"EHLO", "STARTTLS", "QUIT"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SmtpClientTest, BytesThatCameWithTheStartTlsReplyAreDropped)
+{
+    SmtpServer::Options o;
+    o.tls = QStringLiteral("starttls");
+    o.auth = QStringLiteral("both");
+    o.injectAfterStartTls = true;
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    SmtpSocket s;
+    ASSERT_TRUE(send(s, server, kUser));
+    EXPECT_TRUE(mEvents.seen.contains(QLatin1String("MessageSent"))) << mEvents.seen.join(' ').toStdString();
+    // The login follows the real capabilities (LOGIN offered), not the forged ones.
+    QStringList mechanisms;
+    for (const QJsonObject& d : server.dialogue())
+        if (d.value("cmd") == QLatin1String("AUTH")) mechanisms << d.value("mechanism").toString();
+    EXPECT_EQ(mechanisms, QStringList{"LOGIN"});
+    EXPECT_EQ(server.messageCount(), 1);
+}
+
+struct BadCertificate {
+    const char* name;
+    const char* tls;
+    const char* san;
+    bool trusted;
+    QStringList commands;
+};
+
+void PrintTo(const BadCertificate& b, std::ostream* os) { *os << b.name; }
+
+class SmtpCertificateTest : public SmtpClientTest, public ::testing::WithParamInterface<BadCertificate> {};
+
+TEST_P(SmtpCertificateTest, ACertificateThatDoesNotVerifyEndsTheSendBeforeAnyLogin)
+{
+    const BadCertificate& b = GetParam();
+    SmtpServer::Options o;
+    o.tls = QLatin1String(b.tls);
+    o.auth = QStringLiteral("both");
+    o.certificate = zbtest::makeCertificate(mDir.path(), QLatin1String(b.san));
+    ASSERT_FALSE(o.certificate.cert.isEmpty());
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    SmtpSocket s;
+    if (o.tls == QLatin1String("implicit")) s.ImplicitTlsPort = server.port();
+    ASSERT_TRUE(send(s, server, kUser, b.trusted));
+    EXPECT_EQ(mEvents.seen.last(), QStringLiteral("Error"));
+    EXPECT_EQ(s.LastErrorCode(), SmtpSocket::CertificateRejected);
+    QTest::qWait(200);
+    EXPECT_EQ(server.commands(), b.commands);
+    EXPECT_EQ(server.messageCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, SmtpCertificateTest,
+    ::testing::Values(BadCertificate{"StartTlsOtherName", "starttls", "DNS:mail.other.example", true, {"EHLO", "STARTTLS"}},
+                      BadCertificate{"StartTlsUntrusted", "starttls", "IP:127.0.0.1", false, {"EHLO", "STARTTLS"}},
+                      BadCertificate{"ImplicitOtherName", "implicit", "DNS:mail.other.example", true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SmtpClientTest, ACertificateFileNamedInTheEnvironmentAddsTrust)
+{
+    SmtpServer::Options o;
+    o.tls = QStringLiteral("starttls");
+    o.auth = QStringLiteral("both");
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    qputenv("ZB_SMTP_CA_FILE", server.certificate().cert.toLocal8Bit());
+    SmtpSocket s;
+    const bool ended = send(s, server, kUser, false);
+    qunsetenv("ZB_SMTP_CA_FILE");
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(mEvents.seen.contains(QLatin1String("MessageSent"))) << mEvents.seen.join(' ').toStdString();
+    EXPECT_EQ(server.messageCount(), 1);
+}
+
+// ---- Refusals
+
+struct Refusal {
+    const char* name;
+    const char* refuse;
+    const char* tls;
+    int code;
+    const char* text;
+    QStringList commandsAfterMail;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class SmtpRefusalTest : public SmtpClientTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(SmtpRefusalTest, ARefusalIsReportedWithItsCodeAndTextAndNothingIsDelivered)
+{
+    const Refusal& r = GetParam();
+    SmtpServer::Options o;
+    o.refuse = QLatin1String(r.refuse);
+    o.tls = QLatin1String(r.tls);
+    o.auth = o.tls == QLatin1String("none") ? QStringLiteral("none") : QStringLiteral("both");
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    SmtpSocket s;
+    ASSERT_TRUE(send(s, server, o.tls == QLatin1String("none") ? QString() : kUser));
+    EXPECT_EQ(mEvents.seen, (QStringList{"ConnectionEstablished", "ServerError", "MailSent", "SendComplete(false)"}));
+    ASSERT_EQ(mEvents.refusedCodes.size(), 1);
+    EXPECT_EQ(mEvents.refusedCodes[0], r.code);
+    EXPECT_TRUE(mEvents.refusedTexts[0].contains(QLatin1String(r.text))) << mEvents.refusedTexts[0].toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("QUIT")); }, 5000));
+    const QStringList commands = server.commands();
+    const qsizetype mail = commands.indexOf(QLatin1String("MAIL"));
+    if (r.commandsAfterMail.isEmpty()) {
+        EXPECT_EQ(mail, -1) << commands.join(' ').toStdString();
+        EXPECT_EQ(commands.last(), QStringLiteral("QUIT"));
+    } else {
+        EXPECT_EQ(commands.mid(mail), r.commandsAfterMail);
+    }
+    EXPECT_EQ(server.messageCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, SmtpRefusalTest,
+    ::testing::Values(Refusal{"Recipient", "rcpt", "none", 550, "No such user here", {"MAIL", "RCPT", "RSET", "QUIT"}},
+                      Refusal{"Data", "data", "none", 552, "Message too large", {"MAIL", "RCPT", "RCPT", "DATA", "RSET", "QUIT"}},
+                      Refusal{"Sender", "mail", "none", 553, "Sender refused", {"MAIL", "RSET", "QUIT"}},
+                      Refusal{"Login", "auth", "starttls", 535, "credentials invalid", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Connection failures
+
+TEST_F(SmtpClientTest, AClosedPortAnUnknownNameAndAnInvalidPortEachGiveTheirErrorCode)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const int closedPort = closed.serverPort();
+    closed.close();
+    struct Case {
+        QString address;
+        int port;
+        int code;
+    } cases[] = {
+        {QStringLiteral("127.0.0.1"), closedPort, SmtpSocket::ConnectionRefused},
+        {QStringLiteral("mail.zembrolt.invalid"), 25, SmtpSocket::HostNotFound},
+        {QStringLiteral("127.0.0.1"), 70000, SmtpSocket::InvalidPort},
+        {QStringLiteral("127.0.0.1"), -1, SmtpSocket::InvalidPort},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString() + ":" + std::to_string(c.port));
+        mEvents = {};
+        SmtpSocket s;
+        hook(s);
+        s.Address = c.address;
+        s.Port = c.port;
+        s.Messages << message();
+        s.SendMail();
+        EXPECT_TRUE(mEvents.seen.isEmpty());   // SendMail returns before any event
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mEvents.finished(); }, 15000));
+        EXPECT_EQ(mEvents.seen, QStringList{"Error"});
+        EXPECT_EQ(s.LastErrorCode(), c.code);
+    }
+}
+
+TEST_F(SmtpClientTest, AServerClosingBeforeItsGreetingIsAClosedConnection)
+{
+    SmtpServer::Options o;
+    o.behaviour = QStringLiteral("close");
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    SmtpSocket s;
+    ASSERT_TRUE(send(s, server));
+    EXPECT_EQ(mEvents.seen, QStringList{"Error"});
+    EXPECT_EQ(s.LastErrorCode(), SmtpSocket::ConnectionClosed);
+}
+
+TEST_F(SmtpClientTest, NoGreetingOrNoReplyToTheFinalDotWithinTheLimitIsATimeout)
+{
+    for (const char* behaviour : {"silent", "slow-data"}) {
+        SCOPED_TRACE(behaviour);
+        mEvents = {};
+        SmtpServer::Options o;
+        o.behaviour = QLatin1String(behaviour);
+        SmtpServer server(o);
+        ZB_REQUIRE(server.start());
+        SmtpSocket s;
+        const bool silent = o.behaviour == QLatin1String("silent");
+        s.SetTimeouts(silent ? 400 : 10000, 10000, 400);
+        ASSERT_TRUE(send(s, server));
+        EXPECT_EQ(mEvents.seen.last(), QStringLiteral("Error"));
+        EXPECT_EQ(s.LastErrorCode(), SmtpSocket::TimedOut);
+        EXPECT_EQ(mEvents.seen.contains(QLatin1String("ConnectionEstablished")), !silent);
+        EXPECT_FALSE(mEvents.seen.contains(QLatin1String("MessageSent")));
+    }
+}
+
+// ---- Abandoning and sending again
+
+TEST_F(SmtpClientTest, AnsweringTrueToAProgressReportAbandonsTheWriteAndAResendDeliversOnce)
+{
+    SmtpServer server;
+    ZB_REQUIRE(server.start());
+    SmtpSocket s;
+    bool abandon = true;
+    QList<qint64> reports;
+    s.SendProgress = [&](qint64 sent, qint64 left) {
+        reports << sent + left;
+        return abandon;
+    };
+    ASSERT_TRUE(send(s, server));
+    EXPECT_EQ(mEvents.seen, (QStringList{"ConnectionEstablished", "SendComplete(true)"}));
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_FALSE(s.Writing());
+    QTest::qWait(300);
+    EXPECT_EQ(server.messageCount(), 0);
+
+    abandon = false;
+    mEvents = {};
+    s.Messages.clear();
+    s.Messages << message();
+    s.SendMail();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mEvents.finished(); }, 15000));
+    EXPECT_EQ(mEvents.seen, (QStringList{"ConnectionEstablished", "MessageSent", "MailSent", "SendComplete(false)"}));
+    EXPECT_GT(reports.size(), 3);   // the attachment goes in several writes, each reported
+    QTest::qWait(200);
+    EXPECT_EQ(server.messageCount(), 1);
+}
+
+TEST_F(SmtpClientTest, CloseDuringTheWriteEndsTheConnectionAtOnceWithoutEvents)
+{
+    SmtpServer server;
+    ZB_REQUIRE(server.start());
+    SmtpSocket s;
+    bool wasWriting = false;
+    s.SendProgress = [&](qint64, qint64) {
+        wasWriting = s.Close();
+        return false;
+    };
+    hook(s);
+    s.Address = QStringLiteral("127.0.0.1");
+    s.Port = server.port();
+    s.Messages << message();
+    s.SendMail();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wasWriting; }, 10000));
+    QTest::qWait(300);
+    EXPECT_EQ(mEvents.seen, QStringList{"ConnectionEstablished"});
+    EXPECT_EQ(server.messageCount(), 0);
+}
+
+TEST_F(SmtpClientTest, AnAddressOrSubjectWithALineBreakIsRefusedBeforeItReachesTheWire)
+{
+    SmtpServer server;
+    ZB_REQUIRE(server.start());
+    SmtpSocket s;
+    auto bad = message();
+    bad->AddRecipient(QStringLiteral("c@x.example>\r\nRCPT TO:<evil@x.example"));
+    ASSERT_TRUE(send(s, server, {}, true, bad));
+    EXPECT_EQ(mEvents.seen, (QStringList{"ConnectionEstablished", "ServerError", "MailSent", "SendComplete(false)"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("QUIT")); }, 5000));
+    EXPECT_EQ(server.commands(), (QStringList{"HELO", "QUIT"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SmtpClientTest, LongLinesQuotesAndLongHeadersArriveAsWritten)
+{
+    SmtpServer server;
+    ZB_REQUIRE(server.start());
+    SmtpSocket s;
+    auto m = std::make_shared<EmailMessage>();
+    m->FromAddress = QStringLiteral("me@x.example");
+    m->AddRecipient(QStringLiteral("a@x.example"));
+    m->Subject = QString(40, QChar(0x00e9)) + QStringLiteral(" and ") + QString(40, QChar(0x20ac));
+    const QString longLine = QString(150, QLatin1Char('=')) + QStringLiteral(" x") + QString(150, QChar(0x00fc)) +
+                             QStringLiteral("   ");
+    m->BodyPlainText = longLine + QStringLiteral("\n..\n.");
+    EmailAttachment a;
+    a.Name = QStringLiteral("a \"quoted\" \\ name that is long enough to be cut in pieces here.mov");
+    a.MIMEType = QStringLiteral("video/quicktime");
+    a.Data = QByteArray(1000, '\0');
+    m->Attachments << a;
+    ASSERT_TRUE(send(s, server, {}, true, m));
+    ASSERT_EQ(server.messageCount(), 1);
+    const QJsonObject got = server.message(1);
+    EXPECT_EQ(got.value("headers").toObject().value("Subject").toString(), m->Subject);
+    EXPECT_EQ(got.value("text").toString().replace(QLatin1String("\r\n"), QLatin1String("\n")),
+              longLine + QStringLiteral("\n..\n.\n"));
+    EXPECT_EQ(got.value("attachments").toArray().at(0).toObject().value("filename").toString(), a.Name);
+    EXPECT_EQ(server.attachment(1), a.Data);
+    for (const QByteArray& line : server.raw(1).split('\n')) EXPECT_LE(line.size(), 79) << line.toStdString();
+}
+
+}  // namespace
