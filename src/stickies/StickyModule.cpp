@@ -109,7 +109,7 @@ void newSticky(const platform::FolderItem& f)
         w->show();
     } catch (const platform::RuntimeException& e) {
         StickyWindowArray.removeAll(w);
-        w->close();
+        w->Close();
         GlobalModule::ZBMsg(8, e);
     }
 }
@@ -215,7 +215,7 @@ void CloseAllStickies()
 {
     const QList<StickyWindow*> open = StickyWindowArray;
     for (StickyWindow* w : open)
-        if (w) w->close();
+        if (w) w->Close();
 }
 
 int IndexOf(const StickyWindow* w) { return int(StickyWindowArray.indexOf(const_cast<StickyWindow*>(w))); }

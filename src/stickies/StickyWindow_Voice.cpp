@@ -168,14 +168,14 @@ void StickyWindow::DeleteSticky()
         return;
     }
     if (StickyRecordingNeeded) {
-        close();
+        Close();
         return;
     }
     platform::FolderItem f = recordingFile();
     if (f.IsNil() || !f.Exists()) {
         GlobalModule::ZBMsg(21, QStringLiteral("File = ") + StickyMessageFilename);
         DeleteStickyFlag = true;
-        close();
+        Close();
         return;
     }
     DeleteStickyFlag = true;
@@ -187,5 +187,5 @@ void StickyWindow::DeleteSticky()
         GlobalModule::ZBMsg(20);
         return;
     }
-    close();
+    Close();
 }

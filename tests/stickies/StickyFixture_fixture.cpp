@@ -80,7 +80,7 @@ void StickyTest::TearDown()
     const QList<StickyWindow*> open = StickyModule::StickyWindowArray;
     for (StickyWindow* w : open) {
         w->DeleteStickyFlag = true;
-        w->close();
+        w->Close();
     }
     settle();
     StickyModule::StickyWindowArray.clear();
@@ -128,7 +128,7 @@ StickyWindow* StickyTest::newSticky()
 
 void StickyTest::closeSticky(StickyWindow* w)
 {
-    w->close();
+    w->Close();
     settle();
 }
 

@@ -226,7 +226,7 @@ TEST_F(Window, StickiesMenuCommandsActOnTheList)
     c.SetStickyVisible(1, false);
     EXPECT_FALSE(b->isVisible());
     // The closed active sticky is none: Play Next starts at the first.
-    b->close();
+    b->Close();
     EXPECT_EQ(c.ActiveStickyPosition(), -1);
     settle();
     boxes.clear();
