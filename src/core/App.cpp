@@ -86,6 +86,8 @@ App::App()
 
     CloseSteps = {
         {"StopRecording", [] { if (RecordingModule::RecordingNow) RecordingModule::StopRecording(); }},
+        // Every sticky, hidden ones too, stores its note with its recording.
+        {"CloseStickies", [] { StickyModule::CloseAllStickies(); }},
         {"RemoveTrayItem", [this] { if (mAppTrayItem) platform::TrayItem::RemoveTrayItem(mAppTrayItem.get()); }},
         {"CloseStatusItem", [] { if (MacOSModule::s) MacOSModule::CloseStatusItem(); }},
         {"CloseSoundChannel", [] { RecordingModule::CloseSoundChannel(); }},

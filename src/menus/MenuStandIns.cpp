@@ -35,17 +35,6 @@ void CoolFeaturesWindowShow() {}
 void FAQWindowShow() {}
 void ReadMeWindowShow() {}
 void UpdateWindowShowModal() {}
-// The voice stickies' windows.
-int StickyWindowCount() { return 0; }
-QString StickyWindowTitle(int) { return {}; }
-int StickyActivePosition() { return -1; }
-bool StickyWindowPlaying(int) { return false; }
-void StickyWindowStop(int) {}
-void StickyWindowPlay(int) {}
-void StickyActiveColor(int) {}
-void StickyWindowVisible(int, bool) {}
-void StickiesArrange(const QString&) {}
-void StickiesPlayAllNotes(bool) {}
 }  // namespace StandIn
 
 namespace {
@@ -135,17 +124,17 @@ WindowCalls defaults()
     c.WindowCount = [] { return int(platform::Windows::FrontToBack().size()); };
     c.ShowURL = [](const QString& url) { platform::Shell::OpenInDefaultApplication(url); };
 
-    c.StickyCount = StickyWindowCount;
-    c.StickyTitle = StickyWindowTitle;
-    c.ActiveStickyPosition = StickyActivePosition;
-    c.StickyPlaying = StickyWindowPlaying;
-    c.StopSticky = StickyWindowStop;
-    c.PlaySticky = StickyWindowPlay;
-    c.SetActiveStickyColor = StickyActiveColor;
-    c.SetStickyVisible = StickyWindowVisible;
-    c.ArrangeStickies = StickiesArrange;
+    c.StickyCount = [] { return int(StickyModule::StickyWindowArray.size()); };
+    c.StickyTitle = StickyModule::TitleAt;
+    c.ActiveStickyPosition = [] { return StickyModule::IndexOf(StickyModule::ActiveSticky()); };
+    c.StickyPlaying = StickyModule::PlayingAt;
+    c.StopSticky = StickyModule::StopAt;
+    c.PlaySticky = StickyModule::PlayAt;
+    c.SetActiveStickyColor = StickyModule::SetActiveStickyColor;
+    c.SetStickyVisible = StickyModule::SetVisibleAt;
+    c.ArrangeStickies = [](const QString& mode) { StickyModule::ArrangeStickies(mode); };
     c.MakeSticky = [] { StickyModule::MakeSticky(platform::FolderItem()); };
-    c.SetPlayAllNotes = StickiesPlayAllNotes;
+    c.SetPlayAllNotes = [](bool on) { StickyModule::PlayAllNotes = on; };
     return c;
 }
 

@@ -63,7 +63,20 @@ QFont Make(const QString& family, double size, bool bold, bool italic, Unit unit
 
 QFont System() { return QApplication::font(); }
 
-QStringList InstalledFamilies() { return QFontDatabase::families(); }
+namespace {
+QStringList& familiesOverride()
+{
+    static QStringList families;
+    return families;
+}
+}  // namespace
+
+QStringList InstalledFamilies()
+{
+    return familiesOverride().isEmpty() ? QFontDatabase::families() : familiesOverride();
+}
+
+void OverrideInstalledFamilies(const QStringList& families) { familiesOverride() = families; }
 
 int TextWidth(const QString& text, const QFont& font)
 {

@@ -23,6 +23,8 @@ QFont Make(const QString& family, double size, bool bold = false, bool italic = 
 QFont System();
 // Installed families in the order the font database lists them.
 QStringList InstalledFamilies();
+// Tests give the list; an empty list gives the font database's again.
+void OverrideInstalledFamilies(const QStringList& families);
 // The width a text takes when drawn in the font, in whole pixels rounded up.
 int TextWidth(const QString& text, const QFont& font);
 int TextWidth(const QString& text, const QString& family, double size, bool bold = false,

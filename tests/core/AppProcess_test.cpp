@@ -285,7 +285,7 @@ TEST(AppProcess, SigtermEndsThroughTheQuitSequence)
     p.signal(SIGTERM);
     EXPECT_EQ(p.wait(), 0);
     EXPECT_EQ(kinds(p.trace(), "quit"),
-              QStringList({"StopRecording", "RemoveTrayItem", "CloseStatusItem", "CloseSoundChannel", "PutPrefs"}));
+              QStringList({"StopRecording", "CloseStickies", "RemoveTrayItem", "CloseStatusItem", "CloseSoundChannel", "PutPrefs"}));
     // The lock went with the process.
     EXPECT_FALSE(platform::NamedMutex::IsHeldElsewhere(QStringLiteral("Zembrolt")));
 }

@@ -110,7 +110,7 @@ TEST_F(AppTest, AFailingStepShowsMessage30AndSkipsTheRest)
 TEST_F(AppTest, QuitSequenceRunsInOrder)
 {
     app.Event_Close();
-    EXPECT_EQ(ran, QStringList({"StopRecording", "RemoveTrayItem", "CloseStatusItem", "CloseSoundChannel", "PutPrefs"}));
+    EXPECT_EQ(ran, QStringList({"StopRecording", "CloseStickies", "RemoveTrayItem", "CloseStatusItem", "CloseSoundChannel", "PutPrefs"}));
 }
 
 TEST_F(AppTest, AQuitBeforeThePreferencesWereReadLeavesTheFileAsItWas)
@@ -146,7 +146,7 @@ TEST_F(AppTest, AnExceptionEscapingAHandlerShowsMessage29AndEndsThroughTheQuitSe
     EXPECT_NE(status, 0);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].endsWith("\r\r\rno key Key Not Found Error")) << boxes[0].toStdString();
-    EXPECT_EQ(ran, QStringList({"StopRecording", "RemoveTrayItem", "CloseStatusItem", "CloseSoundChannel", "PutPrefs"}));
+    EXPECT_EQ(ran, QStringList({"StopRecording", "CloseStickies", "RemoveTrayItem", "CloseStatusItem", "CloseSoundChannel", "PutPrefs"}));
 }
 
 TEST(LaunchRecording, OnlyAnArgumentEqualToDashRCounts)

@@ -1,0 +1,31 @@
+#include "platform/ColorDialog.h"
+
+#include "platform/MessageDialog.h"
+#include "platform/Trace.h"
+
+#include <QColorDialog>
+
+namespace platform::ColorDialog {
+
+namespace {
+Chooser& chooser()
+{
+    static Chooser c;
+    return c;
+}
+}  // namespace
+
+Choice SelectColor(const QString& prompt, const QColor& start)
+{
+    Trace::Write(QStringLiteral("colordialog"), {prompt, start.name()});
+    if (chooser()) return chooser()(prompt, start);
+    if (MessageDialog::AnsweringByDefault()) return {start, false};
+    QColorDialog dialog(start);
+    dialog.setWindowTitle(prompt);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    return {ok ? dialog.currentColor() : start, ok};
+}
+
+void SetChooser(Chooser c) { chooser() = std::move(c); }
+
+}  // namespace platform::ColorDialog

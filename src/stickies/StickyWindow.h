@@ -1,0 +1,141 @@
+#pragma once
+// StickyWindow: one voice sticky, a small floating note. Its header is a picture showing the
+// voice state, with the voice, fold and delete spots and the title; below it the styled note.
+// It records and plays its own voice through the engine's grabber, stores its data with its
+// recording when it closes, and is deleted from its header.
+
+#include "platform/EditField.h"
+#include "platform/FolderItem.h"
+#include "platform/FloatingBorderlessWindow.h"
+#include "platform/MoviePlayer.h"
+#include "platform/Picture.h"
+#include "platform/StyledTextField.h"
+#include "platform/Timer.h"
+
+#include <QString>
+#include <QStringList>
+
+class StickyWindow : public platform::FloatingBorderlessWindow {
+public:
+    StickyWindow();
+    ~StickyWindow() override;
+
+    static constexpr int kWidth = 222;
+    static constexpr int kMinHeight = 27;
+    static constexpr int kMaxHeight = 200;
+    int MinHeight() const { return kMinHeight; }
+    int MaxHeight() const { return kMaxHeight; }
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    int Height() const { return height(); }
+    int Width() const { return width(); }
+    void SetLeft(int l) { move(l, y()); }
+    void SetTop(int t) { move(x(), t); }
+    void SetHeight(int h);
+
+    // The four header states, each one of the project's pictures.
+    static platform::Picture HeaderOff();     // idle, with a recording
+    static platform::Picture HeaderOn();      // playing
+    static platform::Picture HeaderRecOff();  // awaiting a recording
+    static platform::Picture HeaderRecOn();   // recording
+    void SetBackdrop(const platform::Picture& p);
+
+    QColor StickyColor;
+    QString StickyMessageFilename;
+    int FirstL = 0, FirstT = 0, FirstX = 0, FirstY = 0;
+    bool DeleteStickyFlag = false;
+    QString StickyDate;
+    bool StickyRecordingNeeded = false;
+    int FindTextPosition = 0;
+    QString BeforeImageText;
+    QString BeforeImageStyleData;
+    bool DeleteMessage = false;
+    QStringList UndoBuffer;
+    int CurrentFontIndex = 0;
+    QString StickyTitle;
+
+    platform::StyledTextField StickyEditField;
+    platform::EditField StickyTitleField;
+    platform::MoviePlayer StickyPlayer;
+    platform::Timer IdleTimer;
+
+    void RecordSticky();
+    void StopRecordingSticky();
+    void SaveStickyInfo();
+    void ApplyShortMask() {}
+    void SetToolTips();
+    void ApplyTallMask() {}
+    void DeleteSticky();
+    void PlaySticky();
+
+    void IdleTimer_Action();
+    void StickyPlayer_Play();
+    void StickyPlayer_Stop();
+
+    // The title editor: shown with the title, and its end (Return).
+    void StartTitleEditing();
+    // Reads the stored data into the note, colour and place (the restore).
+    void ReadStickyInfo();
+
+    // A movie sticky's record must fit one user-data text.
+    bool RecordFits() const;
+
+    // ---- Editing: the menus' commands on this sticky, its one-level undo, find
+    void AddMenuHandlers();
+    void Event_EnableMenuItems();
+    void SetUndoBuffer();
+    void UndoRedo();
+    bool FindText(const QString& find);
+    // The search from a 1-based position (0 and 1: the note's start); beep when not found.
+    bool FindFrom(const QString& find, int position, bool beepWhenNotFound = true);
+    bool Expanded() const { return Height() > MinHeight() + 1; }
+
+    void EditUndo_Action() { UndoRedo(); }
+    void EditRedo_Action() { UndoRedo(); }
+    void EditCut_Action();
+    void EditCopy_Action();
+    void EditPaste_Action();
+    void EditClear_Action();
+    void EditSelectAll_Action();
+    void EditFindFind_Action();
+    void EditFindNext_Action();
+    void StickiesStyle_Action(const QString& style);   // "Plain", "Bold", "Italic", "Underline"
+    void StickiesFontFont_Action(int index);
+    void StickiesFormatSizeSize_Action(int index);
+    void StickiesFormatTextColor_Action();
+    void StickiesTitleSticky_Action();
+
+protected:
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    void Event_MouseUp(int x, int y) override;
+    void Event_MouseMove(int x, int y) override;
+    void Event_MouseEnter() override { SetToolTips(); }
+    void Event_Activate() override;
+    void Event_Paint(platform::Graphics& g) override;
+    void Event_Open() override;
+    void Event_Close() override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void noteChanged();
+    // Writes the label and takes the snapshot: the state before a change.
+    void recordUndo(const QString& label);
+    bool noteKeyDown(QKeyEvent* e);
+    bool titleKeyDown(const platform::Key& k);
+    void commitTitle();
+    void noteContextMenu(const QPoint& screenPos);
+    // Set while a dialog or menu of ours has the focus, until the note gets it back.
+    bool mKeepFocusSnapshot = false;
+    // The undo record as it was before the change being made: a change taken back takes
+    // its record back too.
+    QStringList mPriorUndo;
+    bool mPriorUndoValid = false;
+    bool isMovie() const;
+    platform::FolderItem recordingFile() const;
+    // The note as it was after its last accepted change.
+    QString mGoodText;
+    QString mGoodStyle;
+    int mGoodCursor = 0;
+    bool mRestoring = false;
+};

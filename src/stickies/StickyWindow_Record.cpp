@@ -1,0 +1,138 @@
+// What a sticky stores with its recording when it closes, and reads back when it is
+// restored: the title in the file's name; colour, place, note text and styles in the movie's
+// "\xA9inf" user data, or in a styled-text ".dat" companion beside any other recording.
+
+#include "stickies/StickyWindow.h"
+
+#include "core/GlobalModule.h"
+#include "platform/MovieFile.h"
+#include "platform/RuntimeException.h"
+#include "platform/Windows.h"
+#include "recording/RecordingModule.h"
+#include "stickies/StickyModule.h"
+
+namespace RM = RecordingModule;
+
+namespace {
+
+const QByteArray kInfo = QByteArray("\xA9") + "inf";
+
+QString baseOf(const QString& name) { return name.section(QLatin1Char('.'), 0, 0); }
+QString extensionOf(const QString& name) { return name.contains(QLatin1Char('.')) ? name.section(QLatin1Char('.'), -1) : QString(); }
+QString titleOf(const QString& name)
+{
+    const QString base = baseOf(name);
+    return base.contains(QLatin1Char('_')) ? base.section(QLatin1Char('_'), 1, 1) : QString();
+}
+
+// Whether any part of a sticky's header at (left, top) lies on a screen.
+bool headerOnScreen(int left, int top)
+{
+    const QRect header(left, top, StickyWindow::kWidth, StickyWindow::kMinHeight);
+    for (const QRect& s : platform::Windows::Screens())
+        if (s.intersects(header)) return true;
+    return false;
+}
+
+}  // namespace
+
+void StickyWindow::SaveStickyInfo()
+{
+    try {
+        if (StickyMessageFilename.isEmpty()) return;
+        platform::FolderItem file = recordingFile();
+        if (file.IsNil() || !file.Exists()) return;
+
+        const QString title = StickyTitleField.Text();
+        if (titleOf(StickyMessageFilename).compare(title, Qt::CaseInsensitive) != 0) {
+            const QString oldName = StickyMessageFilename;
+            const QString newName = oldName.section(QLatin1Char('_'), 0, 0) + QLatin1Char('_') + title +
+                                    QLatin1Char('.') + extensionOf(oldName);
+            StickyPlayer.SetMovie(nullptr);
+            if (!RM::IsValidTitle(title) || !file.Rename(newName)) {
+                GlobalModule::ZBMsg(229, StickyMessageFilename);
+            } else {
+                StickyMessageFilename = newName;
+                file = recordingFile();
+                if (!isMovie()) {
+                    platform::FolderItem companion = RM::RecordingsFolder.Child(baseOf(oldName) + QStringLiteral(".dat"));
+                    if (companion.Exists()) companion.Rename(baseOf(newName) + QStringLiteral(".dat"));
+                }
+            }
+        }
+
+        StickyModule::StickyData d;
+        d.color = StickyEditField.BackColor();
+        d.left = Left();
+        d.top = Top();
+        d.text = StickyEditField.Text();
+        d.style = StickyEditField.StyleData();
+
+        if (isMovie()) {
+            const auto movie = platform::MovieFile::Open(file.NativePath());
+            if (!movie || !movie->IsEditable() || !movie->SetUserDataText(kInfo, 1, StickyModule::InfoText(d)) ||
+                !movie->CommitChanges()) {
+                GlobalModule::ZBMsg(17);
+                return;
+            }
+            return;
+        }
+        const platform::FolderItem companion = RM::RecordingsFolder.Child(baseOf(StickyMessageFilename) + QStringLiteral(".dat"));
+        if (companion.IsNil()) {
+            GlobalModule::ZBMsg(16);
+            return;
+        }
+        // The tail goes on in the style of the note's last character.
+        QList<platform::StyleRun> runs = StickyEditField.Runs();
+        const QString tail = StickyModule::Tail(d);
+        if (!runs.isEmpty() && runs.last().start + runs.last().length == d.text.size()) runs.last().length += int(tail.size());
+        const int code = platform::StyledTextField::SaveStyledFile(companion.NativePath(), d.text + tail,
+                                                                   platform::StyledTextField::EncodeStyleData(runs));
+        if (code != 0) GlobalModule::ZBMsg(15, QStringLiteral("Error ") + QString::number(code));
+    } catch (const platform::RuntimeException& e) {
+        GlobalModule::ZBMsg(19, e);
+    }
+}
+
+void StickyWindow::ReadStickyInfo()
+{
+    StickyModule::StickyData d;
+    d.color = StickyModule::StickyDefaultColor;
+    d.left = 5;
+    d.top = platform::Windows::AvailableGeometry().top() + 5;
+    StickyEditField.SetDefaultStyle(StickyModule::StickyDefaultFont, StickyModule::StickyDefaultFontSize, QColor(25, 25, 25));
+    const int defaultLeft = d.left, defaultTop = d.top;
+    mRestoring = true;
+
+    const platform::FolderItem file = recordingFile();
+    if (isMovie()) {
+        const auto movie = file.IsNil() ? nullptr : platform::MovieFile::Open(file.NativePath());
+        if (movie && movie->UserDataCount(kInfo) > 0) {
+            StickyModule::ReadInfoText(movie->GetUserDataText(kInfo, 1), &d);
+            StickyEditField.SetTextAndStyle(d.text, d.style);
+        }
+    } else {
+        const platform::FolderItem companion = RM::RecordingsFolder.Child(baseOf(StickyMessageFilename) + QStringLiteral(".dat"));
+        QString text, style;
+        if (companion.Exists() && platform::StyledTextField::LoadStyledFile(companion.NativePath(), &text, &style)) {
+            StickyEditField.SetTextAndStyle(text, style);
+            QString note = StickyEditField.Text();
+            if (StickyModule::TakeTail(&note, &d)) {
+                // Cut the tail off the field itself, so the note keeps its runs.
+                StickyEditField.SetSelection(int(note.size()), int(StickyEditField.Text().size() - note.size()));
+                StickyEditField.ReplaceSelection(QString());
+                StickyEditField.SetSelection(int(note.size()), 0);
+            }
+        }
+    }
+    // A sticky whose header would lie on no screen comes back where a new one would.
+    if (!headerOnScreen(d.left, d.top)) {
+        d.left = defaultLeft;
+        d.top = defaultTop;
+    }
+    mRestoring = false;
+    mGoodText = StickyEditField.Text();
+    mGoodStyle = StickyEditField.StyleData();
+    StickyEditField.SetBackColor(d.color);
+    move(d.left, d.top);
+}

@@ -1,0 +1,192 @@
+// What a sticky stores with its recording when it closes, and what comes back from it:
+// "\xA9inf" in a movie, a ".dat" companion beside any other recording, the title in the name.
+
+#include "StickyFixture.h"
+
+#include "platform/MovieFile.h"
+#include "recording/RecordingModule.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace RM = RecordingModule;
+using namespace stickyfix;
+
+namespace {
+
+class Record : public StickyTest {
+protected:
+    QString info(const QString& name) { return infoOf(path(name)); }
+    void setInfo(const QString& name, const QString& text)
+    {
+        const auto m = platform::MovieFile::Open(path(name));
+        ASSERT_TRUE(m);
+        ASSERT_TRUE(m->SetUserDataText(kInfo, 1, text));
+        ASSERT_TRUE(m->CommitChanges());
+    }
+    // A note of two lines, the second bold red 18 point Courier New.
+    void write(StickyWindow* w)
+    {
+        w->StickyEditField.SetText("first line\nsecond || line");
+        w->StickyEditField.SetSelection(11, 15);
+        w->StickyEditField.SetSelFamily("Courier New");
+        w->StickyEditField.SetSelSize(18);
+        w->StickyEditField.SetSelBold(true);
+        w->StickyEditField.SetSelColor(QColor(200, 0, 0));
+        w->StickyEditField.SetBackColor(QColor(196, 208, 255));
+        w->move(300, 200);
+    }
+};
+
+class RecordKinds : public Record, public ::testing::WithParamInterface<Sample> {};
+
+TEST_P(RecordKinds, ColourPlaceTextAndStylesComeBackExactly)
+{
+    const bool mov = GetParam() == Sample::Mov;
+    const QString name = mov ? "00S20090307140509_Note.mov" : "00S20090307140509_Note.caf";
+    putSample(name, GetParam());
+    StickyWindow* w = restore(name);
+    ASSERT_TRUE(w);
+    write(w);
+    const QList<platform::StyleRun> runs = w->StickyEditField.Runs();
+    const QString text = w->StickyEditField.Text();
+    ASSERT_GE(runs.size(), 2);
+    closeSticky(w);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+    EXPECT_EQ(exists("00S20090307140509_Note.dat"), !mov);
+    EXPECT_TRUE(decodes(path(name)));
+
+    StickyWindow* again = restore(name);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->StickyEditField.Text(), text);
+    EXPECT_EQ(again->StickyEditField.Runs(), runs);
+    EXPECT_EQ(again->StickyEditField.BackColor(), QColor(196, 208, 255));
+    EXPECT_EQ(again->pos(), QPoint(300, 200));
+    EXPECT_EQ(again->Height(), 27);
+    EXPECT_EQ(again->StickyTitle, "Note");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sticky, RecordKinds, ::testing::Values(Sample::Mov, Sample::Caf),
+                         [](const auto& info) { return info.param == Sample::Mov ? std::string("Mov") : std::string("Caf"); });
+
+TEST_F(Record, AMovieStoresSevenFieldsAndANegativeLeft)
+{
+    putSample("00S20090307140509_.mov");
+    StickyWindow* w = restore("00S20090307140509_.mov");
+    w->StickyTitleField.SetText("");
+    w->StickyEditField.SetText("hi");
+    w->move(-150, 100);
+    closeSticky(w);
+    const QStringList f = info("00S20090307140509_.mov").split("^!*");
+    ASSERT_EQ(f.size(), 7);
+    EXPECT_EQ(f.mid(0, 6), (QStringList{"255", "255", "128", "-150", "100", "hi"}));
+    EXPECT_EQ(restore("00S20090307140509_.mov")->pos(), QPoint(-150, 100));
+}
+
+TEST_F(Record, AShortInfoGivesZeroesAndEmptyTextsAndColoursAreClamped)
+{
+    putSample("00S20090307140509_A.mov");
+    setInfo("00S20090307140509_A.mov", "300^!*-4^!*12");
+    StickyWindow* w = restore("00S20090307140509_A.mov");
+    EXPECT_EQ(w->StickyEditField.BackColor(), QColor(255, 0, 12));
+    // Left 0 and top 0 lie on the screen.
+    EXPECT_EQ(w->pos(), QPoint(0, 0));
+    EXPECT_TRUE(w->StickyEditField.Text().isEmpty());
+}
+
+TEST_F(Record, WithoutDataOrOffEveryScreenAStickyComesBackAtTheDefaultPlace)
+{
+    putSample("00S20090307140509_A.mov");
+    putSample("00S20090307140510_B.mov");
+    setInfo("00S20090307140510_B.mov", "1^!*2^!*3^!*-5000^!*40^!*text^!*");
+    StickyWindow* a = restore("00S20090307140509_A.mov");
+    EXPECT_EQ(a->pos(), QPoint(5, 27));
+    EXPECT_EQ(a->StickyEditField.BackColor(), QColor(255, 255, 128));
+    StickyWindow* b = restore("00S20090307140510_B.mov");
+    EXPECT_EQ(b->pos(), QPoint(5, 27));
+    EXPECT_EQ(b->StickyEditField.BackColor(), QColor(1, 2, 3));
+    EXPECT_EQ(b->StickyEditField.Text(), "text");
+}
+
+TEST_F(Record, StyleDataNotOursLeavesTheTextInTheDefaultFont)
+{
+    putSample("00S20090307140509_A.mov");
+    setInfo("00S20090307140509_A.mov", "1^!*2^!*3^!*10^!*40^!*old note^!*\x01\x02styl");
+    StickyWindow* w = restore("00S20090307140509_A.mov");
+    EXPECT_EQ(w->StickyEditField.Text(), "old note");
+    const QList<platform::StyleRun> runs = w->StickyEditField.Runs();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].family, "Arial");
+    EXPECT_EQ(runs[0].size, 12);
+}
+
+TEST_F(Record, ACompanionWithoutATailGivesItsTextAndTheDefaults)
+{
+    putSample("00S20090307140509_A.caf", Sample::Caf);
+    put("00S20090307140509_A.dat", "plain words, no tail");
+    StickyWindow* w = restore("00S20090307140509_A.caf");
+    EXPECT_EQ(w->StickyEditField.Text(), "plain words, no tail");
+    EXPECT_EQ(w->pos(), QPoint(5, 27));
+    EXPECT_EQ(w->StickyEditField.BackColor(), QColor(255, 255, 128));
+}
+
+TEST_F(Record, OnlyTheLetterCaseOfATitleChangedRenamesNothing)
+{
+    putSample("00S20090307140509_Note.mov");
+    StickyWindow* w = restore("00S20090307140509_Note.mov");
+    w->StickyTitleField.SetText("NOTE");
+    closeSticky(w);
+    EXPECT_TRUE(exists("00S20090307140509_Note.mov"));
+    EXPECT_EQ(restore("00S20090307140509_Note.mov")->StickyTitle, "Note");
+}
+
+TEST_F(Record, ANewTitleRenamesTheRecordingAndACafsCompanion)
+{
+    putSample("00S20090307140509_Old.caf", Sample::Caf);
+    StickyWindow* w = restore("00S20090307140509_Old.caf");
+    w->StickyEditField.SetText("kept");
+    closeSticky(w);
+    ASSERT_TRUE(exists("00S20090307140509_Old.dat"));
+    w = restore("00S20090307140509_Old.caf");
+    w->StickyTitleField.SetText("New");
+    closeSticky(w);
+    EXPECT_EQ(QDir(folderPath()).entryList(QDir::Files),
+              (QStringList{"00S20090307140509_New.caf", "00S20090307140509_New.dat"}));
+    EXPECT_EQ(restore("00S20090307140509_New.caf")->StickyEditField.Text(), "kept");
+}
+
+TEST_F(Record, ATitleThatCannotBeANameOrIsTakenKeepsTheOldNameAndStillStoresTheData)
+{
+    putSample("00S20090307140509_Old.mov");
+    putSample("00S20090307140509_Taken.mov");
+    for (const char* title : {"a_b", "Taken"}) {
+        StickyWindow* w = restore("00S20090307140509_Old.mov");
+        w->StickyTitleField.SetText(title);
+        w->StickyEditField.SetText(title);
+        boxes.clear();
+        closeSticky(w);
+        EXPECT_TRUE(boxShown(229)) << title;
+        EXPECT_TRUE(exists("00S20090307140509_Old.mov"));
+        EXPECT_TRUE(info("00S20090307140509_Old.mov").contains(title));
+    }
+    EXPECT_EQ(QFile(path("00S20090307140509_Taken.mov")).size(), sample(Sample::Mov).size());
+}
+
+TEST_F(Record, AMovieThatCannotTakeTheDataIsReported)
+{
+    put("00S20090307140509_A.mov", "not a movie at all");
+    StickyWindow* w = restore("00S20090307140509_A.mov");
+    closeSticky(w);
+    EXPECT_TRUE(boxShown(17));
+}
+
+TEST_F(Record, AStickyWithoutARecordingLeavesNothingBehind)
+{
+    StickyWindow* w = newSticky();
+    w->StickyEditField.SetText("gone");
+    closeSticky(w);
+    EXPECT_TRUE(QDir(folderPath()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+}  // namespace
