@@ -37,6 +37,7 @@ void CoolFeaturesWindowShow() {}
 void FAQWindowShow() {}
 void ReadMeWindowShow() {}
 void UpdateWindowShowModal() {}
+void UpdateWindowShow() {}
 // The voice stickies' windows.
 int StickyWindowCount() { return 0; }
 QString StickyWindowTitle(int) { return {}; }
@@ -136,6 +137,7 @@ WindowCalls defaults()
     c.ShowFAQWindow = FAQWindowShow;
     c.ShowReadMeWindow = ReadMeWindowShow;
     c.ShowUpdateWindowModal = UpdateWindowShowModal;
+    c.ShowUpdateWindow = UpdateWindowShow;
     c.Sync = SyncModule::Sync;
     c.WindowCount = [] { return int(platform::Windows::FrontToBack().size()); };
     c.ShowURL = [](const QString& url) { platform::Shell::OpenInDefaultApplication(url); };
