@@ -42,7 +42,7 @@ struct WindowCalls {
     // The palette, dialogs and other windows
     std::function<void()> ShowPalette, ClosePalette, ShowDeleteWindow, ShowTimedRecordingWindow, ShowGetInfoWindow,
         ShowPreferencesWindow, ShowAboutWindow, ShowQuickStartWindow, ShowZembroltHelpWindow, ShowSyncHelpWindow,
-        ShowCoolFeaturesWindow, ShowFAQWindow, ShowReadMeWindow, ShowUpdateWindowModal, Sync;
+        ShowCoolFeaturesWindow, ShowFAQWindow, ShowReadMeWindow, ShowUpdateWindowModal, ShowUpdateWindow, Sync;
     std::function<int()> WindowCount;
     std::function<void(const QString& url)> ShowURL;   // in the user's web browser
 

@@ -35,6 +35,7 @@ void CoolFeaturesWindowShow() {}
 void FAQWindowShow() {}
 void ReadMeWindowShow() {}
 void UpdateWindowShowModal() {}
+void UpdateWindowShow() {}
 }  // namespace StandIn
 
 namespace {
@@ -120,6 +121,7 @@ WindowCalls defaults()
     c.ShowFAQWindow = FAQWindowShow;
     c.ShowReadMeWindow = ReadMeWindowShow;
     c.ShowUpdateWindowModal = UpdateWindowShowModal;
+    c.ShowUpdateWindow = UpdateWindowShow;
     c.Sync = SyncModule::Sync;
     c.WindowCount = [] { return int(platform::Windows::FrontToBack().size()); };
     c.ShowURL = [](const QString& url) { platform::Shell::OpenInDefaultApplication(url); };

@@ -1,6 +1,7 @@
 #include "platform/MenuPopUp.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 
 namespace platform::MenuPopUp {
@@ -15,17 +16,25 @@ Chooser& chooser()
 
 void SetChooser(Chooser c) { chooser() = std::move(c); }
 
-QString Show(const QStringList& texts, const QPoint& screenPos)
+QString ShowAtPointer(const QStringList& texts) { return Show(texts, {}, QCursor::pos()); }
+
+QString Show(const QStringList& texts, const QPoint& screenPos) { return Show(texts, {}, screenPos); }
+
+QString Show(const QStringList& texts, const QStringList& labels, const QPoint& screenPos)
 {
     if (chooser()) return chooser()(texts, screenPos);
     QMenu menu;
-    for (const QString& t : texts) {
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString& t = texts[i];
         if (t == QLatin1String("-")) {
             menu.addSeparator();
             continue;
         }
         QString shown = t;
-        QAction* a = menu.addAction(shown.replace(QLatin1Char('&'), QLatin1String("&&")));
+        shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+        // Text after a tab is the menu's shortcut column.
+        if (i < labels.size() && !labels[i].isEmpty()) shown += QLatin1Char('\t') + labels[i];
+        QAction* a = menu.addAction(shown);
         a->setData(t);
     }
     QAction* chosen = menu.exec(screenPos);

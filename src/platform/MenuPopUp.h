@@ -12,6 +12,12 @@
 namespace platform::MenuPopUp {
 
 QString Show(const QStringList& texts, const QPoint& screenPos);
+// The same with a shortcut label shown beside each entry (labels[i] beside texts[i]; empty
+// for none). Only the labels are shown: no key is bound.
+QString Show(const QStringList& texts, const QStringList& labels, const QPoint& screenPos);
+
+// At the mouse pointer's position.
+QString ShowAtPointer(const QStringList& texts);
 
 using Chooser = std::function<QString(const QStringList& texts, const QPoint& screenPos)>;
 void SetChooser(Chooser chooser);   // empty: the real menu

@@ -14,6 +14,12 @@ public:
     QImage Icon;
     QString HelpTag;
 
+    // A click on the item, with the platform's cause (100 left button, 101 right button).
+    // Nothing raises it where the platform shows no such item.
+    virtual void Event_Action(int cause) { (void)cause; }
+    static constexpr int CauseLeftClick = 100;
+    static constexpr int CauseRightClick = 101;
+
     static void AddTrayItem(TrayItem* item);
     static void RemoveTrayItem(TrayItem* item);
     static const QList<TrayItem*>& Registered();

@@ -74,6 +74,13 @@ void BringToFront(QWidget* w)
     toFront(w);
 }
 
+bool IsMinimized(const QWidget* w) { return w && w->isMinimized(); }
+
+void Restore(QWidget* w)
+{
+    if (w) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+}
+
 void ShowInFront(QWidget* w)
 {
     if (!w) return;

@@ -24,6 +24,9 @@ void ShowInFront(QWidget* w);
 // input are processed until it is exposed, at most maxMs), so that it is visible before
 // long work that follows on the event loop.
 void ShowAndWaitExposed(QWidget* w, int maxMs);
+// Whether the window is minimised, and bringing a minimised window back to its size.
+bool IsMinimized(const QWidget* w);
+void Restore(QWidget* w);
 // The screen geometry windows are placed in (injectable for tests).
 QRect MainScreen();
 QRect AvailableGeometry();

@@ -12,6 +12,7 @@
 #include "platform/RuntimeException.h"
 #include "platform/Sound.h"
 #include "platform/SoundGrabber.h"
+#include "otherplatform/MCIModule.h"
 #include "platform/Timer.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
@@ -53,8 +54,14 @@ void showRecordingLight()
 
 void resumeRecording()
 {
-    q->Play();
-    if (const int err = q->LastError()) {
+    int err = 0;
+    if (mUseWaveAudio) {
+        err = MCIModule::MCI_SendCommand(QStringLiteral("resume voice1"));
+    } else {
+        q->Play();
+        err = q->LastError();
+    }
+    if (err) {
         GlobalModule::ZBMsg(75, QStringLiteral("Error value: ") + code(err));
         StopRecording();
         return;
@@ -83,6 +90,19 @@ void reportStartFailure(int err)
     }
 }
 
+void recordingStarted()
+{
+    ZBWindow& w = recorder();
+    RecordingNow = true;
+    PausedNow = false;
+    RecordingBy = RecordingOwner::Recorder;
+    w.IdleTimer.SetMode(platform::Timer::ModeMultiple);
+    RecordingStartTime = QDateTime::currentDateTime();
+    w.RecordingTimer.SetMode(platform::Timer::ModeMultiple);
+    MacOSModule::InitCocoaMenu();
+    showRecordingLight();
+}
+
 void startRecording()
 {
     if (GlobalModule::ZBWindowOpen) {
@@ -103,6 +123,18 @@ void startRecording()
         if (RecordingsFolder.IsAlias())
             GlobalModule::ZBMsg(QStringLiteral("Alias not allowed"),
                                 QStringLiteral("Use of an alias for the Zembrolt Recordings folder is not allowed."), QString());
+        return;
+    }
+    if (mUseWaveAudio) {
+        RecordingFile = RecordingsFolder.Child(QStringLiteral("%1_%2.wav")
+                                                   .arg(GlobalModule::Channel, 3, 10, QLatin1Char('0'))
+                                                   .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))));
+        if (const int err = MCIModule::MCI_Record()) {
+            RecordingNow = false;
+            reportStartFailure(err);
+            return;
+        }
+        recordingStarted();
         return;
     }
     if (!q) {
@@ -129,14 +161,7 @@ void startRecording()
     const int err = q->LastError();
     ZBWindow& w = recorder();
     if (err == 0) {
-        RecordingNow = true;
-        PausedNow = false;
-        RecordingBy = RecordingOwner::Recorder;
-        w.IdleTimer.SetMode(platform::Timer::ModeMultiple);
-        RecordingStartTime = QDateTime::currentDateTime();
-        w.RecordingTimer.SetMode(platform::Timer::ModeMultiple);
-        MacOSModule::InitCocoaMenu();
-        showRecordingLight();
+        recordingStarted();
         return;
     }
 
@@ -193,6 +218,10 @@ void CheckQuickTime()
 
 void InitializeSoundChannels()
 {
+    if (mUseWaveAudio) {
+        MCIModule::MCI_Initialize();
+        return;
+    }
     if (!mUseQuickTime) return;
     try {
         CheckQuickTime();
@@ -221,6 +250,11 @@ void InitializeSoundChannels()
 
 void CloseSoundChannel()
 {
+    if (mUseWaveAudio) {
+        MCIModule::MCI_SendCommand(QStringLiteral("close voice1"));
+        MCIModule::MCI_SendCommand(QStringLiteral("close voice2"));
+        return;
+    }
     if (!mUseQuickTime) return;
     try {
         if (q) q->Close();
@@ -282,7 +316,8 @@ void RecordMessage()
             playSound("Low");
             return;
         }
-        if (PausedNow || (q && q->Paused())) {
+        const bool paused = mUseWaveAudio ? MCIModule::MCI_WAV_Mode() == QLatin1String("Paused") : q && q->Paused();
+        if (PausedNow || paused) {
             resumeRecording();
             return;
         }
@@ -315,9 +350,14 @@ void PauseRecording()
         return;
     }
     // Already paused: the paused stretch was counted when the pause began.
-    if (PausedNow || !q) return;
-    q->Pause();
-    GlobalModule::curError = q->LastError();
+    if (PausedNow) return;
+    if (mUseWaveAudio) {
+        GlobalModule::curError = MCIModule::MCI_SendCommand(QStringLiteral("pause voice1"));
+    } else {
+        if (!q) return;
+        q->Pause();
+        GlobalModule::curError = q->LastError();
+    }
     if (GlobalModule::curError != 0) {
         GlobalModule::ZBMsg(71, QStringLiteral("Error value: ") + code(GlobalModule::curError));
         StopRecording();
@@ -329,6 +369,8 @@ void PauseRecording()
 
 bool IdleTiming()
 {
+    // The device ends a timed recording at its position and reports it stopped.
+    if (mUseWaveAudio) return !(TimedRecording && MCIModule::MCI_WAV_Mode() == QLatin1String("Stopped"));
     if (!q) return false;
     q->Poll();
     const int err = q->LastError();
@@ -348,9 +390,13 @@ void StopRecording()
     }
     ZBWindow& w = recorder();
     try {
-        if (!q) throw platform::NilObjectException();
-        q->Stop();
-        GlobalModule::curError = q->LastError();
+        if (mUseWaveAudio) {
+            GlobalModule::curError = MCIModule::MCI_StopRecording();
+        } else {
+            if (!q) throw platform::NilObjectException();
+            q->Stop();
+            GlobalModule::curError = q->LastError();
+        }
 
         w.Blit(w.IndicatorLight, 7, 1);
         w.Blit(w.RecordButton, 4, w.MouseInRB ? 2 : 1);

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuPopUp.h"
+#include "platform/TargetPlatform.h"
 #include "platform/Trace.h"
 #include "platform/Windows.h"
 #include "recorder/skin/InterfaceTables.h"
@@ -395,7 +396,10 @@ void ZBWindow::LoadPreferredInterface()
             buildKnobPictures();
 
             fault(step = QStringLiteral("WM"));
-            Win32MenuBar.hide();
+            if (platform::TargetWin32)
+                Win32MenuBar.Initialize();
+            else
+                Win32MenuBar.hide();
 
             fault(step = QStringLiteral("UC"));
             UpdateCounters();
@@ -549,6 +553,8 @@ bool ZBWindow::Event_MouseDown(int x, int y)
     const auto inside = [x, y](const QWidget& w) {
         return w.x() <= x && x <= w.x() + w.width() && w.y() <= y && y <= w.y() + w.height();
     };
+    // The strip takes its own presses: no drag starts there.
+    if (platform::TargetWin32 && Win32MenuBar.isVisible() && inside(Win32MenuBar)) return false;
     if (inside(ChannelCanvas) || inside(MessageCanvas)) {
         GlobalModule::InX = 0;
         GlobalModule::InY = 0;
