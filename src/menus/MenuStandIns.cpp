@@ -9,6 +9,7 @@
 #include "platform/Shell.h"
 #include "platform/Timer.h"
 #include "platform/Windows.h"
+#include "recorder/window/PaletteWindow.h"
 #include "recorder/window/ZBWindow.h"
 #include "preferences/PreferencesWindow.h"
 #include "recording/RecordingModule.h"
@@ -26,8 +27,6 @@ namespace StandIn {
 void MgrWindowShow() {}
 void MgrWindowClose() {}
 int MgrWindowSelectedRow() { return -1; }
-void PaletteWindowShow() {}
-void PaletteWindowClose() {}
 void DeleteWindowShow() {}
 void GetInfoWindowShow() {}
 void AboutWindowShow() {}
@@ -122,8 +121,8 @@ WindowCalls defaults()
         const QStringList f = RecordingModule::ReminderFields(RecordingModule::RemindersArray[row]);
         return f.size() > 2 ? f[2] : QString();
     };
-    c.ShowPalette = PaletteWindowShow;
-    c.ClosePalette = PaletteWindowClose;
+    c.ShowPalette = PaletteWindow::ShowPalette;
+    c.ClosePalette = PaletteWindow::ClosePalette;
     c.ShowDeleteWindow = DeleteWindowShow;
     c.ShowTimedRecordingWindow = TimedRecordingWindow::ShowDialog;
     c.ShowGetInfoWindow = GetInfoWindowShow;

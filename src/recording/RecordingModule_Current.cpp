@@ -9,6 +9,8 @@
 
 namespace RecordingModule {
 
+void CommitPendingVolume() {}
+
 void ActivateRecording()
 {
     if (RefuseWhileLoading()) return;
