@@ -343,3 +343,16 @@ TEST_F(Palette, TheMenusShowAndCloseIt)
     Menus::Calls().ClosePalette();   // closing a closed palette opens nothing
     EXPECT_FALSE(GlobalModule::PaletteWindowOpen);
 }
+
+TEST_F(Palette, ARecordingStartedWhileOpenClosesItFirst)
+{
+    addMessage(1, QStringLiteral("A"));
+    RecordingModule::RecordingNumber = 1;
+    PaletteWindow::ShowPalette();
+    p().ChannelPopUp.SetListIndex(2);
+    ASSERT_EQ(GlobalModule::Channel, 3);
+    RecordingModule::RecordMessage();
+    EXPECT_FALSE(GlobalModule::PaletteWindowOpen);
+    EXPECT_EQ(GlobalModule::Channel, 1) << "the recording belongs to the channel current before the palette";
+    if (RecordingModule::RecordingNow) RecordingModule::StopRecording();
+}
