@@ -150,7 +150,9 @@ TEST_F(Palette, MoreInfoExpandsAndEveryOpeningStartsCollapsed)
     EXPECT_EQ(p().width(), 333);
     EXPECT_EQ(p().PaletteBox.height(), 212);
     EXPECT_EQ(p().MoreInfoText.Text(), QStringLiteral("Less Info"));
+    EXPECT_TRUE(p().RecordingPath.isVisible());
     p().InfoButton.Push();
+    EXPECT_FALSE(p().RecordingPath.isVisible());
     EXPECT_EQ(p().height(), 170);
     EXPECT_EQ(p().PaletteBox.height(), 112);
     p().InfoButton.Push();

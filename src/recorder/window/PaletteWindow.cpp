@@ -14,6 +14,7 @@
 #include <QPixmap>
 
 #include <exception>
+#include <initializer_list>
 
 namespace {
 
@@ -122,6 +123,7 @@ void PaletteWindow::layout()
     text(MoreInfoText, 149, 20, 54, 16, QStringLiteral("More Info"), "Arial", 10, false, Align::Center);
     text(MessageCounterText, 244, 12, 55, 20, QStringLiteral("0 / 0"), "System", 10, true, Align::Center);
     MessageCounterText.SetTextColor(QColor(0x33, 0x33, 0x33));
+    showLowerRows(false);
 }
 
 void PaletteWindow::ShowPalette() { platform::Implicit<PaletteWindow>().Show(); }
@@ -250,6 +252,7 @@ void PaletteWindow::MessagePopUp_Change()
             RecordingDate.SetText(made.isValid() ? d.ShortDate() + QLatin1Char(' ') + d.ShortTime() : QString());
             RecordingTime.SetText(GlobalModule::ConvertTime(movie->Duration()));
             RecordingPath.SetText(file.NativePath());
+            RecordingPath.SetSelection(0, 0);
         } else {
             clearDetails();
         }
@@ -261,15 +264,25 @@ void PaletteWindow::MessagePopUp_Change()
 
 // ---- More Info / Less Info
 
+void PaletteWindow::showLowerRows(bool on)
+{
+    // Their tops lie just above the collapsed window's bottom edge: hidden, no cut-off text peeks out.
+    for (QWidget* w : std::initializer_list<QWidget*>{&StaticText3, &RecordingDate, &RecordingTime, &StaticText4,
+                                                      &StaticText6, &RecordingPath})
+        w->setVisible(on);
+}
+
 void PaletteWindow::InfoButton_Action()
 {
     if (MoreInfoText.Text() == QLatin1String("More Info")) {
         PaletteBox.SetHeight(kBoxExpanded);
         SetContentSize(kWidth, kExpanded);
+        showLowerRows(true);
         MoreInfoText.SetText(QStringLiteral("Less Info"));
         repaint();
     } else {
         SetContentSize(kWidth, kCollapsed);
+        showLowerRows(false);
         PaletteBox.SetHeight(kBoxCollapsed);
         MoreInfoText.SetText(QStringLiteral("More Info"));
     }

@@ -79,6 +79,7 @@ protected:
 private:
     void layout();
     void clearDetails();
+    void showLowerRows(bool on);
     // The pressed or normal look of a canvas button and its label.
     void pressLook(platform::Canvas& button, platform::StaticText& label, bool pressed);
     static bool inside(const platform::Canvas& c, int x, int y);
