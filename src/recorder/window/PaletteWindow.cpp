@@ -60,6 +60,17 @@ PaletteWindow::PaletteWindow()
     layout();
 }
 
+platform::Canvas::MouseHandlers PaletteWindow::pressHandlers(bool (PaletteWindow::*down)(int, int),
+                                                             void (PaletteWindow::*drag)(int, int),
+                                                             void (PaletteWindow::*up)(int, int))
+{
+    platform::Canvas::MouseHandlers h;
+    h.MouseDown = [this, down](int x, int y) { return (this->*down)(x, y); };
+    h.MouseDrag = [this, drag](int x, int y) { (this->*drag)(x, y); };
+    if (up) h.MouseUp = [this, up](int x, int y) { (this->*up)(x, y); };
+    return h;
+}
+
 void PaletteWindow::layout()
 {
     PaletteBox.Place(13, 47, 307, kBoxCollapsed);
@@ -75,10 +86,8 @@ void PaletteWindow::layout()
     text(SizeText, 45, 132, 37, 20, QStringLiteral("Size:"), "System", 11, false, Align::Right);
     platform::Controls::Place(&DragItemPicture, 254, 83, 37, 49);
     DragItemPicture.SetBackdrop(platform::Picture::Project(QStringLiteral("QTiconPict")));
-    platform::Canvas::MouseHandlers drag;
-    drag.MouseDown = [this](int x, int y) { return DragItemPicture_MouseDown(x, y); };
-    drag.MouseDrag = [this](int x, int y) { DragItemPicture_MouseDrag(x, y); };
-    DragItemPicture.SetMouseHandlers(drag);
+    DragItemPicture.SetMouseHandlers(
+        pressHandlers(&PaletteWindow::DragItemPicture_MouseDown, &PaletteWindow::DragItemPicture_MouseDrag, nullptr));
     DragItemPicture.hide();
     text(FileNameText, 230, 129, 83, 24, QString(), "System", 9, false, Align::Center, true);
     text(MessageSizeText, 92, 132, 100, 20, QStringLiteral("--"), "System", 11, false, Align::Left);
@@ -97,19 +106,13 @@ void PaletteWindow::layout()
     Separator1.Place(-1, 35, 348, 4);
     platform::Controls::Place(&MailButton, 88, 1, 25, 23);
     MailButton.SetBackdrop(buttonPicture("SmallMailPict"));
-    platform::Canvas::MouseHandlers mail;
-    mail.MouseDown = [this](int x, int y) { return MailButton_MouseDown(x, y); };
-    mail.MouseDrag = [this](int x, int y) { MailButton_MouseDrag(x, y); };
-    mail.MouseUp = [this](int x, int y) { MailButton_MouseUp(x, y); };
-    MailButton.SetMouseHandlers(mail);
+    MailButton.SetMouseHandlers(pressHandlers(&PaletteWindow::MailButton_MouseDown, &PaletteWindow::MailButton_MouseDrag,
+                                              &PaletteWindow::MailButton_MouseUp));
     text(AttachMailText, 63, 20, 74, 16, QStringLiteral("Send to Mail"), "Arial", 10, false, Align::Center);
     platform::Controls::Place(&PlayButton, 30, 3, 20, 20);
     PlayButton.SetBackdrop(buttonPicture("SmallPlayPict"));
-    platform::Canvas::MouseHandlers play;
-    play.MouseDown = [this](int x, int y) { return PlayButton_MouseDown(x, y); };
-    play.MouseDrag = [this](int x, int y) { PlayButton_MouseDrag(x, y); };
-    play.MouseUp = [this](int x, int y) { PlayButton_MouseUp(x, y); };
-    PlayButton.SetMouseHandlers(play);
+    PlayButton.SetMouseHandlers(pressHandlers(&PaletteWindow::PlayButton_MouseDown, &PaletteWindow::PlayButton_MouseDrag,
+                                              &PaletteWindow::PlayButton_MouseUp));
     text(PlayText, 24, 20, 28, 16, QStringLiteral("Play"), "Arial", 10, false, Align::Center);
     text(RecordingDate, 116, 166, 183, 20, QStringLiteral("Label:"), "System", 11, false, Align::Left);
     text(RecordingTime, 116, 189, 183, 20, QStringLiteral("Label:"), "System", 11, false, Align::Left);
@@ -165,13 +168,7 @@ void PaletteWindow::Event_Open()
     ChannelPopUp.AddRows(channels);
     if (StoredChannel >= 1 && StoredChannel <= ChannelPopUp.ListCount()) ChannelPopUp.SetListIndex(StoredChannel - 1);
 
-    MessagePopUp.DeleteAllRows();
-    const int channel = GlobalModule::Channel;
-    const int count = channel >= 1 && channel <= GlobalModule::MaxChannel ? RecordingModule::MessagesInChannel[channel] : 0;
-    for (int m = 1; m <= count; ++m) {
-        const QString title = RecordingModule::RecordingsArray(channel, m, 2);
-        MessagePopUp.AddRow(title.isEmpty() ? QStringLiteral("Message %1").arg(m) : title);
-    }
+    fillMessages();
     const int row = StoredRecordingNumber - 1;
     MessagePopUp.SetListIndex(row >= -1 && row < MessagePopUp.ListCount() ? row : -1);
 }
@@ -205,16 +202,22 @@ void PaletteWindow::Event_Close()
 
 // ---- The pop-ups
 
+void PaletteWindow::fillMessages()
+{
+    MessagePopUp.DeleteAllRows();
+    const int channel = GlobalModule::Channel;
+    const int count = channel >= 1 && channel <= GlobalModule::MaxChannel ? RecordingModule::MessagesInChannel[channel] : 0;
+    for (int m = 1; m <= count; ++m) {
+        const QString title = RecordingModule::RecordingsArray(channel, m, 2);
+        MessagePopUp.AddRow(title.isEmpty() ? QStringLiteral("Message %1").arg(m) : title);
+    }
+}
+
 void PaletteWindow::ChannelPopUp_Change()
 {
     if (ChannelPopUp.ListIndex() < 0) return;
     GlobalModule::Channel = ChannelPopUp.ListIndex() + 1;
-    MessagePopUp.DeleteAllRows();
-    const int channel = GlobalModule::Channel;
-    for (int m = 1; m <= RecordingModule::MessagesInChannel[channel]; ++m) {
-        const QString title = RecordingModule::RecordingsArray(channel, m, 2);
-        MessagePopUp.AddRow(title.isEmpty() ? QStringLiteral("Message %1").arg(m) : title);
-    }
+    fillMessages();
     if (MessagePopUp.ListCount() > 0) MessagePopUp.SetListIndex(0);
     else MessagePopUp.SetListIndex(-1);
 }

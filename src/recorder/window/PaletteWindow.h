@@ -79,6 +79,10 @@ protected:
 private:
     void layout();
     void clearDetails();
+    void fillMessages();   // the current channel's messages, none selected
+    platform::Canvas::MouseHandlers pressHandlers(bool (PaletteWindow::*down)(int, int),
+                                                  void (PaletteWindow::*drag)(int, int),
+                                                  void (PaletteWindow::*up)(int, int));
     void showLowerRows(bool on);
     // The pressed or normal look of a canvas button and its label.
     void pressLook(platform::Canvas& button, platform::StaticText& label, bool pressed);

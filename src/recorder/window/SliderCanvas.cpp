@@ -11,14 +11,19 @@
 
 namespace {
 
-ZBWindow& recorder() { return platform::Implicit<ZBWindow>(); }
-
 // A Double as a whole pixel: truncated toward zero.
 int whole(double v) { return int(v); }
 
 }  // namespace
 
 SliderCanvas::SliderCanvas(QWidget* parent) : platform::Canvas(parent) { SetTakesMouse(true); }
+
+ZBWindow& SliderCanvas::recorder()
+{
+    // The recorder the bar lies on; a bar on its own reads the recorder's one instance.
+    if (auto* w = dynamic_cast<ZBWindow*>(window())) return *w;
+    return platform::Implicit<ZBWindow>();
+}
 
 void SliderCanvas::Draw(platform::Graphics& g)
 {

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+class ZBWindow;
+
 class SliderCanvas : public platform::Canvas {
 public:
     explicit SliderCanvas(QWidget* parent = nullptr);
@@ -43,4 +45,7 @@ protected:
     bool Event_MouseDown(int x, int y) override;
     void Event_MouseDrag(int x, int y) override;
     void Event_MouseUp(int, int) override {}
+
+private:
+    ZBWindow& recorder();
 };
