@@ -358,3 +358,31 @@ TEST_F(Palette, ARecordingStartedWhileOpenClosesItFirst)
     EXPECT_EQ(GlobalModule::Channel, 1) << "the recording belongs to the channel current before the palette";
     if (RecordingModule::RecordingNow) RecordingModule::StopRecording();
 }
+
+TEST_F(Palette, OpeningClosesTheManagerAndPutsTheKnobsAway)
+{
+    open(QStringLiteral("Rodaz"));
+    w().ToggleSoundControls();
+    ASSERT_TRUE(w().ChannelCanvas.isHidden());
+    int managerClosed = 0;
+    Menus::Calls().CloseManager = [&managerClosed] {
+        ++managerClosed;
+        GlobalModule::ZBMgrWindowOpen = false;
+    };
+    GlobalModule::ZBMgrWindowOpen = true;
+    PaletteWindow::ShowPalette();
+    Menus::ResetCalls();
+    EXPECT_EQ(managerClosed, 1);
+    EXPECT_FALSE(w().ChannelCanvas.isHidden());
+    EXPECT_TRUE(w().VolumeButton.isHidden());
+    EXPECT_FALSE(w().isVisible());
+}
+
+TEST_F(Palette, WithTheRecorderClosedNothingIsHiddenOrShown)
+{
+    w().hide();
+    GlobalModule::ZBWindowOpen = false;
+    PaletteWindow::ShowPalette();
+    PaletteWindow::ClosePalette();
+    EXPECT_FALSE(w().isVisible());
+}
