@@ -12,6 +12,7 @@
 #include "platform/Shell.h"
 #include "platform/Timer.h"
 #include "platform/Windows.h"
+#include "recorder/window/PaletteWindow.h"
 #include "recorder/window/ZBWindow.h"
 #include "preferences/PreferencesWindow.h"
 #include "recording/RecordingModule.h"
@@ -26,8 +27,6 @@ ZBWindow& recorder() { return platform::Implicit<ZBWindow>(); }
 
 namespace StandIn {
 // Windows not built yet: each does nothing until its window puts its operation in place.
-void PaletteWindowShow() {}
-void PaletteWindowClose() {}
 void AboutWindowShow() {}
 void QuickStartWindowShow() {}
 void ZembroltHelpWindowShow() {}
@@ -107,8 +106,8 @@ WindowCalls defaults()
         const QStringList f = RecordingModule::ReminderFields(RecordingModule::RemindersArray[row]);
         return f.size() > 2 ? f[2] : QString();
     };
-    c.ShowPalette = PaletteWindowShow;
-    c.ClosePalette = PaletteWindowClose;
+    c.ShowPalette = PaletteWindow::ShowPalette;
+    c.ClosePalette = PaletteWindow::ClosePalette;
     c.ShowDeleteWindow = DeleteWindow::ShowDialog;
     c.ShowTimedRecordingWindow = TimedRecordingWindow::ShowDialog;
     c.ShowGetInfoWindow = GetInfoWindow::ShowFromMenu;

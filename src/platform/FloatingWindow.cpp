@@ -36,6 +36,19 @@ void FloatingWindow::SetResizable(bool resizable)
     SetContentSize(width(), height());
 }
 
+void FloatingWindow::SetMinimizable(bool minimizable)
+{
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowMinimizeButtonHint, minimizable);
+    if (shown) show();
+}
+
+void FloatingWindow::closeEvent(QCloseEvent* e)
+{
+    QWidget::closeEvent(e);
+    Event_Close();
+}
+
 void FloatingWindow::Show() { Windows::BringToFront(this); }
 
 void FloatingWindow::showEvent(QShowEvent* e)

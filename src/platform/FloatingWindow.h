@@ -19,13 +19,18 @@ public:
     // The content's size; a window that is not resizable keeps it.
     void SetContentSize(int width, int height);
     void SetResizable(bool resizable);
+    // Without a minimise button the title bar holds only the close box.
+    void SetMinimizable(bool minimizable);
     bool Resizable() const { return mResizable; }
     // Shows the window and brings it to the front, where it is.
     void Show();
 
 protected:
     virtual void Event_Open() {}
+    // Runs as the window closes (it is discarded afterwards).
+    virtual void Event_Close() {}
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     bool mResizable = true;

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace platform {
 
@@ -60,6 +61,25 @@ void Graphics::DrawRect(int x, int y, int w, int h)
 {
     applyPen();
     if (w > 0 && h > 0) mPainter->drawRect(QRect(x, y, w - 1, h - 1));
+}
+
+void Graphics::DrawRoundRect(int x, int y, int w, int h, int arcW, int arcH)
+{
+    applyPen();
+    mPainter->setRenderHint(QPainter::Antialiasing, Antialias);
+    if (w > 0 && h > 0) mPainter->drawRoundedRect(QRectF(x, y, w - 1, h - 1), arcW / 2.0, arcH / 2.0);
+}
+
+void Graphics::DrawRectShape(double cx, double cy, double w, double h, double rotation, double borderWidth)
+{
+    mPainter->save();
+    mPainter->setRenderHint(QPainter::Antialiasing, Antialias);
+    mPainter->setPen(QPen(ForeColor, borderWidth));
+    mPainter->setBrush(Qt::NoBrush);
+    mPainter->translate(cx, cy);
+    mPainter->rotate(qRadiansToDegrees(rotation));
+    mPainter->drawRect(QRectF(-w / 2, -h / 2, w, h));
+    mPainter->restore();
 }
 
 void Graphics::DrawLine(int x1, int y1, int x2, int y2)

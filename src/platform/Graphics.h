@@ -40,6 +40,13 @@ public:
     void FillRect(int x, int y, int w, int h);
     void DrawRect(int x, int y, int w, int h);
     void DrawLine(int x1, int y1, int x2, int y2);
+    // The outline of a rectangle with rounded corners, the corner arcs arcW x arcH.
+    void DrawRoundRect(int x, int y, int w, int h, int arcW, int arcH);
+    // The framework's rectangle shape: w x h centred on (cx, cy), turned by `rotation`
+    // radians about that point, outlined in ForeColor with a border of borderWidth.
+    void DrawRectShape(double cx, double cy, double w, double h, double rotation, double borderWidth = 1);
+    // Smooth edges for the shapes (off: whole pixels only).
+    bool Antialias = false;
 
     // Text at left edge x with its (first) baseline at y. wrapWidth > 0 wraps at that width,
     // or, with condense, keeps one line shortened with an ellipsis to fit it.

@@ -48,6 +48,10 @@ void ActivateRecording();
 // A volume set with the knob during playback is written to the current message's file;
 // called before ActiveRecording is replaced or released, so it never reaches another one.
 void CommitPendingVolume();
+// When the message file of that name in the recordings folder was made: its birth time,
+// else the stamp its name carries (yyyyMMddHHmmss after the three-digit channel); invalid
+// when neither is known.
+QDateTime MessageDate(const QString& fileName);
 void ClearRecordingPicture(const platform::FolderItem& file);
 
 // True while the loader runs, after the Low sound: every operation on the store asks this

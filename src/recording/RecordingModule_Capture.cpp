@@ -4,6 +4,7 @@
 #include "recording/RecordingModule.h"
 
 #include "core/GlobalModule.h"
+#include "menus/MenuCalls.h"
 #include "menus/MacOSModule.h"
 #include "menus/Menu.h"
 #include "platform/CaptureRecovery.h"
@@ -325,6 +326,8 @@ void RecordMessage()
             StopRecording();
             return;
         }
+        // The palette's channel choice must not change the channel under a running recording.
+        if (GlobalModule::PaletteWindowOpen) Menus::Calls().ClosePalette();
         if (MessagesInChannel[GlobalModule::Channel] >= GlobalModule::MaxRecording) {
             playSound("Low");
             return;

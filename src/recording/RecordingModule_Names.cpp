@@ -240,4 +240,13 @@ void SaveMessageTitle(int channel, int message, const QString& title)
     GlobalModule::BuildMessageMenus(channel);
 }
 
+QDateTime MessageDate(const QString& fileName)
+{
+    if (!RecordingsFolder.IsNil()) {
+        const QDateTime born = RecordingsFolder.Child(fileName).CreationDate();
+        if (born.isValid()) return born;
+    }
+    return QDateTime::fromString(fileName.mid(3, 14), QStringLiteral("yyyyMMddHHmmss"));
+}
+
 }  // namespace RecordingModule
