@@ -4,6 +4,7 @@
 #include "menus/MenuCalls.h"
 
 #include "core/GlobalModule.h"
+#include "help/UpdateWindow.h"
 #include "import/SyncHelpWindow.h"
 #include "import/SyncModule.h"
 #include "platform/Shell.h"
@@ -36,7 +37,6 @@ void ZembroltHelpWindowShow() {}
 void CoolFeaturesWindowShow() {}
 void FAQWindowShow() {}
 void ReadMeWindowShow() {}
-void UpdateWindowShowModal() {}
 // The voice stickies' windows.
 int StickyWindowCount() { return 0; }
 QString StickyWindowTitle(int) { return {}; }
@@ -135,7 +135,7 @@ WindowCalls defaults()
     c.ShowCoolFeaturesWindow = CoolFeaturesWindowShow;
     c.ShowFAQWindow = FAQWindowShow;
     c.ShowReadMeWindow = ReadMeWindowShow;
-    c.ShowUpdateWindowModal = UpdateWindowShowModal;
+    c.ShowUpdateWindowModal = UpdateWindow::ShowModal;
     c.Sync = SyncModule::Sync;
     c.WindowCount = [] { return int(platform::Windows::FrontToBack().size()); };
     c.ShowURL = [](const QString& url) { platform::Shell::OpenInDefaultApplication(url); };
