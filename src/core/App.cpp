@@ -111,7 +111,7 @@ int App::BugVersion() { return ZB_VERSION_BUG / 10; }
 int App::NonReleaseVersion() { return ZB_VERSION_NONRELEASE / 10; }
 QString App::LongVersion()
 {
-    return ShortVersion() + QStringLiteral(" Copyright \u00A9 2026 Example Sound Works");
+    return ShortVersion() + QStringLiteral(" Copyright \u00A9 2024 Velmor Sound Works");
 }
 
 App::Step* App::FindStep(const char* name)

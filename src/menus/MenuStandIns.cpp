@@ -4,6 +4,7 @@
 #include "menus/MenuCalls.h"
 
 #include "core/GlobalModule.h"
+#include "help/AboutWindow.h"
 #include "help/UpdateWindow.h"
 #include "import/SyncHelpWindow.h"
 #include "import/SyncModule.h"
@@ -31,7 +32,6 @@ void PaletteWindowShow() {}
 void PaletteWindowClose() {}
 void DeleteWindowShow() {}
 void GetInfoWindowShow() {}
-void AboutWindowShow() {}
 void QuickStartWindowShow() {}
 void ZembroltHelpWindowShow() {}
 void CoolFeaturesWindowShow() {}
@@ -128,7 +128,7 @@ WindowCalls defaults()
     c.ShowTimedRecordingWindow = TimedRecordingWindow::ShowDialog;
     c.ShowGetInfoWindow = GetInfoWindowShow;
     c.ShowPreferencesWindow = PreferencesWindow::ShowFromMenu;
-    c.ShowAboutWindow = AboutWindowShow;
+    c.ShowAboutWindow = AboutWindow::ShowWindow;
     c.ShowQuickStartWindow = QuickStartWindowShow;
     c.ShowZembroltHelpWindow = ZembroltHelpWindowShow;
     c.ShowSyncHelpWindow = [] { platform::Implicit<SyncHelpWindow>().Show(); };

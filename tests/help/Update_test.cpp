@@ -1,6 +1,7 @@
 // The update check against a local HTTPS server with a throw-away certificate: what it
 // offers, what each answer opens (seen through a stand-in xdg-open), and its failures.
 
+#include "HelpFixture.h"
 #include "help/UpdateReply.h"
 #include "help/UpdateWindow.h"
 
@@ -51,17 +52,6 @@ protected:
         ASSERT_GT(mPort, 0);
         UpdateWindow::ServerOverride = QStringLiteral("https://127.0.0.1:%1").arg(mPort);
 
-        // Stand-in opener first on PATH.
-        const QString bin = mDir.filePath(QStringLiteral("bin"));
-        QDir().mkpath(bin);
-        QFile opener(bin + QStringLiteral("/xdg-open"));
-        opener.open(QIODevice::WriteOnly);
-        opener.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + mDir.path().toUtf8() + "/part.$$\" && mv \"" +
-                     mDir.path().toUtf8() + "/part.$$\" \"" + mDir.path().toUtf8() + "/opened.$$\"\n");
-        opener.setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
-        mPath = qgetenv("PATH");
-        qputenv("PATH", bin.toLocal8Bit() + ':' + mPath);
-
         platform::MessageDialog::SetPresenter([this](const platform::AlertSpec& a) { alerts << a.message; });
         platform::MessageDialog::SetDialogPresenter([this](const DialogSpec& s) {
             dialogs << s;
@@ -74,7 +64,6 @@ protected:
         platform::MessageDialog::SetPresenter({});
         platform::MessageDialog::SetDialogPresenter({});
         UpdateWindow::ServerOverride.clear();
-        qputenv("PATH", mPath);
         mServer.kill();
         mServer.waitForFinished();
     }
@@ -102,23 +91,12 @@ protected:
             [&] { return !window || !window->isVisible() || window->CancelButton.text() == QLatin1String("OK"); }, 10000));
     }
     bool closed() const { return !window || !window->isVisible(); }
-    QStringList opened(int count) const
-    {
-        auto files = [&] { return QDir(mDir.path()).entryList({QStringLiteral("opened.*")}, QDir::Files); };
-        (void)QTest::qWaitFor([&] { return files().size() >= count; }, 5000);
-        QStringList out;
-        for (const QString& n : files()) {
-            QFile f(mDir.filePath(n));
-            f.open(QIODevice::ReadOnly);
-            out << QString::fromUtf8(f.readAll());
-        }
-        return out;
-    }
+    QStringList opened(int count) const { return mOpener.opened(count); }
 
     QTemporaryDir mDir;
     QProcess mServer;
     int mPort = 0;
-    QByteArray mPath;
+    helptest::Opener mOpener;
     QPointer<UpdateWindow> window;
     QStringList alerts;
     QList<DialogSpec> dialogs;
