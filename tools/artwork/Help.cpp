@@ -58,8 +58,8 @@ QImage makerLogo()
         const double h = 14 + i * 9;
         p.fillRect(QRectF(6 + i * 8, 40 - h, 5, h), i == 2 ? QColor(210, 40, 40) : ink);
     }
-    StrokeText(p, QStringLiteral("VELMOR"), QPointF(34, 14), 2.6, 1.6, ink);
-    StrokeText(p, QStringLiteral("SOUND WORKS"), QPointF(34, 36), 1.3, 1.0, QColor(90, 98, 116));
+    StrokeText(p, QStringLiteral("VELMOR"), QPointF(36, 14), 2.2, 1.6, ink);
+    StrokeText(p, QStringLiteral("SOUND"), QPointF(36, 34), 1.4, 1.0, QColor(90, 98, 116));
     return img;
 }
 
