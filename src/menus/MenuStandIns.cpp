@@ -5,6 +5,7 @@
 
 #include "core/GlobalModule.h"
 #include "help/AboutWindow.h"
+#include "help/QuickStartWindow.h"
 #include "help/UpdateWindow.h"
 #include "import/SyncHelpWindow.h"
 #include "import/SyncModule.h"
@@ -32,7 +33,6 @@ void PaletteWindowShow() {}
 void PaletteWindowClose() {}
 void DeleteWindowShow() {}
 void GetInfoWindowShow() {}
-void QuickStartWindowShow() {}
 void ZembroltHelpWindowShow() {}
 void CoolFeaturesWindowShow() {}
 void FAQWindowShow() {}
@@ -129,7 +129,7 @@ WindowCalls defaults()
     c.ShowGetInfoWindow = GetInfoWindowShow;
     c.ShowPreferencesWindow = PreferencesWindow::ShowFromMenu;
     c.ShowAboutWindow = AboutWindow::ShowWindow;
-    c.ShowQuickStartWindow = QuickStartWindowShow;
+    c.ShowQuickStartWindow = QuickStartWindow::ShowWindow;
     c.ShowZembroltHelpWindow = ZembroltHelpWindowShow;
     c.ShowSyncHelpWindow = [] { platform::Implicit<SyncHelpWindow>().Show(); };
     c.ShowCoolFeaturesWindow = CoolFeaturesWindowShow;

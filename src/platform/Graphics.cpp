@@ -73,6 +73,13 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2)
     mPainter->drawLine(x1, y1, x2, y2);
 }
 
+void Graphics::DrawRoundRect(int x, int y, int w, int h, int arcWidth, int arcHeight)
+{
+    applyPen();
+    mPainter->setBrush(Qt::NoBrush);
+    if (w > 0 && h > 0) mPainter->drawRoundedRect(QRectF(x, y, w - 1, h - 1), arcWidth / 2.0, arcHeight / 2.0);
+}
+
 void Graphics::DrawString(const QString& text, int x, int y, int wrapWidth, bool condense)
 {
     if (text.isEmpty()) return;

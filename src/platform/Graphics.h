@@ -41,6 +41,8 @@ public:
     void FillRect(int x, int y, int w, int h);
     void DrawRect(int x, int y, int w, int h);
     void DrawLine(int x1, int y1, int x2, int y2);
+    // An outlined rectangle with corner arcs of that width and height.
+    void DrawRoundRect(int x, int y, int w, int h, int arcWidth, int arcHeight);
 
     // Text at left edge x with its (first) baseline at y. wrapWidth > 0 wraps at that width,
     // or, with condense, keeps one line shortened with an ellipsis to fit it.

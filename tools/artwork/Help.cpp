@@ -63,7 +63,19 @@ QImage makerLogo()
     return img;
 }
 
-const bool registered = (Add({QStringLiteral("NewIconPict"), newIcon}), Add({QStringLiteral("NewIconMask"), newIconMask}),
+// The quick-start window's background: a quiet vertical wash.
+QImage quickStartBackground()
+{
+    QImage img = NewImage(700, 612);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 0, 612);
+    g.setColorAt(0, QColor(250, 251, 253));
+    g.setColorAt(1, QColor(222, 228, 238));
+    p.fillRect(img.rect(), g);
+    return img;
+}
+
+const bool registered = (Add({QStringLiteral("QuickStartBackground"), quickStartBackground}), Add({QStringLiteral("NewIconPict"), newIcon}), Add({QStringLiteral("NewIconMask"), newIconMask}),
                          Add({QStringLiteral("OstranaLogonowhite"), makerLogo}), true);
 
 }  // namespace
