@@ -2,6 +2,7 @@
 // The About window: the product's name, icon and version, the ways to reach the maker (live
 // links, opened on the press) and the credits, on three pages.
 
+#include "help/PaintedCanvas.h"
 #include "platform/Canvas.h"
 #include "platform/EditField.h"
 #include "platform/GroupBox.h"
@@ -15,19 +16,6 @@
 
 class AboutWindow : public QWidget {
 public:
-    // A canvas drawn by a handler of the window.
-    class PaintedCanvas : public platform::Canvas {
-    public:
-        using platform::Canvas::Canvas;
-        std::function<void(platform::Graphics&)> Paint;
-
-    protected:
-        void Event_Paint(platform::Graphics& g) override
-        {
-            if (Paint) Paint(g);
-        }
-    };
-
     AboutWindow();
 
     platform::TabPanel TabPanel1;

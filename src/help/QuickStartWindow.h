@@ -2,6 +2,7 @@
 // The quick-start window: a picture of the recorder dressed to look live, with callouts
 // that explain its parts. It changes nothing; clicks and keys in it do nothing.
 
+#include "help/PaintedCanvas.h"
 #include "platform/Canvas.h"
 #include "platform/StaticText.h"
 
@@ -14,19 +15,6 @@
 
 class QuickStartWindow : public QWidget {
 public:
-    // A canvas drawn by a handler of the window.
-    class PaintedCanvas : public platform::Canvas {
-    public:
-        using platform::Canvas::Canvas;
-        std::function<void(platform::Graphics&)> Paint;
-
-    protected:
-        void Event_Paint(platform::Graphics& g) override
-        {
-            if (Paint) Paint(g);
-        }
-    };
-
     QuickStartWindow();
     ~QuickStartWindow() override;
 

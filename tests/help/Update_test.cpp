@@ -92,6 +92,17 @@ protected:
     }
     bool closed() const { return !window || !window->isVisible(); }
     QStringList opened(int count) const { return mOpener.opened(count); }
+    // Waits (on the event loop) for the server to print that line.
+    bool serverSaid(const QByteArray& line)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                while (mServer.canReadLine())
+                    if (mServer.readLine().trimmed() == line) return true;
+                return false;
+            },
+            20000);
+    }
 
     QTemporaryDir mDir;
     QProcess mServer;
@@ -207,10 +218,11 @@ TEST_F(UpdateCheck, CancelBeforeTheReplyBringsNoLaterDialog)
     UpdateWindow::ShowModal();
     window = &UpdateWindow::Instance();
     EXPECT_EQ(window->StaticText1.text(), QStringLiteral("Zembrolt Update..."));
+    ASSERT_TRUE(serverSaid("got /za2update.xml"));   // the request is in, its reply held
     window->CancelButton.Push();
     EXPECT_TRUE(closed());
     QFile::remove(site() + QStringLiteral("/hold"));
-    ASSERT_TRUE(mServer.waitForReadyRead(10000));   // the held reply went out
+    ASSERT_TRUE(serverSaid("served /za2update.xml"));
     // A later check's reply arrives after it: by then the first would have been handled.
     serve(reply(QStringLiteral("0.1"), QStringLiteral("Yes"), QString()));
     check();

@@ -2,8 +2,9 @@
 """A small HTTPS file server for the update tests, bound to 127.0.0.1 only.
 
 usage: https_server.py CERT KEY FOLDER
-Serves FOLDER's files; prints its port on the first line, then "served PATH" after each
-reply. While a file named "hold" exists in FOLDER, replies wait for it to go away.
+Serves FOLDER's files; prints its port on the first line, then "got PATH" when a request
+arrives and "served PATH" after its reply. While a file named "hold" exists in FOLDER,
+replies wait for it to go away.
 """
 import http.server
 import os
@@ -19,6 +20,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().__init__(*args, directory=folder, **kwargs)
 
     def do_GET(self):
+        print("got", self.path, flush=True)
         deadline = time.monotonic() + 20
         while os.path.exists(os.path.join(folder, "hold")) and time.monotonic() < deadline:
             time.sleep(0.02)
