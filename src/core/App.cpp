@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRecordingWarningWindow.h"
 #include "core/GlobalModule.h"
+#include "import/SyncModule.h"
 #include "menus/MacOSModule.h"
 #include "otherplatform/AppTrayItem.h"
 #include "platform/Sound.h"
@@ -29,6 +30,7 @@ void showRecorder()
 App::App()
 {
     gApp = this;
+    SyncModule::RegisterHandOffs();
     FirstRun = DetectFirstRun();
 
     OpenSteps = {
@@ -104,6 +106,15 @@ App::~App()
 App* App::Instance() { return gApp; }
 
 QString App::ShortVersion() { return QStringLiteral(ZB_SHORT_VERSION); }
+// Each field arrives with a 0 appended (an empty one is then 0): divided back out.
+int App::MajorVersion() { return ZB_VERSION_MAJOR / 10; }
+int App::MinorVersion() { return ZB_VERSION_MINOR / 10; }
+int App::BugVersion() { return ZB_VERSION_BUG / 10; }
+int App::NonReleaseVersion() { return ZB_VERSION_NONRELEASE / 10; }
+QString App::LongVersion()
+{
+    return ShortVersion() + QStringLiteral(" Copyright \u00A9 2024 Velmor Sound Works");
+}
 
 App::Step* App::FindStep(const char* name)
 {

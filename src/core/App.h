@@ -20,6 +20,12 @@ public:
     static App* Instance();
     // The application's short version text, from the project's declared version.
     static QString ShortVersion();
+    // The version's fields (a missing field is 0) and the long version text.
+    static int MajorVersion();
+    static int MinorVersion();
+    static int BugVersion();
+    static int NonReleaseVersion();
+    static QString LongVersion();
 
     void Event_Open() override;
     void Event_Close() override;

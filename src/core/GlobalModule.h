@@ -67,6 +67,7 @@ inline bool ZBWindowOpen = false;
 inline bool ZBMgrWindowOpen = false;
 inline bool PaletteWindowOpen = false;
 inline bool QuickStartOpen = false;
+inline bool MoreHelpOpen = false;   // the help window is open
 inline bool Deactivated = false;
 inline bool KeepPlaying = false;
 inline bool MouseEnter = false;

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -196,5 +197,21 @@ QString ImportNameFromPhone(const QByteArray& phoneName);
 QString ProgressTitle(const QString& importName);
 // The part of a newer backup's path that names the recording.
 QByteArray RecordingNameFromPath(const QByteArray& path);
+
+// ---- The iTunes hand-off (SyncModule_iTunes.cpp) ----
+
+// Converts a Core Audio recording into its AIFF copy in the export folder and hands that
+// to the desktop's player for iTunes.
+void SendToiTunes_CAF(const platform::FolderItem& file);
+// The name of a failure's kind for the log lines of the hand-off; empty for a kind not known.
+QString typeOfException(const std::exception& error);
+// The iTunes application's path: always empty on this platform.
+QString iTunesPath();
+// The export folder: Documents/"Zembrolt"/"Zembrolt Mobile Recordings Exported To iTunes".
+platform::FolderItem iTunesExportFolder();
+// The copy's name: every ".caf" replaced by ".aif", ignoring case.
+QString iTunesCopyName(const QString& recordingName);
+// Hands the operations above to the store's iTunes hand-off.
+void RegisterHandOffs();
 
 }  // namespace SyncModule

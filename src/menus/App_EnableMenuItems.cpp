@@ -30,7 +30,8 @@ struct State {
                               RecordingModule::MessagesInChannel[GlobalModule::Channel] != 0;
     bool recorderOpen = GlobalModule::ZBWindowOpen;
     bool managerOpen = GlobalModule::ZBMgrWindowOpen;
-    bool quickStartOpen = GlobalModule::QuickStartOpen;
+    // Either help window open keeps both preferences windows shut.
+    bool quickStartOpen = GlobalModule::QuickStartOpen || GlobalModule::MoreHelpOpen;
     bool currentFile = !RecordingModule::ActiveRecordingFile.IsNil();
 };
 

@@ -4,6 +4,9 @@
 #include "menus/MenuCalls.h"
 
 #include "core/GlobalModule.h"
+#include "help/AboutWindow.h"
+#include "help/QuickStartWindow.h"
+#include "help/UpdateWindow.h"
 #include "import/SyncHelpWindow.h"
 #include "import/SyncModule.h"
 #include "manager/DeleteWindow.h"
@@ -27,13 +30,10 @@ ZBWindow& recorder() { return platform::Implicit<ZBWindow>(); }
 
 namespace StandIn {
 // Windows not built yet: each does nothing until its window puts its operation in place.
-void AboutWindowShow() {}
-void QuickStartWindowShow() {}
 void ZembroltHelpWindowShow() {}
 void CoolFeaturesWindowShow() {}
 void FAQWindowShow() {}
 void ReadMeWindowShow() {}
-void UpdateWindowShowModal() {}
 void UpdateWindowShow() {}
 }  // namespace StandIn
 
@@ -112,14 +112,14 @@ WindowCalls defaults()
     c.ShowTimedRecordingWindow = TimedRecordingWindow::ShowDialog;
     c.ShowGetInfoWindow = GetInfoWindow::ShowFromMenu;
     c.ShowPreferencesWindow = PreferencesWindow::ShowFromMenu;
-    c.ShowAboutWindow = AboutWindowShow;
-    c.ShowQuickStartWindow = QuickStartWindowShow;
+    c.ShowAboutWindow = AboutWindow::ShowWindow;
+    c.ShowQuickStartWindow = QuickStartWindow::ShowWindow;
     c.ShowZembroltHelpWindow = ZembroltHelpWindowShow;
     c.ShowSyncHelpWindow = [] { platform::Implicit<SyncHelpWindow>().Show(); };
     c.ShowCoolFeaturesWindow = CoolFeaturesWindowShow;
     c.ShowFAQWindow = FAQWindowShow;
     c.ShowReadMeWindow = ReadMeWindowShow;
-    c.ShowUpdateWindowModal = UpdateWindowShowModal;
+    c.ShowUpdateWindowModal = UpdateWindow::ShowModal;
     c.ShowUpdateWindow = UpdateWindowShow;
     c.Sync = SyncModule::Sync;
     c.WindowCount = [] { return int(platform::Windows::FrontToBack().size()); };

@@ -35,7 +35,12 @@ QFont Graphics::ResolveFont(const QString& name, int pixelSize, bool bold)
     return Fonts::Make(name, pixelSize, bold);
 }
 
-QFont Graphics::CurrentFont() const { return ResolveFont(TextFont, TextSize, Bold); }
+QFont Graphics::CurrentFont() const
+{
+    QFont f = ResolveFont(TextFont, TextSize, Bold);
+    f.setUnderline(Underline);
+    return f;
+}
 
 void Graphics::applyPen()
 {

@@ -31,6 +31,7 @@ public:
     QString TextFont = QStringLiteral("System");
     int TextSize = 12;   // pixels; 0 takes the desktop's size
     bool Bold = false;
+    bool Underline = false;
     // The old renderer copies pixels one to one, as the raster painter always does.
     bool UseOldRenderer = false;
 

@@ -78,6 +78,7 @@ void present(const AlertSpec& spec)
 
     QMessageBox box;
     box.setWindowTitle(QStringLiteral("Zembrolt"));
+    box.setTextFormat(Qt::PlainText);   // texts carry names and replies: never markup
     box.setIcon(boxIcon(spec.icon));
     box.setText(lines(spec.message));
     if (!spec.simple) box.setInformativeText(lines(spec.explanation));
@@ -125,6 +126,7 @@ DialogButton MessageDialog::ShowDialog(const DialogSpec& spec)
 
     QMessageBox box;
     box.setWindowTitle(spec.title);
+    box.setTextFormat(Qt::PlainText);
     box.setIcon(boxIcon(spec.icon));
     box.setText(lines(spec.message));
     box.setInformativeText(lines(spec.explanation));

@@ -46,7 +46,18 @@ ZB_RUNTIME_EXCEPTION(StackOverflowException)
 ZB_RUNTIME_EXCEPTION(ThreadAlreadyRunningException)
 ZB_RUNTIME_EXCEPTION(UnsupportedFormatException)
 ZB_RUNTIME_EXCEPTION(IOException)
-ZB_RUNTIME_EXCEPTION(XMLException)
+ZB_RUNTIME_EXCEPTION(XMLException)   // ErrorNumber: the line; Message: the node
+ZB_RUNTIME_EXCEPTION(RegExException)
+ZB_RUNTIME_EXCEPTION(ShellNotAvailableException)
+ZB_RUNTIME_EXCEPTION(EndException)
+ZB_RUNTIME_EXCEPTION(NoOpenTransportException)
+ZB_RUNTIME_EXCEPTION(ScriptException)   // the script engine's errors
+
+class ScriptAlreadyRunningException : public ScriptException {
+public:
+    using ScriptException::ScriptException;
+    QString ClassName() const override { return QStringLiteral("ScriptAlreadyRunningException"); }
+};
 
 #undef ZB_RUNTIME_EXCEPTION
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -187,6 +188,15 @@ QByteArray GetEQLevels(const std::shared_ptr<platform::MovieFile>& m, int n);
 // Hand-offs and export of the current message.
 void ConvertToAAC(const platform::FolderItem& file);
 void SendToiTunes();
+// What the iTunes hand-off takes from the import, registered by the import at start-up
+// (the store never includes it): the converting hand-off of Core Audio messages, the
+// name of a failure's kind and the import log. Unset, each does nothing.
+struct iTunesHooks {
+    std::function<void(const platform::FolderItem&)> SendCaf;
+    std::function<QString(const std::exception&)> ErrorKind;
+    std::function<void(const QString&)> Log;
+};
+inline iTunesHooks iTunes;
 // Whether the audio editor launcher finds an editor. Looked for once per run, in the
 // background: false until the answer is in.
 bool RecordingEditorAvailable();

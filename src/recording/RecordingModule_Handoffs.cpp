@@ -78,23 +78,24 @@ void SendToiTunes()
 {
     if (ActiveRecordingFile.IsNil()) return;
     try {
-        const QString path = ActiveRecordingFile.NativePath();
-        // iTunes is the desktop's default application for the file here.
-        if (GlobalModule::Extension(ActiveRecordingFile).compare(QLatin1String("caf"), Qt::CaseInsensitive) != 0) {
-            const QString title = currentTitle();
-            ClearRecordingPicture(ActiveRecordingFile);
-            InfoWindow& notice = platform::Implicit<InfoWindow>();
-            notice.MessageText.setText(QStringLiteral("'") + title + QStringLiteral("' sent to iTunes."));
-            notice.show();
-            notice.update();
-            notice.MessageText.update();
-            iTunesMP3Panthertest({path, title});
-        } else {
-            platform::Shell::OpenInDefaultApplication(path);   // until Core Audio files are converted first
+        if (GlobalModule::Extension(ActiveRecordingFile).compare(QLatin1String("caf"), Qt::CaseInsensitive) == 0) {
+            if (iTunes.SendCaf) iTunes.SendCaf(ActiveRecordingFile);
+            return;
         }
+        const QString path = ActiveRecordingFile.NativePath();
+        const QString title = currentTitle();
+        ClearRecordingPicture(ActiveRecordingFile);
+        InfoWindow& notice = platform::Implicit<InfoWindow>();
+        notice.MessageText.setText(QStringLiteral("'") + title + QStringLiteral("' sent to iTunes."));
+        notice.show();
+        notice.update();
+        notice.MessageText.update();
+        iTunesMP3Panthertest({path, title});
         if (GlobalModule::ZBWindowOpen) platform::Windows::BringToFront(&platform::Implicit<ZBWindow>());
-    } catch (const platform::RuntimeException&) {
-        // Failures of this hand-off are not shown to the user.
+    } catch (const platform::RuntimeException& e) {
+        if (iTunes.Log && iTunes.ErrorKind)
+            iTunes.Log(QStringLiteral("An ") + iTunes.ErrorKind(e) +
+                       QStringLiteral(" error occurred exporting to iTunes in SendToiTunes method"));
     }
 }
 

@@ -72,6 +72,8 @@ TEST_F(EnablingRules, EachStateEnablesShowsAndTitlesItsItems)
          {"ControlsIncrementChannel", "ControlsDecrementChannel"}, {}, {}, {}},
         {"the quick start open", [](auto&) { GlobalModule::QuickStartOpen = true; }, {"HelpQuickStart"},
          {"EditPreferences", "AppleSoundPreferences"}, {}, {}, {}},
+        {"the help window open", [](auto&) { GlobalModule::MoreHelpOpen = true; }, {"HelpQuickStart"},
+         {"EditPreferences", "AppleSoundPreferences"}, {}, {}, {}},
         {"manager open without a selection", [](auto&) { GlobalModule::ZBMgrWindowOpen = true; }, {},
          {"FileExport"}, {}, {}, {}},
         {"manager open with its first row", [](auto& w) { GlobalModule::ZBMgrWindowOpen = true; w.managerRow = 0; },

@@ -38,6 +38,7 @@ void MenuTest::idleWithMessages()
     GlobalModule::ZBMgrWindowOpen = false;
     GlobalModule::PaletteWindowOpen = false;
     GlobalModule::QuickStartOpen = false;
+    GlobalModule::MoreHelpOpen = false;
 }
 
 int MenuTest::beeps() const

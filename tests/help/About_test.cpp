@@ -1,0 +1,120 @@
+// The About window: its version line, keynote and credits texts, the links opened on the
+// press (seen through a stand-in xdg-open) and their hover state.
+
+#include "HelpFixture.h"
+#include "help/AboutWindow.h"
+
+#include "core/GlobalModule.h"
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+
+#include <QEnterEvent>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AboutTexts, VersionLineTakesTheLongVersionUpToCopy)
+{
+    struct Row {
+        const char* longVersion;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"2.0.0 Copyright 2024 Velmor", "Version 2.0.0   Sync 1.3.2.93"},
+        {"2.0.0", "Version 2.0.0  Sync 1.3.2.93"},
+        {"Copyright only", "Version   Sync 1.3.2.93"},
+        {"2.0Copy", "Version 2.0  Sync 1.3.2.93"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(AboutWindow::VersionLine(QString::fromLatin1(r.longVersion)), QString::fromLatin1(r.line));
+}
+
+TEST(AboutTexts, CreditsHaveTheirSectionsAndLineCounts)
+{
+    const QString credits = AboutWindow::CreditsText();
+    const QStringList lines = credits.split(QLatin1Char('\r'));
+    // Notice, 3 empty, heading, empty, 1 name, empty, heading, empty, 2 names, empty,
+    // heading, empty, 5 names, 2 empty, and the final line end.
+    ASSERT_EQ(lines.size(), 1 + 3 + 2 + 1 + 1 + 2 + 2 + 1 + 2 + 5 + 2 + 1);
+    EXPECT_EQ(lines[4], QStringLiteral("Software Design and Development"));
+    EXPECT_EQ(lines[8], QStringLiteral("Plugin Development"));
+    EXPECT_EQ(lines[13], QStringLiteral("Graphics Design"));
+    for (int i : {6, 10, 11, 15, 16, 17, 18, 19}) EXPECT_TRUE(lines[i].startsWith(QLatin1String("     ")) && lines[i].size() > 6) << i;
+    EXPECT_TRUE(credits.endsWith(QLatin1String("\r\r\r")));
+    EXPECT_FALSE(credits.endsWith(QLatin1String("\r\r\r\r")));
+    EXPECT_EQ(AboutWindow::KeynoteLines().count(QLatin1Char('\r')), 5);
+    EXPECT_EQ(AboutWindow::LinkLabels(), QStringLiteral("Web:\r\rEmail:\r\rSupport:"));
+}
+
+class About : public ::testing::Test {
+protected:
+    void SetUp() override { GlobalModule::ProductSupport = QStringLiteral("https://www.zembrolt.example/feedback"); }
+    void TearDown() override
+    {
+        if (window) window->close();
+    }
+    QPointer<AboutWindow> window;
+    helptest::Opener opener;
+};
+
+TEST_F(About, LinksOpenOnThePressAndUnderlineWhileHovered)
+{
+    AboutWindow::ShowWindow();
+    window = &AboutWindow::Instance();
+    EXPECT_EQ(window->TabPanel1.Value(), 0);
+    EXPECT_EQ(window->VersionText.Text().left(8), QStringLiteral("Version "));
+    EXPECT_TRUE(window->VersionText.Text().endsWith(QLatin1String("  Sync 1.3.2.93")));
+    EXPECT_EQ(QString(window->TextEditField.Text()).replace(QLatin1Char('\n'), QLatin1Char('\r')), AboutWindow::CreditsText());
+    EXPECT_TRUE(window->TextEditField.ReadOnly());
+    EXPECT_FALSE(window->OstranaCanvas.isHidden());
+    EXPECT_FALSE(window->Canvas1.Backdrop.IsNull());
+    EXPECT_EQ(window->ZBSupportCanvas.HelpTag(), GlobalModule::ProductSupport);
+
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(&window->ZBWeb, &enter);
+    EXPECT_TRUE(window->ZBWeb.font().underline());
+    EXPECT_EQ(window->ZBWeb.cursor().shape(), Qt::PointingHandCursor);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&window->ZBWeb, &leave);
+    EXPECT_FALSE(window->ZBWeb.font().underline());
+
+    // A press alone opens the link.
+    QTest::mousePress(&window->ZBWeb, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mousePress(&window->ZBeMail, Qt::LeftButton, {}, QPoint(4, 4));
+    window->ZBSupportCanvas_MouseDown();
+    QStringList got = opener.opened(3);
+    got.sort();
+    EXPECT_EQ(got, (QStringList{QStringLiteral("http://") + GlobalModule::ProductURL, GlobalModule::ProductSupport,
+                                QStringLiteral("mailto:") + GlobalModule::ProductContact}));
+
+    window->OKButton.Push();
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    AboutWindow& again = AboutWindow::Instance();
+    EXPECT_NE(&again, window.data()) << "closing ends the instance";
+    window = &again;
+}
+
+TEST_F(About, ALongFeedbackAddressIsCutWithAnEllipsisOnOneLine)
+{
+    GlobalModule::ProductSupport = QStringLiteral("https://www.zembrolt.example/") + QStringLiteral("feedback/").repeated(12);
+    window = &AboutWindow::Instance();
+    platform::Picture cut(173, 22);
+    {
+        platform::Graphics g = cut.NewGraphics();
+        window->ZBSupportCanvas_Paint(g);
+    }
+    auto blue = [&](int x, int y) { return cut.Pixel(x, y).red() < 120 && cut.Pixel(x, y).blue() > 200; };
+    // Ink reaches the right part of the canvas, and none stands below the one line.
+    bool inkRight = false, inkLow = false;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 140; x < 171; ++x) inkRight |= blue(x, y);
+    for (int y = 17; y < 22; ++y)
+        for (int x = 0; x < 173; ++x) inkLow |= blue(x, y) && y > 17;
+    EXPECT_TRUE(inkRight);
+    EXPECT_FALSE(inkLow) << "one line only";
+}
+
+}  // namespace

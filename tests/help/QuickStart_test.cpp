@@ -1,0 +1,77 @@
+// The quick-start window: where it opens from each caller, the open flag the menus read,
+// the mock help tag sized to its text, and a meter mock that never creates the recorder.
+
+#include "help/QuickStartWindow.h"
+
+#include "core/GlobalModule.h"
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+#include "platform/Windows.h"
+#include "recorder/window/ZBWindow.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class QuickStart : public ::testing::Test {
+protected:
+    void SetUp() override { platform::Windows::OverrideScreen(QRect(0, 0, 1280, 800), QRect(0, 22, 1280, 778)); }
+    void TearDown() override
+    {
+        if (window) window->close();
+        platform::Windows::OverrideScreen({}, {});
+    }
+    QPointer<QuickStartWindow> window;
+};
+
+TEST_F(QuickStart, OpensCentredSetsTheFlagAndClearsItOnClose)
+{
+    GlobalModule::QuickStartOpen = false;
+    QuickStartWindow::ShowWindow();
+    window = &QuickStartWindow::Instance();
+    EXPECT_EQ(window->pos(), QPoint(290, 94));
+    EXPECT_TRUE(GlobalModule::QuickStartOpen);
+    window->move(10, 10);
+    QuickStartWindow::ShowWindow();
+    EXPECT_EQ(&QuickStartWindow::Instance(), window.data()) << "no second window";
+    EXPECT_EQ(window->pos(), QPoint(10, 10)) << "the menu does not move an open window";
+    QuickStartWindow::ShowFromRecorder();
+    EXPECT_EQ(window->pos(), QPoint(290, 80));
+    window->close();
+    EXPECT_FALSE(GlobalModule::QuickStartOpen);
+    EXPECT_FALSE(QuickStartWindow::Exists());
+}
+
+TEST_F(QuickStart, MockTextsAndTheHelpTagFrame)
+{
+    window = &QuickStartWindow::Instance();
+    EXPECT_EQ(window->HelpText[0]->Text(), QStringLiteral("Toggle playback slide bar and sound controls.\r"));
+    EXPECT_EQ(window->StaticText_ModeButton.Text(), QStringLiteral("Mode"));
+    EXPECT_EQ(window->StaticText_channel.Text(), QStringLiteral("Channel 1"));
+    EXPECT_TRUE(window->StaticText_Menu.isHidden());
+    platform::Picture probe(1, 1);
+    platform::Graphics g = probe.NewGraphics();
+    g.TextFont = QStringLiteral("System");
+    g.TextSize = 10;
+    EXPECT_EQ(window->RecordingTooltipRectangle.width(), int(g.StringWidth(QStringLiteral("Record message"))) + 5);
+    for (const auto& t : window->HelpText) EXPECT_TRUE(t && !t->Text().isEmpty());
+}
+
+TEST_F(QuickStart, TheMeterMockDrawsNothingAndCreatesNoRecorderWhenNoneIsOpen)
+{
+    GlobalModule::ZBWindowOpen = false;
+    window = &QuickStartWindow::Instance();
+    platform::Picture canvas(80, 38);
+    const platform::Picture blank(80, 38);
+    {
+        platform::Graphics g = canvas.NewGraphics();
+        window->Canvas1_Paint(g);
+    }
+    EXPECT_TRUE(canvas.SamePixels(blank));
+    for (QWidget* w : platform::Windows::FrontToBack()) EXPECT_EQ(dynamic_cast<ZBWindow*>(w), nullptr);
+}
+
+}  // namespace

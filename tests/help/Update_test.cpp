@@ -1,0 +1,263 @@
+// The update check against a local HTTPS server with a throw-away certificate: what it
+// offers, what each answer opens (seen through a stand-in xdg-open), and its failures.
+
+#include "HelpFixture.h"
+#include "help/UpdateReply.h"
+#include "help/UpdateWindow.h"
+
+#include "core/App.h"
+#include "platform/HttpsGet.h"
+#include "platform/MessageDialog.h"
+#include "platform/Windows.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::DialogButton;
+using platform::DialogSpec;
+
+class UpdateCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mDir.isValid());
+        QDir().mkpath(site());
+        const QString cert = mDir.filePath(QStringLiteral("cert.pem")), key = mDir.filePath(QStringLiteral("key.pem"));
+        ASSERT_EQ(zbtest::run(QStringLiteral("openssl"),
+                              {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                               QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                               QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                               QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                               QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert}),
+                  0);
+        QFile pem(cert);
+        ASSERT_TRUE(pem.open(QIODevice::ReadOnly));
+        platform::HttpsGet::AddTrustedCertificate(pem.readAll());
+
+        mServer.setProcessChannelMode(QProcess::SeparateChannels);
+        mServer.start(QStringLiteral("python3"),
+                      {zbtest::sourceDir() + QStringLiteral("/tests/help/https_server.py"), cert, key, site()});
+        ASSERT_TRUE(mServer.waitForReadyRead(10000)) << mServer.readAllStandardError().toStdString();
+        mPort = mServer.readLine().trimmed().toInt();
+        ASSERT_GT(mPort, 0);
+        UpdateWindow::ServerOverride = QStringLiteral("https://127.0.0.1:%1").arg(mPort);
+
+        platform::MessageDialog::SetPresenter([this](const platform::AlertSpec& a) { alerts << a.message; });
+        platform::MessageDialog::SetDialogPresenter([this](const DialogSpec& s) {
+            dialogs << s;
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        if (QWidget* w = window) w->close();
+        platform::MessageDialog::SetPresenter({});
+        platform::MessageDialog::SetDialogPresenter({});
+        UpdateWindow::ServerOverride.clear();
+        mServer.kill();
+        mServer.waitForFinished();
+    }
+
+    QString site() const { return mDir.filePath(QStringLiteral("site")); }
+    void serve(const QByteArray& body)
+    {
+        QFile f(site() + QStringLiteral("/za2update.xml"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(body);
+    }
+    static QByteArray reply(const QString& version, const QString& free, const QString& url)
+    {
+        return (QStringLiteral("<?xml version=\"1.0\"?>\n<update>\n<CurrentVersion>") + version +
+                QStringLiteral("</CurrentVersion>\n<Description>Faster <b>sends</b> &amp; fixes</Description>\n<Free>") +
+                free + QStringLiteral("</Free>\n<DownloadURLOSX>") + url + QStringLiteral("</DownloadURLOSX>\n</update>\n"))
+            .toUtf8();
+    }
+    // Opens the window and waits until it has closed or says there is no update.
+    void check()
+    {
+        UpdateWindow::ShowModal();
+        window = &UpdateWindow::Instance();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !window || !window->isVisible() || window->CancelButton.text() == QLatin1String("OK"); }, 10000));
+    }
+    bool closed() const { return !window || !window->isVisible(); }
+    QStringList opened(int count) const { return mOpener.opened(count); }
+    // Waits (on the event loop) for the server to print that line.
+    bool serverSaid(const QByteArray& line)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                while (mServer.canReadLine())
+                    if (mServer.readLine().trimmed() == line) return true;
+                return false;
+            },
+            20000);
+    }
+
+    QTemporaryDir mDir;
+    QProcess mServer;
+    int mPort = 0;
+    helptest::Opener mOpener;
+    QPointer<UpdateWindow> window;
+    QStringList alerts;
+    QList<DialogSpec> dialogs;
+    DialogButton answer = DialogButton::Cancel;
+};
+
+TEST_F(UpdateCheck, ANewerFreeVersionIsOfferedWithItsTextsAndThreeButtons)
+{
+    serve(reply(QStringLiteral("9.1.0.0"), QStringLiteral("Yes"), QStringLiteral("https://downloads.example.com/z.dmg")));
+    check();
+    EXPECT_TRUE(closed());
+    ASSERT_EQ(dialogs.size(), 1);
+    const DialogSpec& d = dialogs[0];
+    EXPECT_EQ(d.title, QStringLiteral("New version available!"));
+    EXPECT_EQ(d.icon, platform::DialogIcon::Question);
+    EXPECT_EQ(d.message, QStringLiteral("Version 9.1.0.0 is now available. (You're current version is ") + App::ShortVersion() +
+                             QStringLiteral(".)  \r\rThis update includes fixes and enhancements. Automatically download this free update?"));
+    EXPECT_EQ(d.explanation, QStringLiteral("Faster <b>sends</b> &amp; fixes")) << "taken character for character";
+    EXPECT_TRUE(d.cancelVisible);
+    EXPECT_TRUE(d.alternateVisible);
+    EXPECT_EQ(d.alternateCaption, QStringLiteral("Go to Website"));
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(UpdateCheck, EachAnswerOpensItsAddress)
+{
+    struct Row {
+        QString free;
+        DialogButton answer;
+        QString url;
+        QString opens;   // empty: nothing is opened
+    };
+    const QString site = UpdateWindow::ServerOverride + QStringLiteral("/");
+    const Row rows[] = {
+        {QStringLiteral("Yes"), DialogButton::Action, QStringLiteral("https://downloads.example.com/z.dmg"),
+         QStringLiteral("https://downloads.example.com/z.dmg")},
+        {QStringLiteral("No"), DialogButton::Alternate, QStringLiteral("https://downloads.example.com/z.dmg"), site},
+        {QStringLiteral("Yes "), DialogButton::Cancel, QStringLiteral("https://downloads.example.com/z.dmg"), QString()},
+        {QStringLiteral("Yes"), DialogButton::Action, QStringLiteral("http://downloads.example.com/z.dmg"), QString()},
+        {QStringLiteral("Yes"), DialogButton::Action, QStringLiteral("file:///etc/passwd"), QString()},
+    };
+    int expected = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.url.toStdString());
+        dialogs.clear();
+        answer = r.answer;
+        serve(reply(QStringLiteral("10.0"), r.free, r.url));
+        check();
+        EXPECT_TRUE(closed());
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_EQ(dialogs[0].message.endsWith(QLatin1String("is not free.")), r.free != QLatin1String("Yes"));
+        if (!r.opens.isEmpty()) {
+            ++expected;
+            const QStringList got = opened(expected);
+            EXPECT_TRUE(got.contains(r.opens)) << got.join(QLatin1Char(' ')).toStdString();
+        }
+    }
+    EXPECT_EQ(opened(expected).size(), expected) << "nothing else was opened";
+}
+
+TEST_F(UpdateCheck, EqualAndOlderVersionsSayNoUpdate)
+{
+    const QString local = UpdateWindow::LocalVersion();
+    for (const QString& v : {local, QStringLiteral("1.9.9.9"), QStringLiteral("2.0"), QStringLiteral(" 0.1")}) {
+        SCOPED_TRACE(v.toStdString());
+        serve(reply(v, QStringLiteral("Yes"), QStringLiteral("https://downloads.example.com/z.dmg")));
+        check();
+        ASSERT_FALSE(closed());
+        EXPECT_EQ(window->StaticText1.text(), QStringLiteral("No update available"));
+        EXPECT_TRUE(window->ProgressBar1.isHidden());
+        EXPECT_EQ(&UpdateWindow::Instance(), window.data()) << "an open window is the one window";
+        window->CancelButton.Push();
+        EXPECT_TRUE(closed()) << "OK closes the window";
+    }
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(UpdateCheck, ANotFoundReplyAndAClosedPortAreReportedWithTheirCodes)
+{
+    check();   // nothing served: 404
+    EXPECT_TRUE(closed());
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 closedPort = probe.serverPort();
+    probe.close();
+    UpdateWindow::ServerOverride = QStringLiteral("https://127.0.0.1:%1").arg(closedPort);
+    check();
+    EXPECT_TRUE(closed());
+    const QString text = QStringLiteral("Error while communicating with the website. Please try again later.\r\r(Error code: %1)");
+    EXPECT_EQ(alerts, (QStringList{text.arg(404), text.arg(1)}));
+    EXPECT_TRUE(dialogs.isEmpty());
+}
+
+TEST_F(UpdateCheck, AnEmptyReplyClosesSilently)
+{
+    serve({});
+    check();
+    EXPECT_TRUE(closed());
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_TRUE(dialogs.isEmpty());
+}
+
+TEST_F(UpdateCheck, CancelBeforeTheReplyBringsNoLaterDialog)
+{
+    serve(reply(QStringLiteral("9.0"), QStringLiteral("Yes"), QStringLiteral("https://downloads.example.com/z.dmg")));
+    QFile(site() + QStringLiteral("/hold")).open(QIODevice::WriteOnly);
+    UpdateWindow::ShowModal();
+    window = &UpdateWindow::Instance();
+    EXPECT_EQ(window->StaticText1.text(), QStringLiteral("Zembrolt Update..."));
+    ASSERT_TRUE(serverSaid("got /za2update.xml"));   // the request is in, its reply held
+    window->CancelButton.Push();
+    EXPECT_TRUE(closed());
+    QFile::remove(site() + QStringLiteral("/hold"));
+    ASSERT_TRUE(serverSaid("served /za2update.xml"));
+    // A later check's reply arrives after it: by then the first would have been handled.
+    serve(reply(QStringLiteral("0.1"), QStringLiteral("Yes"), QString()));
+    check();
+    EXPECT_FALSE(closed());
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST(UpdateReplyReading, ValuesBetweenMarkers)
+{
+    using UpdateReply::returnValue;
+    EXPECT_EQ(returnValue(QStringLiteral("<A>1</A><A>2</A>"), QStringLiteral("A")), QStringLiteral("1"));
+    EXPECT_EQ(returnValue(QStringLiteral("<A> x<B>y</B></A>"), QStringLiteral("A")), QStringLiteral(" x<B>y</B>"));
+    EXPECT_EQ(returnValue(QStringLiteral("</A>x<A>y"), QStringLiteral("A")), QString()) << "no closing marker after";
+    EXPECT_EQ(returnValue(QStringLiteral("x</A>"), QStringLiteral("A")), QString()) << "no opening marker";
+    EXPECT_EQ(returnValue(QStringLiteral("<A></A>"), QStringLiteral("A")), QString());
+}
+
+TEST(UpdateReplyReading, VersionsCompareFieldByFieldAsNumbers)
+{
+    struct Row {
+        const char* local;
+        const char* offered;
+        bool newer;
+    };
+    const Row rows[] = {
+        {"2.0.9", "2.0.10", true},  {"2.0.10", "2.0.9", false}, {"2.1.0.0", "2.1", false},
+        {"2.1", "2.1.0.1", true},   {"2.0.0.0", "2.0.0.0", false}, {"2.0.0.0", " 9.0.0.0", true},
+        {"2.0.0.0", "", false},     {"2.0.0.0", "  ", false},  {"2.0.0.0", "2.0.0.0b", true},
+        {"2.0.0.0", "2.0.0.01", true}, {"2.0.0.0", "002.0", false}, {"2.0.0.0", "99999999999999999999", true},
+        {"3.0", "2.99", false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(UpdateReply::IsNewer(QString::fromLatin1(r.local), QString::fromLatin1(r.offered)), r.newer)
+            << r.local << " vs " << r.offered;
+}
+
+}  // namespace
