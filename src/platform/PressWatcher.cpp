@@ -21,7 +21,7 @@ bool PressWatcher::eventFilter(QObject* watched, QEvent* event)
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != mInside->window()) return false;
     if (w == mInside || mInside->isAncestorOf(w)) return false;
-    PressOutside();
+    PressOutside(w);
     return false;
 }
 

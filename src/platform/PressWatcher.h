@@ -17,7 +17,8 @@ public:
     explicit PressWatcher(QWidget* inside);
     ~PressWatcher() override;
 
-    std::function<void()> PressOutside;
+    // The widget that was pressed.
+    std::function<void(QWidget* pressed)> PressOutside;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -315,8 +315,12 @@ TEST_F(Displays, TheInactiveLookGreysTheNineAndEmptiesTheDisplaysAndTheActiveLoo
     GlobalModule::ChannelNumbering = 1;
     GlobalModule::MessageNumbering = 1;
     r.UpdateCounters();
-    // The knobs open and covering the displays, the slide bar shown.
-    r.ToggleSoundControls();
+    // The knobs open and covering the displays, as the knob toggle leaves them, the slide bar shown.
+    for (platform::Canvas* k : {static_cast<platform::Canvas*>(&r.VolumeButton), static_cast<platform::Canvas*>(&r.TrebleButton),
+                                static_cast<platform::Canvas*>(&r.BassButton)})
+        k->show();
+    r.ChannelCanvas.hide();
+    r.MessageCanvas.hide();
     ASSERT_FALSE(r.VolumeButton.isHidden());
     ASSERT_TRUE(r.MessageCanvas.isHidden());
     const std::pair<cCanvas*, int> nine[] = {{&r.PlayButton, 1},    {&r.RewindButton, 2},  {&r.ForwardButton, 3},

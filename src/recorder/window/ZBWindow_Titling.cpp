@@ -24,7 +24,10 @@ void ZBWindow::setUpTitleField()
     MessageTitleField.KeepKeys = true;
     // Canvases take no focus, so a click on one moves no focus out of the field.
     mTitlePresses = std::make_unique<platform::PressWatcher>(&MessageTitleField);
-    mTitlePresses->PressOutside = [this] { dropTitling(); };
+    // The i button saves what was typed itself.
+    mTitlePresses->PressOutside = [this](QWidget* pressed) {
+        if (pressed != &iButton && !iButton.isAncestorOf(pressed)) dropTitling();
+    };
 }
 
 void ZBWindow::dropTitling()
