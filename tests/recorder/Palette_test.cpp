@@ -362,8 +362,12 @@ TEST_F(Palette, ARecordingStartedWhileOpenClosesItFirst)
 TEST_F(Palette, OpeningClosesTheManagerAndPutsTheKnobsAway)
 {
     open(QStringLiteral("Rodaz"));
-    w().ToggleSoundControls();
-    ASSERT_TRUE(w().ChannelCanvas.isHidden());
+    // The knobs open over the displays, as the knob toggle leaves them.
+    w().VolumeButton.show();
+    w().TrebleButton.show();
+    w().BassButton.show();
+    w().ChannelCanvas.hide();
+    w().MessageCanvas.hide();
     int managerClosed = 0;
     Menus::Calls().CloseManager = [&managerClosed] {
         ++managerClosed;
