@@ -6,6 +6,7 @@
 #include "recorder/window/ZBWindow.h"
 
 #include "core/GlobalModule.h"
+#include "help/QuickStartWindow.h"
 #include "menus/MenuCalls.h"
 #include "platform/Application.h"
 #include "platform/Keyboard.h"
@@ -123,7 +124,7 @@ void ZBWindow::KBShortcuts()
         platform::Shell::OpenInDefaultApplication(QStringLiteral("https://") + GlobalModule::ProductURL);
         armRelease(w, iButton, 9);
     } else if (modifierHeld(Qt::ControlModifier) && PlaceHeld(Place::Slash)) {
-        call(w, "QuickStartWindow", [] { Menus::Calls().ShowQuickStartWindow(); });
+        call(w, "QuickStartWindow", [] { QuickStartWindow::ShowFromRecorder(); });
     } else if (PlaceHeld(Place::LeftControl) && KeyHeld(Qt::Key_W)) {
         hide();
         GlobalModule::ZBWindowOpen = false;
