@@ -99,6 +99,6 @@ int main(int argc, char** argv)
     std::sort(times.begin(), times.end());
     std::printf("start-up to recorder shown (11 x 200 messages), 5 runs:");
     for (qint64 t : times) std::printf(" %lld", static_cast<long long>(t));
-    std::printf(" ms\nmedian: %lld ms (goal: under 300 ms)\n", static_cast<long long>(times[2]));
+    std::printf(" ms\nmedian: %lld ms (goal: under 200 ms)\n", static_cast<long long>(times[2]));
     return 0;
 }
