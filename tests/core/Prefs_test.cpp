@@ -129,7 +129,7 @@ TEST_F(SettingsTest, EveryStoredSettingSurvivesARestart)
     EXPECT_TRUE(alerts.empty());
 }
 
-// ---- The Part's edge cases, as one table
+// ---- The edge cases, as one table
 
 struct EdgeCase {
     const char* name;

@@ -39,7 +39,7 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// The Part's default line, field by field, for a 1024-pixel screen.
+// The default line, field by field, for a 1024-pixel screen.
 inline QByteArray defaultLine()
 {
     QStringList f = {"ZA2", "120", "382", "0", "0", "1", "0", "0", "0"};

@@ -1,6 +1,6 @@
 #pragma once
 // A small message store for the engine's tests: a recordings folder in the test's home,
-// files made by ffmpeg, the numbered messages the Parts show, and what was shown and played.
+// files made by ffmpeg, the numbered messages shown, and what was shown and played.
 
 #include "core/GlobalModule.h"
 #include "platform/MovieFile.h"

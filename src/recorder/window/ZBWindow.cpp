@@ -44,7 +44,7 @@ QColor colour(const InterfaceTables::Rgb& c) { return QColor(c.r, c.g, c.b); }
 
 void yield() { platform::Application::YieldToBackgroundTask(); }
 
-// The Part's "missing object" failure for a picture the load needs.
+// A "missing object" failure for a picture the load needs.
 const platform::Picture& need(const platform::Picture& p)
 {
     if (p.IsNull()) throw platform::NilObjectException(QStringLiteral("no picture"));
