@@ -32,7 +32,8 @@ const char* const kTips =
     "\r"
     "\r"
     "\r"
-    "Hold Shift while you click a sticky to cascade the stickies under it.\r"
+    "Hold Shift while you click a sticky to cascade the stickies under it into a neat "
+    "pile.\r"
     "Hold Shift while you drag and release a sticky to cascade the stickies under the "
     "dragged one.\r"
     "Choose Make Sticky in the Stickies menu to record into a new sticky.";
