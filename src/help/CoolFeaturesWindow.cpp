@@ -1,12 +1,11 @@
 #include "help/CoolFeaturesWindow.h"
 
 #include "core/GlobalModule.h"
+#include "help/Centring.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
 
 #include <QCloseEvent>
-
-#include <cmath>
 
 namespace {
 
@@ -84,9 +83,7 @@ void CoolFeaturesWindow::showEvent(QShowEvent*)
 
 void CoolFeaturesWindow::Event_Open()
 {
-    const QRect s = platform::Windows::MainScreen();
-    move(s.x() + int(std::lround(s.width() / 2.0 - width() / 2.0)),
-         s.y() + int(std::lround(s.height() / 2.0 - height() / 2.0)));
+    Help::CentreOnMainScreen(*this);
 }
 
 void CoolFeaturesWindow::closeEvent(QCloseEvent* e)

@@ -1,9 +1,8 @@
 #include "help/ReadMeWindow.h"
 
+#include "help/Centring.h"
 #include "platform/Windows.h"
 #include "texts/LocalizationModule.h"
-
-#include <cmath>
 
 namespace {
 
@@ -209,7 +208,5 @@ void ReadMeWindow::ZembroltEditField_Open()
 void ReadMeWindow::Event_Open()
 {
     ZembroltEditField.SetVisible(true);
-    const QRect s = platform::Windows::MainScreen();
-    move(s.x() + int(std::lround(s.width() / 2.0 - width() / 2.0)),
-         s.y() + int(std::lround(s.height() / 2.0 - height() / 2.0)));
+    Help::CentreOnMainScreen(*this);
 }

@@ -1,8 +1,7 @@
 #include "help/ReleaseNotesWindow.h"
 
+#include "help/Centring.h"
 #include "platform/Windows.h"
-
-#include <cmath>
 
 namespace {
 
@@ -151,7 +150,5 @@ void ReleaseNotesWindow::resizeEvent(QResizeEvent*) { EditField1.Place(0, 0, wid
 
 void ReleaseNotesWindow::Event_Open()
 {
-    const QRect s = platform::Windows::MainScreen();
-    move(s.x() + int(std::lround(s.width() / 2.0 - width() / 2.0)),
-         s.y() + int(std::lround(s.height() / 2.0 - height() / 2.0)));
+    Help::CentreOnMainScreen(*this);
 }
