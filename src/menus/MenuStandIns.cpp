@@ -5,7 +5,9 @@
 
 #include "core/GlobalModule.h"
 #include "help/AboutWindow.h"
+#include "help/CoolFeaturesWindow.h"
 #include "help/QuickStartWindow.h"
+#include "help/ReadMeWindow.h"
 #include "help/UpdateWindow.h"
 #include "import/SyncHelpWindow.h"
 #include "import/SyncModule.h"
@@ -31,9 +33,7 @@ ZBWindow& recorder() { return platform::Implicit<ZBWindow>(); }
 namespace StandIn {
 // Windows not built yet: each does nothing until its window puts its operation in place.
 void ZembroltHelpWindowShow() {}
-void CoolFeaturesWindowShow() {}
 void FAQWindowShow() {}
-void ReadMeWindowShow() {}
 void UpdateWindowShow() {}
 }  // namespace StandIn
 
@@ -116,9 +116,9 @@ WindowCalls defaults()
     c.ShowQuickStartWindow = QuickStartWindow::ShowWindow;
     c.ShowZembroltHelpWindow = ZembroltHelpWindowShow;
     c.ShowSyncHelpWindow = [] { platform::Implicit<SyncHelpWindow>().Show(); };
-    c.ShowCoolFeaturesWindow = CoolFeaturesWindowShow;
+    c.ShowCoolFeaturesWindow = CoolFeaturesWindow::ShowWindow;
     c.ShowFAQWindow = FAQWindowShow;
-    c.ShowReadMeWindow = ReadMeWindowShow;
+    c.ShowReadMeWindow = ReadMeWindow::ShowWindow;
     c.ShowUpdateWindowModal = UpdateWindow::ShowModal;
     c.ShowUpdateWindow = UpdateWindowShow;
     c.Sync = SyncModule::Sync;
