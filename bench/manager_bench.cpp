@@ -2,6 +2,7 @@
 // reads every duration and description from the files (goal under 250 ms), showing the
 // channel again uses what the store kept (goal under 50 ms). Run by `make bench`.
 
+#include "BenchHome.h"
 #include "core/GlobalModule.h"
 #include "manager/MgrWindow.h"
 #include "platform/Windows.h"
@@ -22,18 +23,6 @@ namespace {
 
 constexpr double kFirstGoalMs = 250, kAgainGoalMs = 50;
 
-QByteArray tone(const QString& dir)
-{
-    const QString out = dir + "/tone.mov";
-    QProcess p;
-    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=3",
-                       "-c:a", "adpcm_ima_qt", "-f", "mov", out});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    QFile f(out);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 double timeShowing(MgrWindow& m, int channelRow)
 {
     QElapsedTimer t;
@@ -48,24 +37,14 @@ double timeShowing(MgrWindow& m, int channelRow)
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    const QByteArray h = QFile::encodeName(home.path());
-    for (const char* sub : {"/Documents", "/.config", "/.local/share", "/.cache", "/run"}) QDir().mkpath(home.path() + sub);
-    QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    setenv("HOME", h.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (h + "/.config").constData(), 1);
-    setenv("XDG_DATA_HOME", (h + "/.local/share").constData(), 1);
-    setenv("XDG_CACHE_HOME", (h + "/.cache").constData(), 1);
-    setenv("XDG_RUNTIME_DIR", (h + "/run").constData(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (h + "/Documents").constData(), 1);
-    setenv("ZB_DIALOGS", "auto", 1);
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    benchhome::Isolate(home);
     QApplication app(argc, argv);
 
     LocalizationModule::LoadErrorMessages();
     GlobalModule::InitializeGlobalVariables();
     platform::FolderItem folder = RecordingModule::RecordingsFolder;
     folder.CreateAsFolder();
-    const QByteArray movie = tone(home.path());
+    const QByteArray movie = benchhome::Tone(home.path(), "3");
     if (movie.isEmpty()) {
         std::fprintf(stderr, "manager_bench: ffmpeg could not make the sample movie\n");
         return 1;

@@ -2,6 +2,7 @@
 // reports the median time of LoadRecordings and how many files it opened besides the one
 // it makes current. The goal is under 200 ms with no other file opened. Run by `make bench`.
 
+#include "BenchHome.h"
 #include "core/GlobalModule.h"
 #include "recording/RecordingModule.h"
 #include "texts/LocalizationModule.h"
@@ -26,18 +27,6 @@ namespace {
 constexpr double kGoalMs = 200;
 
 // A small QuickTime movie as the recorder writes it, made by ffmpeg.
-QByteArray tone(const QString& dir)
-{
-    const QString out = dir + "/tone.mov";
-    QProcess p;
-    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.2",
-                       "-c:a", "adpcm_ima_qt", "-f", "mov", out});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    QFile f(out);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 // Names of files opened in the folder since the watch began (the folder itself not counted).
 QStringList opened(int fd)
 {
@@ -57,17 +46,7 @@ QStringList opened(int fd)
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    const QByteArray h = QFile::encodeName(home.path());
-    for (const char* sub : {"/Documents", "/.config", "/.local/share", "/.cache", "/run"}) QDir().mkpath(home.path() + sub);
-    QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    setenv("HOME", h.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (h + "/.config").constData(), 1);
-    setenv("XDG_DATA_HOME", (h + "/.local/share").constData(), 1);
-    setenv("XDG_CACHE_HOME", (h + "/.cache").constData(), 1);
-    setenv("XDG_RUNTIME_DIR", (h + "/run").constData(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (h + "/Documents").constData(), 1);
-    setenv("ZB_DIALOGS", "auto", 1);
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    benchhome::Isolate(home);
     QApplication app(argc, argv);
 
     LocalizationModule::LoadErrorMessages();
@@ -75,7 +54,7 @@ int main(int argc, char** argv)
     platform::FolderItem folder = RecordingModule::RecordingsFolder;
     folder.CreateAsFolder();
 
-    const QByteArray movie = tone(home.path());
+    const QByteArray movie = benchhome::Tone(home.path(), "0.2");
     if (movie.isEmpty()) {
         std::fprintf(stderr, "store_bench: ffmpeg could not make the sample movie\n");
         return 1;
