@@ -2,7 +2,7 @@
 // item's shortcut does nothing, plain keys reach the recorder, and a second launch shows a
 // hidden recorder.
 
-#include "XDisplay.h"
+#include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/GlobalModule.h"
 #include "platform/Shell.h"
 
-#include "XDisplay.h"
+#include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The real program on an X display of its own: a restored sticky is opened, typed into and
 // undone with Ctrl+Z, which runs the sticky's own undo; the quit then stores the note.
 
-#include "../menus/XDisplay.h"
+#include "support/XDisplay.h"
 
 #include "StickyFixture.h"
 

@@ -1,4 +1,4 @@
-#include "XDisplay.h"
+#include "support/XDisplay.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
