@@ -4,6 +4,7 @@
 #include "HelpFixture.h"
 #include "help/UpdateReply.h"
 #include "help/UpdateWindow.h"
+#include "menus/MenuCalls.h"
 
 #include "core/App.h"
 #include "platform/HttpsGet.h"
@@ -200,6 +201,21 @@ TEST_F(UpdateCheck, ANotFoundReplyAndAClosedPortAreReportedWithTheirCodes)
     const QString text = QStringLiteral("Error while communicating with the website. Please try again later.\r\r(Error code: %1)");
     EXPECT_EQ(alerts, (QStringList{text.arg(404), text.arg(1)}));
     EXPECT_TRUE(dialogs.isEmpty());
+}
+
+TEST_F(UpdateCheck, TheMenuStripsCommandChecksInAnOrdinaryWindow)
+{
+    serve(reply(QStringLiteral("0.1"), QStringLiteral("Yes"), QString()));
+    Menus::ResetCalls();
+    Menus::Calls().ShowUpdateWindow();
+    window = &UpdateWindow::Instance();
+    EXPECT_EQ(window->windowModality(), Qt::NonModal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->StaticText1.text() == QLatin1String("No update available"); }, 10000));
+    window->CancelButton.Push();
+    EXPECT_TRUE(closed());
+    // The Help menu's command still opens it modally.
+    check();
+    EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
 }
 
 TEST_F(UpdateCheck, AnEmptyReplyClosesSilently)

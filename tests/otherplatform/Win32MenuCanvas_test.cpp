@@ -75,7 +75,9 @@ TEST_F(StripTest, InitializeLaysTheStripOutByInterfaceAndLanguage)
         EXPECT_EQ(strip.MenuX[0], 0);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(strip.MenuWidth[i], platform::Fonts::TextWidth(strip.MenuText[i], c.font, c.size) + 2 * c.margin);
-            if (i > 0) EXPECT_EQ(strip.MenuX[i], strip.MenuX[i - 1] + strip.MenuWidth[i - 1]);
+            if (i > 0) {
+                EXPECT_EQ(strip.MenuX[i], strip.MenuX[i - 1] + strip.MenuWidth[i - 1]);
+            }
         }
         EXPECT_EQ(strip.width(), strip.MenuX[3] + strip.MenuWidth[3]);
     }
