@@ -8,6 +8,7 @@
 #include "help/CoolFeaturesWindow.h"
 #include "help/QuickStartWindow.h"
 #include "help/ReadMeWindow.h"
+#include "help/ReferenceHelpWindow.h"
 #include "help/UpdateWindow.h"
 #include "import/SyncHelpWindow.h"
 #include "import/SyncModule.h"
@@ -119,6 +120,7 @@ WindowCalls defaults()
     c.ShowCoolFeaturesWindow = CoolFeaturesWindow::ShowWindow;
     c.ShowFAQWindow = FAQWindowShow;
     c.ShowReadMeWindow = ReadMeWindow::ShowWindow;
+    c.ShowReferenceHelpWindow = [] { ReferenceHelpWindow::Instance().Show(); };
     c.ShowUpdateWindowModal = UpdateWindow::ShowModal;
     c.ShowUpdateWindow = UpdateWindowShow;
     c.Sync = SyncModule::Sync;
