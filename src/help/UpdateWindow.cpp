@@ -26,14 +26,14 @@ bool openHttps(const QString& address)
 
 }  // namespace
 
-UpdateWindow::UpdateWindow()
+UpdateWindow::UpdateWindow(bool modal)
     : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
       StaticText1(this, QStringLiteral("Checking for updates...")),
       ProgressBar1(this, 100),
       CancelButton(this, LocalizationModule::kbCancel())
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::ApplicationModal);
+    setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     setFixedSize(300, 112);
     setWindowTitle(LocalizationModule::ksUWZembroltUpdate());
 
@@ -133,14 +133,27 @@ void UpdateWindow::http_Error(int code)
     close();
 }
 
+namespace {
+QPointer<UpdateWindow>& current()
+{
+    static QPointer<UpdateWindow> w;
+    return w;
+}
+}  // namespace
+
 UpdateWindow& UpdateWindow::Instance()
 {
-    static QPointer<UpdateWindow> current;
-    if (!current || current->mClosed) current = new UpdateWindow;
-    return *current;
+    if (!current() || current()->mClosed) current() = new UpdateWindow;
+    return *current();
 }
 
 void UpdateWindow::ShowModal() { platform::Windows::BringToFront(&Instance()); }
+
+void UpdateWindow::ShowWindow()
+{
+    if (!current() || current()->mClosed) current() = new UpdateWindow(false);
+    platform::Windows::BringToFront(current().data());
+}
 
 void UpdateWindow::closeEvent(QCloseEvent* e)
 {

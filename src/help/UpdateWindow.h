@@ -11,7 +11,7 @@
 
 class UpdateWindow : public QWidget {
 public:
-    UpdateWindow();
+    explicit UpdateWindow(bool modal = true);
 
     platform::StaticText StaticText1;
     platform::ProgressBar ProgressBar1;
@@ -31,6 +31,8 @@ public:
     static UpdateWindow& Instance();
     // The Help menu's command: the window, shown modally (without waiting).
     static void ShowModal();
+    // The other menu strip's command: the same window as an ordinary one.
+    static void ShowWindow();
     // The local version, its four fields joined by ".".
     static QString LocalVersion();
     // The server the update file and web site come from: "https://" and the product's host,

@@ -10,6 +10,7 @@
 #include "help/ReadMeWindow.h"
 #include "help/ReferenceHelpWindow.h"
 #include "help/UpdateWindow.h"
+#include "help/ZembroltHelpWindow.h"
 #include "import/SyncHelpWindow.h"
 #include "import/SyncModule.h"
 #include "manager/DeleteWindow.h"
@@ -33,9 +34,7 @@ ZBWindow& recorder() { return platform::Implicit<ZBWindow>(); }
 
 namespace StandIn {
 // Windows not built yet: each does nothing until its window puts its operation in place.
-void ZembroltHelpWindowShow() {}
 void FAQWindowShow() {}
-void UpdateWindowShow() {}
 }  // namespace StandIn
 
 namespace {
@@ -115,14 +114,14 @@ WindowCalls defaults()
     c.ShowPreferencesWindow = PreferencesWindow::ShowFromMenu;
     c.ShowAboutWindow = AboutWindow::ShowWindow;
     c.ShowQuickStartWindow = QuickStartWindow::ShowWindow;
-    c.ShowZembroltHelpWindow = ZembroltHelpWindowShow;
+    c.ShowZembroltHelpWindow = ZembroltHelpWindow::ShowWindow;
     c.ShowSyncHelpWindow = [] { platform::Implicit<SyncHelpWindow>().Show(); };
     c.ShowCoolFeaturesWindow = CoolFeaturesWindow::ShowWindow;
     c.ShowFAQWindow = FAQWindowShow;
     c.ShowReadMeWindow = ReadMeWindow::ShowWindow;
     c.ShowReferenceHelpWindow = [] { ReferenceHelpWindow::Instance().Show(); };
     c.ShowUpdateWindowModal = UpdateWindow::ShowModal;
-    c.ShowUpdateWindow = UpdateWindowShow;
+    c.ShowUpdateWindow = UpdateWindow::ShowWindow;
     c.Sync = SyncModule::Sync;
     c.WindowCount = [] { return int(platform::Windows::FrontToBack().size()); };
     c.ShowURL = [](const QString& url) { platform::Shell::OpenInDefaultApplication(url); };

@@ -49,6 +49,22 @@ bool Canvas::MouseButtonHeld()
 
 void Canvas::OverrideMouseButtonHeld(std::function<bool()> f) { heldOverride() = std::move(f); }
 
+namespace {
+std::function<bool()>& contextualOverride()
+{
+    static std::function<bool()> f;
+    return f;
+}
+}  // namespace
+
+bool Canvas::ContextualClickHeld()
+{
+    if (contextualOverride()) return contextualOverride()();
+    return sContextual || (QGuiApplication::mouseButtons() & Qt::RightButton);
+}
+
+void Canvas::OverrideContextualClickHeld(std::function<bool()> f) { contextualOverride() = std::move(f); }
+
 bool Canvas::ContextualPress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     return button == Qt::RightButton || (button == Qt::LeftButton && (modifiers & Qt::ControlModifier));

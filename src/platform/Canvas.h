@@ -48,6 +48,10 @@ public:
 
     // Whether the mouse event being handled is a contextual click.
     static bool IsContextualClick() { return sContextual; }
+    // Whether a contextual click is going on now, also outside a mouse event: the one being
+    // handled, or a right button held down (tests may decide it).
+    static bool ContextualClickHeld();
+    static void OverrideContextualClickHeld(std::function<bool()> f);
     // The modifier keys that came with the press being handled.
     static Qt::KeyboardModifiers EventModifiers() { return sModifiers; }
     // Whether a mouse button is held now (tests may decide it).

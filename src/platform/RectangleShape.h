@@ -12,6 +12,8 @@ public:
     void SetFillColor(QColor c);
     void SetBorderColor(QColor c);   // an invalid colour: no border
     QColor FillColor() const { return mFill; }
+    // Corner ovals of this width and height make it a round rectangle (0: square corners).
+    void SetCornerSize(int width, int height);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -19,6 +21,7 @@ protected:
 private:
     QColor mFill;
     QColor mBorder;
+    int mCornerW = 0, mCornerH = 0;
 };
 
 }  // namespace platform
