@@ -61,23 +61,19 @@ struct IndexRow {
     bool folder;
 };
 const IndexRow kIndex[] = {
-    {"Introduction", true},        {"Overview", false},   {"Recording Messages", true},
-    {"Recording Channels", false}, {"Audio Compression", false}, {"Playing Messages", true},
-    {"Navigation (Interface)", false}, {"Play", false},   {"Scroll Mode", false},
+    {"Introduction", true},
+    {"Overview", false},
+    {"Recording Messages", true},
+    {"Recording Channels", false},
+    {"Audio Compression", false},
+    {"Playing Messages", true},
+    {"Navigation (Interface)", false},
+    {"Play", false},
+    {"Scroll Mode", false},
 };
 
 const QColor kRule(127, 127, 127);
 const QColor kStrip(204, 204, 204);
-
-// A one-pixel line of a colour, from (x1, y1) to (x2, y2), across or down the window.
-void drawLine(PaintedCanvas& line, int x1, int y1, int x2, int y2, QColor color)
-{
-    platform::Controls::Place(&line, std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
-    line.Paint = [color](platform::Graphics& g) {
-        g.ForeColor = color;
-        g.FillRect(0, 0, g.Width(), g.Height());
-    };
-}
 
 }  // namespace
 
@@ -91,9 +87,9 @@ ReferenceHelpWindow::ReferenceHelpWindow()
       BevelButton2(this, QStringLiteral(">")),
       HelpText(this, platform::EditField::Kind::MultiLine),
       Canvas1(&HelpText),
-      Line1(this),
-      Line2(this),
-      Line3(this),
+      Line1(this, Qt::black),
+      Line2(this, kRule),
+      Line3(this, kRule),
       Rectangle1(this),
       Rectangle2(this),
       mAnchors(this)
@@ -133,9 +129,9 @@ ReferenceHelpWindow::ReferenceHelpWindow()
 
     platform::Controls::Place(&Canvas1, 295, 367, 269, 223);
 
-    drawLine(Line1, 0, 38, 510, 38, Qt::black);
-    drawLine(Line2, 178, 211, 178, 191, kRule);
-    drawLine(Line3, 180, 211, 180, 191, kRule);
+    Line1.SetPoints(0, 38, 510, 38);
+    Line2.SetPoints(178, 211, 178, 191);
+    Line3.SetPoints(180, 211, 180, 191);
 
     Rectangle1.Place(189, 611, 435, 13);
     Rectangle1.TopLeftColor = Qt::white;

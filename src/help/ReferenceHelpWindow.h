@@ -5,11 +5,11 @@
 // entries have content: the index, the field and the buttons do nothing. No menu item
 // opens it.
 
-#include "help/PaintedCanvas.h"
 #include "platform/Anchors.h"
 #include "platform/BevelButton.h"
 #include "platform/EditField.h"
 #include "platform/HierarchicalListBox.h"
+#include "platform/Line.h"
 #include "platform/PushButton.h"
 #include "platform/Rectangle.h"
 #include "recorder/skin/ccCanvas.h"
@@ -32,9 +32,9 @@ public:
     platform::BevelButton BevelButton2;
     platform::EditField HelpText;
     ccCanvas Canvas1;
-    PaintedCanvas Line1;
-    PaintedCanvas Line2;
-    PaintedCanvas Line3;
+    platform::Line Line1;
+    platform::Line Line2;
+    platform::Line Line3;
     platform::Rectangle Rectangle1;
     platform::Rectangle Rectangle2;
 

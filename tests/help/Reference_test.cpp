@@ -101,9 +101,17 @@ TEST(Reference, TheHandlerShowsTheWindowWithItsTextIndexAndPicture)
     EXPECT_TRUE(t.contains("someone@example.com") && t.contains("smtp.example.com"));
     EXPECT_FALSE(t.contains('\r'));
 
+    const auto ends = [](const platform::Line& l) { return QRect(QPoint(l.X1(), l.Y1()), QPoint(l.X2(), l.Y2())); };
+    EXPECT_EQ(ends(w.Line1), QRect(QPoint(0, 38), QPoint(510, 38)));
+    EXPECT_EQ(ends(w.Line2), QRect(QPoint(178, 211), QPoint(178, 191)));
+    EXPECT_EQ(ends(w.Line3), QRect(QPoint(180, 211), QPoint(180, 191)));
+    EXPECT_EQ(w.Line2.Color(), QColor(127, 127, 127));
+    EXPECT_EQ(w.Rectangle1.BottomRightColor, QColor(204, 204, 204));
+
     // The picture lies over the text, at its place in the window.
     EXPECT_EQ(w.Canvas1.parentWidget(), &w.HelpText);
     EXPECT_EQ(place(w.Canvas1), QRect(295, 367, 269, 223));
+    EXPECT_FALSE(w.Canvas1.CachedImage.IsNull());
     EXPECT_EQ(w.Canvas1.CachedImage, platform::Picture::Project(QStringLiteral("ZBStickyHelp")));
     discard(w);
 }
@@ -238,6 +246,15 @@ TEST(Reference, ResizingKeepsEachControlToItsEdges)
 {
     W& w = W::Instance();
     w.Show();
+    const auto fixedPlaces = [&w] {
+        QList<QRect> out;
+        for (const QWidget* c : std::initializer_list<const QWidget*>{&w.BevelButton1, &w.BevelButton2, &w.Canvas1,
+                                                                      &w.Line1, &w.Line2, &w.Line3})
+            out << place(*c);
+        return out;
+    };
+    const QList<QRect> fixed = fixedPlaces();
+    EXPECT_EQ(fixed[0], QRect(14, 8, 25, 24));
     w.resize(638 + 200, 626 + 100);
     EXPECT_EQ(place(w.SearchButton), QRect(741, 9, 74, 20));
     EXPECT_EQ(place(w.EditField1), QRect(104, 9, 625, 22));
@@ -246,17 +263,14 @@ TEST(Reference, ResizingKeepsEachControlToItsEdges)
     EXPECT_EQ(place(w.Rectangle1), QRect(189, 711, 635, 13));
     EXPECT_EQ(place(w.Rectangle2), QRect(189, 713, 1, 13));
     // The arrows, the picture and the lines keep their places.
-    EXPECT_EQ(place(w.BevelButton1), QRect(14, 8, 25, 24));
-    EXPECT_EQ(place(w.BevelButton2), QRect(51, 8, 25, 24));
-    EXPECT_EQ(place(w.Canvas1), QRect(295, 367, 269, 223));
-    EXPECT_EQ(place(w.Line1), QRect(0, 38, 511, 1));
-    EXPECT_EQ(place(w.Line2), QRect(178, 191, 1, 21));
+    EXPECT_EQ(fixedPlaces(), fixed);
 
     w.resize(600, 500);
     EXPECT_EQ(place(w.SearchButton), QRect(503, 9, 74, 20));
     EXPECT_EQ(place(w.HelpText), QRect(189, 38, 412, 449));
     EXPECT_EQ(place(w.IndexListBox), QRect(0, 39, 176, 460));
     EXPECT_EQ(place(w.Rectangle1), QRect(189, 485, 397, 13));
+    EXPECT_EQ(fixedPlaces(), fixed);
     discard(w);
 }
 
