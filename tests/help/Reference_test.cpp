@@ -200,14 +200,16 @@ INSTANTIATE_TEST_SUITE_P(
         Gesture{"PressSearch",
                 [](W& w) {
                     int pressed = 0;
-                    QObject::connect(&w.SearchButton, &QPushButton::clicked, [&] { ++pressed; });
+                    QObject counting;
+                    QObject::connect(&w.SearchButton, &QPushButton::clicked, &counting, [&] { ++pressed; });
                     w.SearchButton.Push();
                     EXPECT_EQ(pressed, 1);
                 }},
         Gesture{"ReturnInTheSearchField",
                 [](W& w) {
                     int pressed = 0;
-                    QObject::connect(&w.SearchButton, &QPushButton::clicked, [&] { ++pressed; });
+                    QObject counting;
+                    QObject::connect(&w.SearchButton, &QPushButton::clicked, &counting, [&] { ++pressed; });
                     QTest::keyClicks(w.EditField1.Editor(), QStringLiteral("play"));
                     QTest::keyClick(w.EditField1.Editor(), Qt::Key_Return);
                     EXPECT_EQ(pressed, 1);

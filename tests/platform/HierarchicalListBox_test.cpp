@@ -17,11 +17,15 @@ QStringList shown(const platform::HierarchicalListBox& list)
     return out;
 }
 
-TEST(HierarchicalListBox, AFolderIsFilledWhenItOpensAndEmptiedWhenItCloses)
-{
+class HierarchicalListBox : public ::testing::Test {
+protected:
+    HierarchicalListBox() { list.setGeometry(0, 0, 200, 300); }
     QWidget window;
-    platform::HierarchicalListBox list(&window);
-    list.setGeometry(0, 0, 200, 300);
+    platform::HierarchicalListBox list{&window};
+};
+
+TEST_F(HierarchicalListBox, AFolderIsFilledWhenItOpensAndEmptiedWhenItCloses)
+{
     list.SetHeading("Topics");
     list.AddRow("First");
     list.AddFolder("Group");
@@ -59,11 +63,8 @@ TEST(HierarchicalListBox, AFolderIsFilledWhenItOpensAndEmptiedWhenItCloses)
     EXPECT_EQ(opened, (QList<int>{1, 1}));
 }
 
-TEST(HierarchicalListBox, AnEmptyFolderOpensFromItsTriangleAndAPlainRowHasNone)
+TEST_F(HierarchicalListBox, AnEmptyFolderOpensFromItsTriangleAndAPlainRowHasNone)
 {
-    QWidget window;
-    platform::HierarchicalListBox list(&window);
-    list.setGeometry(0, 0, 200, 300);
     list.AddFolder("Empty");
     list.AddRow("Plain");
     int opened = 0;
