@@ -25,7 +25,6 @@ HierarchicalListBox::HierarchicalListBox(QWidget* parent) : Control<QTreeWidget>
     });
     QObject::connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
         qDeleteAll(item->takeChildren());
-        if (CollapseRow) CollapseRow(rowOf(item));
     });
     QObject::connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (Change) Change();
@@ -121,12 +120,6 @@ void HierarchicalListBox::SetListIndex(int row)
         return;
     }
     setCurrentItem(item);
-}
-
-int HierarchicalListBox::ScrollPosition() const
-{
-    const QModelIndex top = indexAt(QPoint(0, 0));
-    return top.isValid() ? rowOf(itemFromIndex(top)) : 0;
 }
 
 }  // namespace platform

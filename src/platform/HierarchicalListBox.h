@@ -33,11 +33,8 @@ public:
     void SetExpanded(int row, bool open);
     int ListIndex() const;   // -1: none
     void SetListIndex(int row);
-    // The first row shown at the top.
-    int ScrollPosition() const;
 
     std::function<void(int row)> ExpandRow;
-    std::function<void(int row)> CollapseRow;
     std::function<void()> Change;
 
 private:
