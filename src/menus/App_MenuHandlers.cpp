@@ -371,6 +371,12 @@ bool App::HelpReadMe_Action()
     return false;
 }
 
+bool App::HelpReference_Action()
+{
+    Calls().ShowReferenceHelpWindow();
+    return false;
+}
+
 bool App::HelpProductFeedback_Action()
 {
     Calls().ShowURL(GlobalModule::ProductSupport);

@@ -43,6 +43,7 @@ struct WindowCalls {
     std::function<void()> ShowPalette, ClosePalette, ShowDeleteWindow, ShowTimedRecordingWindow, ShowGetInfoWindow,
         ShowPreferencesWindow, ShowAboutWindow, ShowQuickStartWindow, ShowZembroltHelpWindow, ShowSyncHelpWindow,
         ShowCoolFeaturesWindow, ShowFAQWindow, ShowReadMeWindow, ShowUpdateWindowModal, ShowUpdateWindow, Sync;
+    std::function<void()> ShowReferenceHelpWindow;
     std::function<int()> WindowCount;
     std::function<void(const QString& url)> ShowURL;   // in the user's web browser
 

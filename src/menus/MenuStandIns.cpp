@@ -8,6 +8,7 @@
 #include "help/CoolFeaturesWindow.h"
 #include "help/QuickStartWindow.h"
 #include "help/ReadMeWindow.h"
+#include "help/ReferenceHelpWindow.h"
 #include "help/UpdateWindow.h"
 #include "help/ZembroltHelpWindow.h"
 #include "import/SyncHelpWindow.h"
@@ -118,6 +119,7 @@ WindowCalls defaults()
     c.ShowCoolFeaturesWindow = CoolFeaturesWindow::ShowWindow;
     c.ShowFAQWindow = FAQWindowShow;
     c.ShowReadMeWindow = ReadMeWindow::ShowWindow;
+    c.ShowReferenceHelpWindow = [] { ReferenceHelpWindow::Instance().Show(); };
     c.ShowUpdateWindowModal = UpdateWindow::ShowModal;
     c.ShowUpdateWindow = UpdateWindow::ShowWindow;
     c.Sync = SyncModule::Sync;

@@ -144,12 +144,12 @@ void EditField::SetBorder(bool border)
     else mMulti->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
-void EditField::SetScrollBars(bool on)
+void EditField::SetScrollBars(bool horizontal, bool vertical)
 {
     if (!mMulti) return;
-    const Qt::ScrollBarPolicy p = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-    mMulti->setVerticalScrollBarPolicy(p);
-    mMulti->setHorizontalScrollBarPolicy(p);
+    const auto policy = [](bool on) { return on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff; };
+    mMulti->setVerticalScrollBarPolicy(policy(vertical));
+    mMulti->setHorizontalScrollBarPolicy(policy(horizontal));
 }
 
 void EditField::SetAlignment(Align a)

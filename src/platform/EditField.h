@@ -45,7 +45,9 @@ public:
     int LimitText() const { return mLimit; }
     void SetLimitText(int characters) { mLimit = characters; }
     void SetBorder(bool border);
-    void SetScrollBars(bool on);
+    // A multi-line field's scroll bars, shown when the text needs them: both, or each alone.
+    void SetScrollBars(bool on) { SetScrollBars(on, on); }
+    void SetScrollBars(bool horizontal, bool vertical);
     void SetAlignment(Align a);
     void SetFocus();
     bool HasFocus() const;

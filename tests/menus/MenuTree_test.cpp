@@ -223,7 +223,13 @@ TEST_F(MenuTree, TheApplicationHandlesExactlyItsSixtyItemsAndTheyMatchTheDeclara
     for (const char* n : kHandlers) expected << QString::fromLatin1(n);
     expected.sort();
     ASSERT_EQ(expected.size(), 60);
-    EXPECT_EQ(Menu::Instance().HandlerNames(), expected);
+    // Besides its items' handlers the application has the reference window's, under a name
+    // that no item of the menus has.
+    QStringList handled = expected;
+    handled << QStringLiteral("HelpReference");
+    handled.sort();
+    EXPECT_EQ(Menu::Instance().HandlerNames(), handled);
+    EXPECT_EQ(Menu::Instance().Lookup(QStringLiteral("HelpReference")), nullptr);
     QStringList declared;
     for (const Menu::Row& r : Menu::Declaration())
         if (r.appHandler && !declared.contains(r.name)) declared << r.name;
