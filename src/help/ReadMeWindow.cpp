@@ -143,7 +143,7 @@ void setUpStore(platform::EditField& field, int top, const char* text)
 {
     field.Place(0, top, 600, 100);
     field.SetBorder(false);
-    field.SetScrollBars(true);
+    field.SetScrollBars(false, true);
     field.SetTextFont(QStringLiteral("Arial"), 10);
     field.SetText(QString::fromUtf8(text));
     field.SetVisible(false);
@@ -168,7 +168,7 @@ ReadMeWindow::ReadMeWindow()
 
     ZembroltEditField.Place(0, 0, 600, 540);
     ZembroltEditField.SetBorder(true);
-    ZembroltEditField.SetScrollBars(true);
+    ZembroltEditField.SetScrollBars(false, true);
     ZembroltEditField.SetReadOnly(true);
     ZembroltEditField.SetTextFont(QStringLiteral("Arial"), 12);
     ZembroltEditField.SetText(QString::fromUtf8(kEnglish));

@@ -132,7 +132,7 @@ ReleaseNotesWindow::ReleaseNotesWindow()
     resize(568, 461);
     EditField1.Place(0, 0, 568, 461);
     EditField1.SetBorder(true);
-    EditField1.SetScrollBars(true);
+    EditField1.SetScrollBars(false, true);
     EditField1.SetTextFont(QStringLiteral("Courier New"), 12);
     EditField1.SetText(QString::fromLatin1(kNotes));
 }

@@ -15,6 +15,7 @@
 #include "support/TestEnv.h"
 #include "texts/TextsTest.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -35,6 +36,14 @@ W* openWindow()
     for (QWidget* w : platform::Windows::FrontToBack())
         if (auto* found = dynamic_cast<W*>(w); found && found->isVisible()) return found;
     return nullptr;
+}
+
+// A text field scrolls up and down only: its long lines wrap.
+bool scrollsVerticallyOnly(platform::EditField& f)
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(f.Editor());
+    return area && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+           area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
 }
 
 bool recorderExists()
@@ -67,6 +76,7 @@ TEST_P(ReadMeLanguage, TheMenuShowsTheReadMeOfTheLanguageInTheShownField)
     EXPECT_FALSE(w->frenchEditField.isVisible());
     EXPECT_FALSE(w->germanEditField.isVisible());
     EXPECT_TRUE(w->ZembroltEditField.ReadOnly());
+    EXPECT_TRUE(scrollsVerticallyOnly(w->ZembroltEditField));
     // The shown field keeps its own size whatever language it shows.
     EXPECT_EQ(w->ZembroltEditField.Editor()->font(), platform::Fonts::Make(QStringLiteral("Arial"), 12));
     const QString text = w->ZembroltEditField.Text();
@@ -155,6 +165,7 @@ TEST(ReleaseNotes, OpensCentredNewestFirstAndForgetsWhatWasTyped)
     EXPECT_EQ(sections, 24);
     EXPECT_TRUE(original.contains(QLatin1String("\n1.0.1   18-Apr-2002\n")));
     EXPECT_FALSE(w->EditField1.ReadOnly());
+    EXPECT_TRUE(scrollsVerticallyOnly(w->EditField1));
     w->resize(700, 600);
     EXPECT_EQ(w->EditField1.size(), QSize(700, 600));
 
