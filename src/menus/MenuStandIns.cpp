@@ -6,6 +6,7 @@
 #include "core/GlobalModule.h"
 #include "help/AboutWindow.h"
 #include "help/CoolFeaturesWindow.h"
+#include "help/FAQWindow.h"
 #include "help/QuickStartWindow.h"
 #include "help/ReadMeWindow.h"
 #include "help/UpdateWindow.h"
@@ -33,7 +34,6 @@ ZBWindow& recorder() { return platform::Implicit<ZBWindow>(); }
 namespace StandIn {
 // Windows not built yet: each does nothing until its window puts its operation in place.
 void ZembroltHelpWindowShow() {}
-void FAQWindowShow() {}
 void UpdateWindowShow() {}
 }  // namespace StandIn
 
@@ -117,7 +117,7 @@ WindowCalls defaults()
     c.ShowZembroltHelpWindow = ZembroltHelpWindowShow;
     c.ShowSyncHelpWindow = [] { platform::Implicit<SyncHelpWindow>().Show(); };
     c.ShowCoolFeaturesWindow = CoolFeaturesWindow::ShowWindow;
-    c.ShowFAQWindow = FAQWindowShow;
+    c.ShowFAQWindow = FAQWindow::ShowWindow;
     c.ShowReadMeWindow = ReadMeWindow::ShowWindow;
     c.ShowUpdateWindowModal = UpdateWindow::ShowModal;
     c.ShowUpdateWindow = UpdateWindowShow;
