@@ -27,7 +27,7 @@ const Question kQuestions[] = {
     {&FAQWindow::Question5Text, 74, 179, 373, 58, L::ksFWSendEmail, L::ksFWSendEmailAnswer},
 };
 
-// The numbers stand on the first line of each question, three lines apart.
+// At 16 pixels a line the numbers stand level with the first line of each question.
 const char* const kNumbers = "1.\r\r\r2.\r\r\r3.\r\r\r4.\r";
 
 const QColor kInk(51, 51, 51);
@@ -52,6 +52,7 @@ FAQWindow::FAQWindow()
     NumberText.SetTextFont(arial, 14, true, true);
     NumberText.SetTextColor(kInk);
     NumberText.SetMultiline(true);
+    NumberText.SetLinePitch(16);
     for (const Question& q : kQuestions) {
         platform::StaticText& label = this->*q.label;
         label.Place(q.left, q.top, q.width, q.height);

@@ -1,6 +1,11 @@
 #include "platform/StaticText.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace platform {
 
@@ -37,6 +42,43 @@ void StaticText::SetUnderline(bool on)
     QFont f = font();
     f.setUnderline(on);
     setFont(f);
+}
+
+void StaticText::SetLinePitch(int pixels)
+{
+    mLinePitch = pixels;
+    update();
+}
+
+void StaticText::paintEvent(QPaintEvent* e)
+{
+    if (mLinePitch <= 0) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    const QRect area = contentsRect();
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(font());
+    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    doc.setDefaultTextOption(option);
+    doc.setPlainText(text());
+    doc.setTextWidth(wordWrap() ? area.width() : -1);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextCursor c(b);
+        QTextBlockFormat f = b.blockFormat();
+        f.setLineHeight(mLinePitch, QTextBlockFormat::FixedHeight);
+        c.setBlockFormat(f);
+    }
+    QPainter p(this);
+    p.setClipRect(area);
+    p.translate(area.topLeft());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.palette.setColor(QPalette::Text,
+                             palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    doc.documentLayout()->draw(&p, context);
 }
 
 void StaticText::mousePressEvent(QMouseEvent* e)

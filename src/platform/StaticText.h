@@ -33,6 +33,9 @@ public:
     void SetAlignment(Align a);
     bool Underline() const { return font().underline(); }
     void SetUnderline(bool on);
+    // Lines this many pixels apart whatever the font's own spacing; 0 for the font's.
+    void SetLinePitch(int pixels);
+    int LinePitch() const { return mLinePitch; }
 
     void SetMouseHandlers(MouseHandlers handlers) { mHandlers = std::move(handlers); }
 
@@ -41,6 +44,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void show();
@@ -48,6 +52,7 @@ private:
     bool mMultiline = false;
     MouseHandlers mHandlers;
     bool mPressTaken = false;
+    int mLinePitch = 0;
 };
 
 }  // namespace platform

@@ -15,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPointer>
 #include <QTest>
 #include <QTranslator>
@@ -209,6 +211,34 @@ TEST(FAQ, OnlyTheLastQuestionLosesItsUnderlineOnceThePointerLeavesIt)
     EXPECT_TRUE(w.Question3Text.Underline());
     EXPECT_TRUE(w.Question4Text.Underline());
     EXPECT_FALSE(w.Question5Text.Underline());
+    discard(w);
+}
+
+// Pictures for a person to look at: written only when ZB_SCREENSHOT_DIR names a folder, in
+// the language of the environment; on a real display also the whole screen with the answer up.
+TEST(FAQScreenshots, QuestionsAndAnswer)
+{
+    const QString dir = qEnvironmentVariable("ZB_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "ZB_SCREENSHOT_DIR not set";
+    LocalizationModule::InstallTranslator();
+    const QString lang = LocalizationModule::ksLanguage();
+    FAQWindow::ShowWindow();
+    FAQWindow& w = FAQWindow::Instance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(200);
+    EXPECT_TRUE(w.grab().save(dir + "/faq-" + lang + ".png"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&w.Question5Text, &leave);
+    EXPECT_TRUE(w.grab().save(dir + "/faq-left-" + lang + ".png"));
+    pressAndRelease(w, w.Question3Text, placeOf(w.Question3Text).center());
+    FAQAnswerWindow* answer = openWindow<FAQAnswerWindow>();
+    ASSERT_NE(answer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(answer));
+    QTest::qWait(200);
+    EXPECT_TRUE(answer->grab().save(dir + "/faq-answer-" + lang + ".png"));
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/faq-screen-" + lang + ".png"));
+    discard(*answer);
     discard(w);
 }
 
