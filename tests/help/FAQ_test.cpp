@@ -236,8 +236,9 @@ TEST(FAQScreenshots, QuestionsAndAnswer)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(answer));
     QTest::qWait(200);
     EXPECT_TRUE(answer->grab().save(dir + "/faq-answer-" + lang + ".png"));
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/faq-screen-" + lang + ".png"));
+    }
     discard(*answer);
     discard(w);
 }
