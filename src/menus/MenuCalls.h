@@ -1,10 +1,8 @@
 #pragma once
 // What the menu commands and rules ask of windows that other parts of the program build:
-// the recorder's operations it does not offer yet, the message manager, the palette, the
-// voice stickies, the dialogs and the help windows. Each defaults to the real operation
-// where it exists and otherwise to a named stand-in (MenuStandIns.cpp) that does nothing;
-// those windows put their operations in place as they come, and tests put stand-ins of
-// their own.
+// the recorder's operations, the message manager, the palette, the voice stickies, the
+// dialogs and the help windows. Each defaults to that window's own operation
+// (MenuCalls.cpp); tests put stand-ins of their own.
 
 #include "platform/FolderItem.h"
 

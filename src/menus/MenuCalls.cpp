@@ -1,11 +1,12 @@
-// The defaults of the menus' calls: the real operations where they exist, and empty
-// stand-ins for the windows and recorder operations that are not built yet.
+// The defaults of the menus' calls: the windows' and the recorder's own operations. Tests
+// put their own in place and ResetCalls brings these back.
 
 #include "menus/MenuCalls.h"
 
 #include "core/GlobalModule.h"
 #include "help/AboutWindow.h"
 #include "help/CoolFeaturesWindow.h"
+#include "help/FAQWindow.h"
 #include "help/QuickStartWindow.h"
 #include "help/ReadMeWindow.h"
 #include "help/ReferenceHelpWindow.h"
@@ -29,15 +30,8 @@
 namespace Menus {
 
 namespace {
+
 ZBWindow& recorder() { return platform::Implicit<ZBWindow>(); }
-}  // namespace
-
-namespace StandIn {
-// Windows not built yet: each does nothing until its window puts its operation in place.
-void FAQWindowShow() {}
-}  // namespace StandIn
-
-namespace {
 
 // In-place titling on the recorder's title field: the current title, all of it selected.
 void startTitling()
@@ -64,7 +58,6 @@ void endTitling()
 
 WindowCalls defaults()
 {
-    using namespace StandIn;
     WindowCalls c;
     c.PlayMessage = RecordingModule::PlayMessage;
     c.RecorderVisible = [] { return recorder().isVisible(); };
@@ -117,7 +110,7 @@ WindowCalls defaults()
     c.ShowZembroltHelpWindow = ZembroltHelpWindow::ShowWindow;
     c.ShowSyncHelpWindow = [] { platform::Implicit<SyncHelpWindow>().Show(); };
     c.ShowCoolFeaturesWindow = CoolFeaturesWindow::ShowWindow;
-    c.ShowFAQWindow = FAQWindowShow;
+    c.ShowFAQWindow = FAQWindow::ShowWindow;
     c.ShowReadMeWindow = ReadMeWindow::ShowWindow;
     c.ShowReferenceHelpWindow = [] { ReferenceHelpWindow::Instance().Show(); };
     c.ShowUpdateWindowModal = UpdateWindow::ShowModal;
