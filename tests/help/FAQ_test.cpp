@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "HelpFixture.h"
+
 #include "core/App.h"
 #include "platform/ProgramFiles.h"
 #include "platform/Windows.h"
@@ -23,19 +25,8 @@
 
 namespace {
 
-void discard(QWidget& w)
-{
-    w.close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-template <typename W>
-W* openWindow()
-{
-    for (QWidget* w : platform::Windows::FrontToBack())
-        if (auto* found = dynamic_cast<W*>(w); found && found->isVisible()) return found;
-    return nullptr;
-}
+using helptest::discard;
+using helptest::openWindow;
 
 std::unique_ptr<textstest::ScopedTranslator> language(const char* code)
 {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "HelpFixture.h"
+
 #include "core/GlobalModule.h"
 #include "menus/MenuCalls.h"
 #include "platform/Fonts.h"
@@ -24,19 +26,8 @@
 
 namespace {
 
-void discard(QWidget& w)
-{
-    w.close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-template <typename W>
-W* openWindow()
-{
-    for (QWidget* w : platform::Windows::FrontToBack())
-        if (auto* found = dynamic_cast<W*>(w); found && found->isVisible()) return found;
-    return nullptr;
-}
+using helptest::discard;
+using helptest::openWindow;
 
 // A text field scrolls up and down only: its long lines wrap.
 bool scrollsVerticallyOnly(platform::EditField& f)
