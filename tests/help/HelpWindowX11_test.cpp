@@ -44,6 +44,9 @@ QImage screen(const QString& folder, int n)
 {
     const QString file = folder + QStringLiteral("/screen%1.png").arg(n);
     zbtest::run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}, nullptr, 20000);
+    // A copy for a person to look at, when asked for.
+    const QString keep = qEnvironmentVariable("ZB_SCREENSHOT_DIR");
+    if (!keep.isEmpty()) QFile::copy(file, keep + QStringLiteral("/help-x11-%1.png").arg(n));
     return QImage(file);
 }
 
