@@ -1116,7 +1116,7 @@
     <message>
         <source>Attach message to email for sending voice email. A default email client must first be selected in Preferences. Optionally send to QuickTime or iTunes. If sent to iTunes the iTunes recording/track may be converted to MP3.</source>
         <comment>ksZHWAttachMessage</comment>
-        <translation>Hängt die Nachricht an eine E-Mail an, um sie als Sprach-E-Mail zu senden. Dazu muss zuerst in den Einstellungen ein Standard-E-Mail-Programm gewählt werden. Auch Senden an QuickTime oder iTunes ist möglich. In iTunes kann die Aufnahme bzw. der Titel in MP3 umgewandelt werden.</translation>
+        <translation>Hängt die Nachricht als Sprach-E-Mail an eine E-Mail an. Zuerst in den Einstellungen ein E-Mail-Programm wählen. Auch an QuickTime oder iTunes, wo die Aufnahme in MP3 umgewandelt werden kann.</translation>
     </message>
     <message>
         <source>Pause</source>
@@ -1181,7 +1181,7 @@
     <message>
         <source>Slide-bar</source>
         <comment>ksZHWSlidebar</comment>
-        <translation>Schieberegler</translation>
+        <translation>Zeitleiste</translation>
     </message>
     <message>
         <source>                        Drag the under-arrow to any start time then play message.  Playback can be paused in this mode.</source>
@@ -1196,7 +1196,7 @@
     <message>
         <source>Use the edit field to enter a message title.  Press the Return button to add the title to the message. The message title will be displayed. Optionally display message number with title.</source>
         <comment>ksZHWOptionClickMessageTitle</comment>
-        <translation>Geben Sie im Eingabefeld einen Titel für die Nachricht ein.  Drücken Sie die Eingabetaste, um der Nachricht den Titel zu geben. Der Titel der Nachricht wird angezeigt. Wahlweise erscheint die Nachrichtennummer beim Titel.</translation>
+        <translation>Titel im Eingabefeld eingeben und mit der Eingabetaste der Nachricht geben. Der Titel wird angezeigt, wahlweise mit der Nachrichtennummer.</translation>
     </message>
     <message>
         <source>Sound Controls</source>
@@ -1211,12 +1211,12 @@
     <message>
         <source>Channel Counter</source>
         <comment>ksZHWChannelCounter</comment>
-        <translation>Kanalzähler</translation>
+        <translation>Kanal-Zähler</translation>
     </message>
     <message>
         <source>Message Counter</source>
         <comment>ksZHWMessageCounter</comment>
-        <translation>Nachrichtenzähler</translation>
+        <translation>Nachr.-Zähler</translation>
     </message>
     <message>
         <source>Increment channel.</source>
@@ -1266,7 +1266,7 @@
     <message>
         <source>To make a Sticky from an existing recording message:</source>
         <comment>ksZHWMakeSticky</comment>
-        <translation>So machen Sie aus einer vorhandenen Aufnahme eine Haftnotiz:</translation>
+        <translation>Haftnotiz aus einer vorhandenen Aufnahme:</translation>
     </message>
     <message>
         <source>Select &apos;Send to Sticky&apos; from the interface @ or Send button.</source>
@@ -1316,7 +1316,7 @@
     <message>
         <source>Sticky title:  Ctrl-click to edit.</source>
         <comment>ksZHWStickyTitle</comment>
-        <translation>Titel der Haftnotiz:  Strg-Klick zum Bearbeiten.</translation>
+        <translation>Titel:  Strg-Klick zum Bearbeiten.</translation>
     </message>
     <message>
         <source>Play/record button.</source>

@@ -1196,7 +1196,7 @@
     <message>
         <source>Use the edit field to enter a message title.  Press the Return button to add the title to the message. The message title will be displayed. Optionally display message number with title.</source>
         <comment>ksZHWOptionClickMessageTitle</comment>
-        <translation>Saisissez le titre du message dans le champ d&apos;édition.  Appuyez sur la touche Retour pour ajouter le titre au message. Le titre du message s&apos;affiche. Le numéro du message peut s&apos;afficher avec le titre.</translation>
+        <translation>Saisissez le titre dans le champ d&apos;édition, puis appuyez sur Retour pour le donner au message. Le titre s&apos;affiche, au choix avec le numéro du message.</translation>
     </message>
     <message>
         <source>Sound Controls</source>
@@ -1316,12 +1316,12 @@
     <message>
         <source>Sticky title:  Ctrl-click to edit.</source>
         <comment>ksZHWStickyTitle</comment>
-        <translation>Titre de la note :  ctrl-clic pour le modifier.</translation>
+        <translation>Titre :  ctrl-clic pour le modifier.</translation>
     </message>
     <message>
         <source>Play/record button.</source>
         <comment>ksZHWPlayRecordButton</comment>
-        <translation>Bouton lecture/enregistrement.</translation>
+        <translation>Bouton lecture/enreg.</translation>
     </message>
     <message>
         <source>What is required so other users can receive my voice email?</source>

@@ -28,14 +28,6 @@ namespace {
 using helptest::discard;
 using helptest::openWindow;
 
-std::unique_ptr<textstest::ScopedTranslator> language(const char* code)
-{
-    auto t = std::make_unique<QTranslator>();
-    if (!t->load(QStringLiteral("zembrolt_") + QLatin1String(code),
-                 platform::ProgramFiles::Share(QStringLiteral("translations"))))
-        return nullptr;
-    return std::make_unique<textstest::ScopedTranslator>(std::move(t));
-}
 
 template <typename C>
 QRect placeOf(const C& c)
@@ -133,7 +125,7 @@ TEST_P(FAQLanguage, AReleaseOffTheQuestionShowsItsAnswerModalToTheWindowUntilRet
     const Language& l = GetParam();
     std::unique_ptr<textstest::ScopedTranslator> installed;
     if (*l.code) {
-        installed = language(l.code);
+        installed = textstest::ProgramLanguage(l.code);
         ASSERT_TRUE(installed);
     }
     FAQWindow& w = shownFAQ();

@@ -12,12 +12,12 @@
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
 #include "texts/LocalizationModule.h"
+#include "texts/TextsTest.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLocale>
 #include <QPointer>
 #include <QTest>
 
@@ -297,8 +297,7 @@ TEST(ZembroltHelpScreenshots, EveryPageInEnglishFrenchAndGerman)
     if (dir.isEmpty()) GTEST_SKIP() << "ZB_SCREENSHOT_DIR not set";
     platform::Implicit<ZBWindow>().show();
     for (const char* lang : {"en", "fr", "de"}) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(lang)));
-        LocalizationModule::InstallTranslator();
+        const auto translation = qstrcmp(lang, "en") == 0 ? nullptr : textstest::ProgramLanguage(lang);
         ZembroltHelpWindow& w = ZembroltHelpWindow::Instance();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Zembrolt Help")) << lang;
         for (int page = 0; page < 4; ++page) {
@@ -307,16 +306,16 @@ TEST(ZembroltHelpScreenshots, EveryPageInEnglishFrenchAndGerman)
             EXPECT_TRUE(w.grab().save(QDir(dir).filePath(QStringLiteral("help-%1-%2.png").arg(lang).arg(page))));
         }
         platform::Keyboard::OverrideHeldModifiers([] { return Qt::ControlModifier; });
-        w.TabPanel1.SetValue(1);
-        w.ControlHelpTimer.Action();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(QDir(dir).filePath(QStringLiteral("help-%1-control.png").arg(lang))));
+        for (int page = 0; page < 3; ++page) {
+            w.TabPanel1.SetValue(page);
+            w.ControlHelpTimer.Action();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(w.grab().save(QDir(dir).filePath(QStringLiteral("help-%1-control-%2.png").arg(lang).arg(page))));
+        }
         platform::Keyboard::OverrideHeldModifiers({});
         w.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    QLocale::setDefault(QLocale(QStringLiteral("en")));
-    LocalizationModule::InstallTranslator();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The tips and read-me windows: their texts, the read-me's language, where they open and
 // what closing the tips does to the recorder.
 
+#include "help/AboutWindow.h"
 #include "help/CoolFeaturesWindow.h"
+#include "help/QuickStartWindow.h"
 #include "help/ReadMeWindow.h"
 #include "help/ReleaseNotesWindow.h"
 
@@ -15,6 +17,7 @@
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
 #include "support/TestEnv.h"
+#include "texts/LocalizationModule.h"
 #include "texts/TextsTest.h"
 
 #include <QAbstractScrollArea>
@@ -166,6 +169,42 @@ TEST(ReleaseNotes, OpensCentredNewestFirstAndForgetsWhatWasTyped)
     w->Show();
     EXPECT_EQ(w->EditField1.Text(), original);
     discard(*w);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the information windows for a person to look at, in English, French and
+// German: written only when ZB_SCREENSHOT_DIR names a folder.
+TEST(InfoWindowScreenshots, AboutQuickStartTipsAndReadMe)
+{
+    const QString dir = qEnvironmentVariable("ZB_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "ZB_SCREENSHOT_DIR not set";
+    GlobalModule::InitializeGlobalVariables();
+    platform::Implicit<ZBWindow>().show();
+    auto save = [&](QWidget* w, const QString& name) {
+        ASSERT_NE(w, nullptr) << name.toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+        discard(*w);
+    };
+    for (const char* lang : {"en", "fr", "de"}) {
+        const auto translation = qstrcmp(lang, "en") == 0 ? nullptr : textstest::ProgramLanguage(lang);
+        const QString l = QString::fromLatin1(lang);
+        for (int page = 0; page < 3; ++page) {
+            AboutWindow::ShowWindow();
+            AboutWindow& a = AboutWindow::Instance();
+            a.TabPanel1.SetValue(page);
+            save(&a, QStringLiteral("about-%1-%2").arg(l).arg(page));
+        }
+        QuickStartWindow::ShowWindow();
+        save(&QuickStartWindow::Instance(), QStringLiteral("quickstart-") + l);
+        CoolFeaturesWindow::ShowWindow();
+        save(openWindow<CoolFeaturesWindow>(), QStringLiteral("tips-") + l);
+        ReadMeWindow::ShowWindow();
+        save(openWindow<ReadMeWindow>(), QStringLiteral("readme-") + l);
+    }
 }
 
 }  // namespace

@@ -21,14 +21,6 @@ void discard(QWidget& w)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-std::unique_ptr<textstest::ScopedTranslator> language(const char* code)
-{
-    auto t = std::make_unique<QTranslator>();
-    if (!t->load(QStringLiteral("zembrolt_") + QLatin1String(code),
-                 platform::ProgramFiles::Share(QStringLiteral("translations"))))
-        return nullptr;
-    return std::make_unique<textstest::ScopedTranslator>(std::move(t));
-}
 
 struct Language {
     const char* code;   // "" for English
@@ -44,7 +36,7 @@ TEST_P(HelpLanguageTest, ShowsTheTextOfTheLanguageUnderOneTitle)
     const Language& l = GetParam();
     std::unique_ptr<textstest::ScopedTranslator> installed;
     if (*l.code) {
-        installed = language(l.code);
+        installed = textstest::ProgramLanguage(l.code);
         ASSERT_TRUE(installed);
     }
     platform::Windows::OverrideScreen(QRect(0, 0, 1024, 768), QRect(0, 22, 1024, 746));

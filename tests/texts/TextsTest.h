@@ -2,6 +2,7 @@
 // What the tests of the localized texts share: the list of every constant, the number of
 // filled table entries, and translators installed for the length of one test.
 
+#include "platform/ProgramFiles.h"
 #include "texts/LocalizationModule.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,17 @@ public:
 private:
     std::unique_ptr<QTranslator> mT;
 };
+
+// The program's own translation for a language code ("fr", "de"), installed until the result
+// ends; empty when there is no such translation.
+inline std::unique_ptr<ScopedTranslator> ProgramLanguage(const char* code)
+{
+    auto t = std::make_unique<QTranslator>();
+    if (!t->load(QStringLiteral("zembrolt_") + QLatin1String(code),
+                 platform::ProgramFiles::Share(QStringLiteral("translations"))))
+        return nullptr;
+    return std::make_unique<ScopedTranslator>(std::move(t));
+}
 
 // Gives the language tag a chosen value and leaves every other text alone.
 class TagTranslator : public QTranslator {
