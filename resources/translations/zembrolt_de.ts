@@ -991,7 +991,7 @@
     <message>
         <source>Play message. Click again to stop.</source>
         <comment>ksQSWPlay</comment>
-        <translation>Nachricht abspielen. Erneut klicken zum Beenden.</translation>
+        <translation>Nachricht abspielen. Erneut klicken: Stopp.</translation>
     </message>
     <message>
         <source>Go to previous message. CTRL-click to goto first messsage.</source>
