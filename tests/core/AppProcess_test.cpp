@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TestEnv.h"
+#include "support/XDisplay.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -168,26 +169,13 @@ TEST(AppProcess, OnAWaylandSessionItRunsThroughX11UnlessAPlatformWasChosen)
 // An X server of this test's own, so that no other test moves the focus meanwhile.
 class PrivateDisplay {
 public:
-    PrivateDisplay()
-    {
-        mServer.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-        if (!mServer.waitForStarted(5000)) return;
-        for (int i = 0; i < 100 && !mServer.canReadLine(); ++i) mServer.waitForReadyRead(100);
-        const QByteArray n = mServer.readLine().trimmed();
-        if (!n.isEmpty()) mName = ":" + QString::fromLatin1(n);
-    }
-    ~PrivateDisplay()
-    {
-        mServer.terminate();
-        mServer.waitForFinished(3000);
-    }
-    const QString& name() const { return mName; }
+    const QString name() const { return mDisplay.name(); }
     // Runs an X client on this display to its end; its output, trimmed.
     QString x(const QString& program, const QStringList& args) const
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", mName);
+        env.insert("DISPLAY", name());
         p.setProcessEnvironment(env);
         p.start(program, args);
         p.waitForFinished(10000);
@@ -195,8 +183,7 @@ public:
     }
 
 private:
-    QProcess mServer;
-    QString mName;
+    xdisplay::PrivateDisplay mDisplay;
 };
 
 template <typename F>

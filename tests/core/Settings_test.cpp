@@ -6,12 +6,14 @@
 #include "otherplatform/MCIModule.h"
 #include "platform/Sound.h"
 #include "recording/RecordingModule.h"
+#include "support/XDisplay.h"
 
 #include <QProcess>
 #include <QThread>
 
 #include <csignal>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -193,22 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 class XServer {
 public:
-    ~XServer()
-    {
-        release();
-        if (mServer.state() != QProcess::NotRunning) {
-            mServer.terminate();
-            mServer.waitForFinished(3000);
-        }
-    }
+    ~XServer() { release(); }
     QString start()
     {
-        mServer.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-        if (!mServer.waitForStarted(5000)) return "Xvfb did not start";
-        for (int i = 0; i < 100 && !mServer.canReadLine(); ++i) mServer.waitForReadyRead(100);
-        const QString number = QString::fromLatin1(mServer.readLine()).trimmed();
-        if (number.isEmpty()) return "Xvfb gave no display";
-        display = ":" + number;
+        mServer = std::make_unique<xdisplay::PrivateDisplay>();
+        if (!mServer->ok()) return "Xvfb did not start";
+        display = mServer->name();
         return {};
     }
     // Holds the keys down until release(). The server lets go of them when xdotool leaves,
@@ -235,8 +227,8 @@ public:
     QString display;
 
 private:
-    QProcess mServer;
     QProcess mHolder;
+    std::unique_ptr<xdisplay::PrivateDisplay> mServer;
 };
 
 struct HeldKeysCase {

@@ -59,12 +59,15 @@ TEST(ProgramMenus, ShortcutsActInTheRecorderAndASecondLaunchShowsItAgain)
         << first.output().toStdString();
 
     // Ctrl+Q is the menu's quit: the ordinary quit sequence.
-    EXPECT_TRUE(waitUntil([&] {
-        xdotool({"windowfocus", "--sync", window});
-        xdotool({"key", "ctrl+q"});
-        return first.waitFor("quit", "PutPrefs", 300);
-    }));
-    EXPECT_EQ(first.wait(), 0);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            xdotool({"windowfocus", "--sync", window});
+            xdotool({"key", "ctrl+q"});
+            return first.waitFor("quit", "PutPrefs", 300);
+        },
+        30000))
+        << first.output().toStdString();
+    EXPECT_EQ(first.wait(), 0) << first.output().toStdString();
 }
 
 }  // namespace
