@@ -1,12 +1,10 @@
 #pragma once
-// What the help windows' tests share: a stand-in xdg-open first on PATH that records what it
-// was asked to open.
+// What the help windows' tests share: the stand-in xdg-open and the window helpers.
 
 #include "platform/Windows.h"
+#include "support/Opener.h"
 
 #include <QCoreApplication>
-#include <QStringList>
-#include <QTemporaryDir>
 #include <QWidget>
 
 namespace helptest {
@@ -27,19 +25,6 @@ W* openWindow()
     return nullptr;
 }
 
-class Opener {
-public:
-    Opener();
-    ~Opener();
-    // What was opened, in no particular order, once `count` openings have been seen (or
-    // what there is after five seconds).
-    QStringList opened(int count) const;
-    QString dir() const { return mDir.path(); }
-
-private:
-    QStringList files() const;
-    QTemporaryDir mDir;
-    QByteArray mPath;
-};
+using zbtest::Opener;
 
 }  // namespace helptest

@@ -6,6 +6,7 @@
 #include "core/GlobalModule.h"
 #include "platform/RuntimeException.h"
 #include "recording/RecordingModule.h"
+#include "support/Opener.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -18,42 +19,7 @@ using importtest::ImportTest;
 
 namespace {
 
-// xdg-open stand-in writing its argument to opened.N; or no opener at all on PATH.
-class Opener {
-public:
-    explicit Opener(bool present)
-    {
-        mPath = qgetenv("PATH");
-        const QString bin = mDir.filePath(QStringLiteral("bin"));
-        QDir().mkpath(bin);
-        if (present) {
-            QFile f(bin + QStringLiteral("/xdg-open"));
-            f.open(QIODevice::WriteOnly);
-            f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + mDir.path().toUtf8() + "/part.$$\" && mv \"" +
-                    mDir.path().toUtf8() + "/part.$$\" \"" + mDir.path().toUtf8() + "/opened.$$\"\n");
-            f.setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
-        }
-        // Without an opener, PATH holds only the empty folder.
-        qputenv("PATH", present ? bin.toLocal8Bit() + ':' + mPath : bin.toLocal8Bit());
-    }
-    ~Opener() { qputenv("PATH", mPath); }
-    QStringList opened(int count) const
-    {
-        (void)QTest::qWaitFor([&] { return files().size() >= count; }, 5000);
-        QStringList out;
-        for (const QString& n : files()) {
-            QFile f(mDir.filePath(n));
-            f.open(QIODevice::ReadOnly);
-            out << QString::fromUtf8(f.readAll());
-        }
-        return out;
-    }
-
-private:
-    QStringList files() const { return QDir(mDir.path()).entryList({QStringLiteral("opened.*")}, QDir::Files); }
-    QTemporaryDir mDir;
-    QByteArray mPath;
-};
+using zbtest::Opener;
 
 class iTunesHandOff : public ImportTest {
 protected:

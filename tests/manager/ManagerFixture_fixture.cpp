@@ -98,10 +98,7 @@ void Manager::settle(int ms) { QTest::qWait(ms); }
 int Manager::sounds(const QString& name) const
 {
     QTest::qWait(100);
-    int count = 0;
-    for (const auto& line : zbtest::readTrace(qEnvironmentVariable("ZB_TRACE")))
-        if (line.kind == QLatin1String("sound") && line.fields.value(0) == name) ++count;
-    return count;
+    return zbtest::soundsTraced(name);
 }
 
 }  // namespace mgrfix

@@ -48,7 +48,7 @@ QByteArray movieWithUserData(const std::vector<UserText>& items);
 
 // Waits (up to a few seconds) until the sound thread has played a project sound that
 // many times in all; the count so far when it has not.
-int soundsPlayed(const QString& name, int atLeast);
+using zbtest::soundsPlayed;
 
 class StoreTest : public ::testing::Test {
 protected:

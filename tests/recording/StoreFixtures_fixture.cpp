@@ -100,21 +100,6 @@ QByteArray movieWithUserData(const std::vector<UserText>& items)
     return movie + udtaAtom;
 }
 
-int soundsPlayed(const QString& name, int atLeast)
-{
-    QElapsedTimer t;
-    t.start();
-    int count = 0;
-    do {
-        count = 0;
-        for (const auto& line : zbtest::readTrace(qEnvironmentVariable("ZB_TRACE")))
-            if (line.kind == QLatin1String("sound") && line.fields.value(0) == name) ++count;
-        if (count >= atLeast) return count;
-        QThread::msleep(20);
-    } while (t.elapsed() < 5000);
-    return count;
-}
-
 void StoreTest::SetUp()
 {
     qputenv("ZB_TRACE", QFile::encodeName(zbtest::home() + QStringLiteral("/trace.txt")));

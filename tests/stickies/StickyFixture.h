@@ -24,7 +24,7 @@ QByteArray sample(Sample kind);
 
 // How many times a project sound (or "Alert") has played, waiting up to a few seconds
 // for at least `atLeast`.
-int soundsPlayed(const QString& name, int atLeast = 1);
+inline int soundsPlayed(const QString& name, int atLeast = 1) { return zbtest::soundsPlayed(name, atLeast, 3000); }
 // Whether ffprobe decodes the file's sound to its end.
 bool decodes(const QString& path);
 

@@ -34,21 +34,6 @@ QByteArray sample(Sample kind)
     return made[kind] = f.readAll();
 }
 
-int soundsPlayed(const QString& name, int atLeast)
-{
-    QElapsedTimer t;
-    t.start();
-    int count = 0;
-    do {
-        count = 0;
-        for (const auto& line : zbtest::readTrace(qEnvironmentVariable("ZB_TRACE")))
-            if (line.kind == QLatin1String("sound") && line.fields.value(0) == name) ++count;
-        if (count >= atLeast) return count;
-        QThread::msleep(20);
-    } while (t.elapsed() < 3000);
-    return count;
-}
-
 QString infoOf(const QString& path)
 {
     const auto m = platform::MovieFile::Open(path);

@@ -99,6 +99,26 @@ QList<TraceLine> readTrace(const QString& path)
     return lines;
 }
 
+int soundsTraced(const QString& name)
+{
+    int count = 0;
+    for (const auto& line : readTrace(qEnvironmentVariable("ZB_TRACE")))
+        if (line.kind == QLatin1String("sound") && line.fields.value(0) == name) ++count;
+    return count;
+}
+
+int soundsPlayed(const QString& name, int atLeast, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    int count = soundsTraced(name);
+    while (count < atLeast && t.elapsed() < timeoutMs) {
+        QThread::msleep(20);
+        count = soundsTraced(name);
+    }
+    return count;
+}
+
 Program::Program(const QStringList& args, const QString& program)
     : mArgs(args), mProgram(program), mEnv(QProcessEnvironment::systemEnvironment())
 {

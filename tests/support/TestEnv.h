@@ -55,6 +55,12 @@ struct TraceLine {
     QStringList fields;
 };
 QList<TraceLine> readTrace(const QString& path);
+// How many times this process has played a project sound (or "Alert") so far, by its trace
+// (ZB_TRACE).
+int soundsTraced(const QString& name);
+// The same, waiting up to timeoutMs for at least `atLeast`; the count so far when it never
+// got there.
+int soundsPlayed(const QString& name, int atLeast = 1, int timeoutMs = 5000);
 
 // The real program, started in this test's home with a trace of its own and every dialog
 // dismissed at once.

@@ -1,22 +1,26 @@
-#include "HelpFixture.h"
+#include "support/Opener.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
-namespace helptest {
+namespace zbtest {
 
-Opener::Opener()
+Opener::Opener(bool present)
 {
     const QString bin = mDir.filePath(QStringLiteral("bin"));
     QDir().mkpath(bin);
-    QFile f(bin + QStringLiteral("/xdg-open"));
-    f.open(QIODevice::WriteOnly);
-    const QByteArray d = mDir.path().toUtf8();
-    f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + d + "/part.$$\" && mv \"" + d + "/part.$$\" \"" + d + "/opened.$$\"\n");
-    f.setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+    if (present) {
+        QFile f(bin + QStringLiteral("/xdg-open"));
+        f.open(QIODevice::WriteOnly);
+        const QByteArray d = mDir.path().toUtf8();
+        f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + d + "/part.$$\" && mv \"" + d + "/part.$$\" \"" + d +
+                "/opened.$$\"\n");
+        f.setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+    }
     mPath = qgetenv("PATH");
-    qputenv("PATH", bin.toLocal8Bit() + ':' + mPath);
+    // Without an opener, PATH holds only the empty folder.
+    qputenv("PATH", present ? bin.toLocal8Bit() + ':' + mPath : bin.toLocal8Bit());
 }
 
 Opener::~Opener() { qputenv("PATH", mPath); }
@@ -35,4 +39,4 @@ QStringList Opener::opened(int count) const
     return out;
 }
 
-}  // namespace helptest
+}  // namespace zbtest
