@@ -1,7 +1,6 @@
 #include "help/CoolFeaturesWindow.h"
 
 #include "core/GlobalModule.h"
-#include "help/Centring.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
 
@@ -83,7 +82,7 @@ void CoolFeaturesWindow::showEvent(QShowEvent*)
 
 void CoolFeaturesWindow::Event_Open()
 {
-    Help::CentreOnMainScreen(*this);
+    platform::Windows::CentreOnMainScreen(this);
 }
 
 void CoolFeaturesWindow::closeEvent(QCloseEvent* e)

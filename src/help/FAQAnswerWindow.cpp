@@ -1,6 +1,5 @@
 #include "help/FAQAnswerWindow.h"
 
-#include "help/Centring.h"
 #include "platform/Windows.h"
 
 #include <QCloseEvent>
@@ -36,7 +35,7 @@ FAQAnswerWindow::FAQAnswerWindow(QWidget& within)
     Event_Open();
 }
 
-void FAQAnswerWindow::Event_Open() { Help::CentreOnMainScreen(*this); }
+void FAQAnswerWindow::Event_Open() { platform::Windows::CentreOnMainScreen(this); }
 
 FAQAnswerWindow& FAQAnswerWindow::Instance(QWidget& within)
 {

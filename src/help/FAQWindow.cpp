@@ -1,6 +1,5 @@
 #include "help/FAQWindow.h"
 
-#include "help/Centring.h"
 #include "help/FAQAnswerWindow.h"
 #include "platform/Windows.h"
 #include "texts/LocalizationModule.h"
@@ -71,7 +70,7 @@ FAQWindow::FAQWindow()
     Event_Open();
 }
 
-void FAQWindow::Event_Open() { Help::CentreOnMainScreen(*this); }
+void FAQWindow::Event_Open() { platform::Windows::CentreOnMainScreen(this); }
 
 QString FAQWindow::AnswerFor(const platform::StaticText& question) const
 {

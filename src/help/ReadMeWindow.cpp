@@ -1,6 +1,5 @@
 #include "help/ReadMeWindow.h"
 
-#include "help/Centring.h"
 #include "platform/Windows.h"
 #include "texts/LocalizationModule.h"
 
@@ -241,6 +240,8 @@ ReadMeWindow::ReadMeWindow()
     setPalette(white);
 
     ZembroltEditField.Place(0, 0, 600, 540);
+    // The shown field keeps to all four edges.
+    mAnchors.Keep(&ZembroltEditField, platform::Anchors::AllEdges);
     ZembroltEditField.SetBorder(true);
     ZembroltEditField.SetScrollBars(false, true);
     ZembroltEditField.SetReadOnly(true);
@@ -263,11 +264,6 @@ void ReadMeWindow::showEvent(QShowEvent*)
     Event_Open();
 }
 
-void ReadMeWindow::resizeEvent(QResizeEvent*)
-{
-    // The shown field keeps to all four edges.
-    ZembroltEditField.Place(0, 0, width(), height());
-}
 
 void ReadMeWindow::ZembroltEditField_Open()
 {
@@ -282,5 +278,5 @@ void ReadMeWindow::ZembroltEditField_Open()
 void ReadMeWindow::Event_Open()
 {
     ZembroltEditField.SetVisible(true);
-    Help::CentreOnMainScreen(*this);
+    platform::Windows::CentreOnMainScreen(this);
 }

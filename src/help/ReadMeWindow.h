@@ -2,6 +2,7 @@
 // The read-me window: the read-me in the user's language (English, French or German).
 // Reached as its implicit instance: platform::Implicit<ReadMeWindow>().Show().
 
+#include "platform/Anchors.h"
 #include "platform/EditField.h"
 
 #include <QWidget>
@@ -24,9 +25,9 @@ public:
 
 protected:
     void showEvent(QShowEvent*) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void Event_Open();
     bool mOpened = false;
+    platform::Anchors mAnchors{this};
 };

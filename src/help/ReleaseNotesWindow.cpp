@@ -1,6 +1,5 @@
 #include "help/ReleaseNotesWindow.h"
 
-#include "help/Centring.h"
 #include "platform/Windows.h"
 
 namespace {
@@ -272,6 +271,7 @@ ReleaseNotesWindow::ReleaseNotesWindow()
     setWindowTitle(QStringLiteral("Release Notes"));
     resize(568, 461);
     EditField1.Place(0, 0, 568, 461);
+    mAnchors.Keep(&EditField1, platform::Anchors::AllEdges);
     EditField1.SetBorder(true);
     EditField1.SetScrollBars(false, true);
     EditField1.SetTextFont(QStringLiteral("Courier New"), 12);
@@ -287,9 +287,8 @@ void ReleaseNotesWindow::showEvent(QShowEvent*)
     Event_Open();
 }
 
-void ReleaseNotesWindow::resizeEvent(QResizeEvent*) { EditField1.Place(0, 0, width(), height()); }
 
 void ReleaseNotesWindow::Event_Open()
 {
-    Help::CentreOnMainScreen(*this);
+    platform::Windows::CentreOnMainScreen(this);
 }

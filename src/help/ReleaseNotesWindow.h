@@ -2,6 +2,7 @@
 // The release-notes window: the version history in a fixed-width font. Its field takes
 // edits, but nothing keeps them. No menu item opens it.
 
+#include "platform/Anchors.h"
 #include "platform/EditField.h"
 
 #include <QWidget>
@@ -17,9 +18,9 @@ public:
 
 protected:
     void showEvent(QShowEvent*) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void Event_Open();
     bool mOpened = false;
+    platform::Anchors mAnchors{this};
 };

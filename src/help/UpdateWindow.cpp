@@ -133,27 +133,16 @@ void UpdateWindow::http_Error(int code)
     close();
 }
 
-namespace {
-QPointer<UpdateWindow>& current()
+UpdateWindow& UpdateWindow::Instance(bool modal)
 {
-    static QPointer<UpdateWindow> w;
-    return w;
-}
-}  // namespace
-
-UpdateWindow& UpdateWindow::Instance()
-{
-    if (!current() || current()->mClosed) current() = new UpdateWindow;
-    return *current();
+    static QPointer<UpdateWindow> current;
+    if (!current || current->mClosed) current = new UpdateWindow(modal);
+    return *current;
 }
 
 void UpdateWindow::ShowModal() { platform::Windows::BringToFront(&Instance()); }
 
-void UpdateWindow::ShowWindow()
-{
-    if (!current() || current()->mClosed) current() = new UpdateWindow(false);
-    platform::Windows::BringToFront(current().data());
-}
+void UpdateWindow::ShowWindow() { platform::Windows::BringToFront(&Instance(false)); }
 
 void UpdateWindow::closeEvent(QCloseEvent* e)
 {

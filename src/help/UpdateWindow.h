@@ -26,9 +26,9 @@ public:
     void CancelButton_Action() { close(); }
     void askUpgrade(const QString& version, const QString& description, const QString& downloadURL, bool isFree);
 
-    // The one window: an open one as it is, else a new one, which starts a new check. A
-    // closed window no longer counts, even before it is deleted.
-    static UpdateWindow& Instance();
+    // The one window: an open one as it is, else a new one (modal or not), which starts a
+    // new check. A closed window no longer counts, even before it is deleted.
+    static UpdateWindow& Instance(bool modal = true);
     // The Help menu's command: the window, shown modally (without waiting).
     static void ShowModal();
     // The other menu strip's command: the same window as an ordinary one.

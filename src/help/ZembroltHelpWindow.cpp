@@ -1,7 +1,6 @@
 #include "help/ZembroltHelpWindow.h"
 
 #include "core/GlobalModule.h"
-#include "help/Centring.h"
 #include "platform/Canvas.h"
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
@@ -369,7 +368,7 @@ void ZembroltHelpWindow::RecordButtonCanvas_Open()
 
 void ZembroltHelpWindow::Event_Open()
 {
-    Help::CentreOnMainScreen(*this);
+    platform::Windows::CentreOnMainScreen(this);
     GlobalModule::MoreHelpOpen = true;
     ControlHelpTimer.SetMode(platform::Timer::ModeMultiple);
     setWindowTitle(QStringLiteral("Zembrolt Help"));

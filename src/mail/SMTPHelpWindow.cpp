@@ -4,8 +4,6 @@
 #include "platform/Windows.h"
 #include "texts/LocalizationModule.h"
 
-#include <cmath>
-
 namespace {
 
 const QString kArial = QStringLiteral("Arial");
@@ -135,8 +133,7 @@ void SMTPHelpWindow::StaticText1_Open()
 
 void SMTPHelpWindow::Event_Open()
 {
-    const QRect s = platform::Windows::MainScreen();
-    move(int(std::lround(s.width() / 2.0 - width() / 2.0)), int(std::lround(s.height() / 2.0 - height() / 2.0)));
+    platform::Windows::CentreOnMainScreen(this);
 }
 
 void SMTPHelpWindow::SMTPLookup_Action() { platform::Implicit<SMTPLookupWindow>().Show(); }

@@ -143,6 +143,4 @@ WindowCalls& Calls()
 
 void ResetCalls() { Calls() = defaults(); }
 
-int CentredLeft(int screenWidth, int windowWidth) { return int(screenWidth / 2.0 - windowWidth / 2.0); }
-
 }  // namespace Menus

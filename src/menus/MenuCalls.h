@@ -63,7 +63,4 @@ WindowCalls& Calls();
 // Back to the defaults (tests).
 void ResetCalls();
 
-// The left edge that centres a window on a screen of that width.
-int CentredLeft(int screenWidth, int windowWidth);
-
 }  // namespace Menus

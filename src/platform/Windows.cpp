@@ -1,5 +1,7 @@
 #include "platform/Windows.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -112,6 +114,13 @@ QRect MainScreen()
     if (screenOverride()) return screenOverride()->first;
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry() : QRect();
+}
+
+void CentreOnMainScreen(QWidget* w)
+{
+    const QRect s = MainScreen();
+    w->move(s.x() + int(std::lround(s.width() / 2.0 - w->width() / 2.0)),
+            s.y() + int(std::lround(s.height() / 2.0 - w->height() / 2.0)));
 }
 
 QRect AvailableGeometry()

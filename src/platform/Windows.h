@@ -30,6 +30,9 @@ void Restore(QWidget* w);
 // The screen geometry windows are placed in (injectable for tests).
 QRect MainScreen();
 QRect AvailableGeometry();
+// Moves the window to the middle of the main screen's whole area, the halves rounded to the
+// nearest pixel (a screen smaller than the window puts its top or left before the screen's).
+void CentreOnMainScreen(QWidget* w);
 // Every screen's geometry (with an override, the overriding one alone).
 QList<QRect> Screens();
 void OverrideScreen(const QRect& full, const QRect& available);

@@ -171,12 +171,11 @@ TEST_F(Handlers, TitlingStartsOnlyWhenIdleWithAMessageAndAlwaysEnds)
     EXPECT_EQ(w.calls.last(), QStringLiteral("end titling"));
 }
 
-TEST_F(Handlers, TheSlideBarTogglesAndGetInfoIsCentred)
+TEST_F(Handlers, TheSlideBarToggles)
 {
     choose("ControlsSlidebar");
     choose("ControlsSlidebar");
     EXPECT_EQ(w.calls, (QStringList{"slider On", "slider Off"}));
-    EXPECT_EQ(Menus::CentredLeft(1440, 400), 520);
 }
 
 }  // namespace
