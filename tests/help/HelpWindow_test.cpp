@@ -289,6 +289,24 @@ TEST_F(ZembroltHelp, APaintWithTheRecorderClosedOpensItAfterwards)
     EXPECT_TRUE(recorder.isVisible());
 }
 
+TEST_F(ZembroltHelp, AKeyLegendTooLongForItsCapInATranslationIsSetSmallerToFit)
+{
+    const auto french = textstest::ProgramLanguage("fr");
+    ASSERT_TRUE(french);
+    ASSERT_EQ(LocalizationModule::ksZHWDelete2(), QStringLiteral("Supprimer"));
+    ZembroltHelpWindow& w = open();
+    w.TabPanel1.SetValue(2);
+    QCoreApplication::processEvents();
+    const QImage cap = w.deleteKeyCanvas.grab().toImage();
+    // The legend's ink (near black; the cap's own border is a lighter grey) stops short of
+    // the cap's right edge.
+    for (int x = cap.width() - 3; x < cap.width(); ++x)
+        for (int y = 0; y < cap.height(); ++y) {
+            const QColor c(cap.pixel(x, y));
+            EXPECT_FALSE(c.red() < 50 && c.green() < 50 && c.blue() < 50) << x << "," << y;
+        }
+}
+
 // Pictures for a person to look at, in the environment's language: written only when
 // ZB_SCREENSHOT_DIR names a folder.
 TEST(ZembroltHelpScreenshots, EveryPageInEnglishFrenchAndGerman)
