@@ -15,8 +15,6 @@ QPoint WindowPosition(const QWidget* w)
     return parent->mapTo(w->window(), w->pos());
 }
 
-bool OwnVisible(const QWidget* w) { return !w->isHidden() || !w->testAttribute(Qt::WA_WState_ExplicitShowHide); }
-
 void Place(QWidget* w, int left, int top, int width, int height)
 {
     QPoint origin(left, top);

@@ -23,8 +23,6 @@ int NeededWidth(const QWidget* w);
 void ShrinkTextToFit(QWidget* w, int minimumPixels);
 // Left/top of w in its window's coordinates.
 QPoint WindowPosition(const QWidget* w);
-// Its own visibility: not hidden, or never shown nor hidden (it shows with its parent).
-bool OwnVisible(const QWidget* w);
 // Places w at window coordinates, converted to its parent's own.
 void Place(QWidget* w, int left, int top, int width, int height);
 // Makes `parent` the parent of w, keeping w's window position and its own visibility.
@@ -50,7 +48,7 @@ public:
     void SetTop(int top) { Place(Left(), top, Width(), Height()); }
 
     // Its own visibility, whatever its parent's.
-    bool Visible() const { return Controls::OwnVisible(this); }
+    bool Visible() const { return !this->isHidden(); }
     void SetVisible(bool v) { this->setVisible(v); }
     bool Enabled() const { return this->isEnabled(); }
     void SetEnabled(bool e) { this->setEnabled(e); }

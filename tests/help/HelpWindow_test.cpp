@@ -79,7 +79,7 @@ protected:
             {&w.PMCtrlText4, true}, {&w.MMText1, false}, {&w.MMText4, false}, {&w.MMCtrlText1, true},
             {&w.MMCtrlText2, true}};
         for (const auto& [c, inControl] : shownInControl)
-            EXPECT_EQ(platform::Controls::OwnVisible(c), inControl == control) << c->metaObject()->className();
+            EXPECT_EQ(!c->isHidden(), inControl == control) << c->metaObject()->className();
         EXPECT_EQ(w.FunctionSlidebarText.Text(),
                   control ? LocalizationModule::ksZHWTitleing() : LocalizationModule::ksZHWSlidebar());
         return control;

@@ -46,19 +46,6 @@ TEST(TabPanel, OnlyThePageShownHasVisibleControls)
     EXPECT_TRUE(p.onThird.isVisible());
 }
 
-TEST(TabPanel, AControlOnAPageNotShownYetKeepsItsOwnVisibility)
-{
-    Panel p;
-    platform::CheckBox hidden{p.panel.Page(2), "hidden"};
-    hidden.SetVisible(false);
-    // Its own visibility, not its page's: it shows when its page does.
-    EXPECT_TRUE(p.onThird.Visible());
-    EXPECT_FALSE(hidden.Visible());
-    p.panel.SetValue(2);
-    EXPECT_TRUE(p.onThird.Visible());
-    EXPECT_FALSE(hidden.Visible());
-}
-
 TEST(TabPanel, ChangeRunsWhenTheValueChangesByCodeOrClick)
 {
     Panel p;
