@@ -10,7 +10,7 @@ BUILD=(build-essential cmake pkg-config ninja-build
        libgtest-dev python3 python3-fonttools clang libclang-rt-14-dev libpulse-dev)
 RUN=(libsecret-1-0 libpulse0 fonts-liberation2 xdg-utils libqt6multimedia6 qt6-qpa-plugins ca-certificates)
 TEST=(pulseaudio pulseaudio-utils dbus dbus-x11 gnome-keyring libsecret-tools
-      xvfb xauth xdotool x11-utils ffmpeg python3-aiosmtpd openssl imagemagick util-linux trayer)
+      xvfb xauth xdotool x11-utils libxcb1-dev ffmpeg python3-aiosmtpd openssl imagemagick util-linux trayer)
 
 missing=()
 for p in "${BUILD[@]}" "${RUN[@]}" "${TEST[@]}"; do

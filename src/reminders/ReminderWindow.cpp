@@ -166,12 +166,6 @@ void ReminderWindow::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-void ReminderWindow::reject()
-{
-    // A close asked by the window manager counts as Cancel.
-    CancelButton_Action();
-}
-
 void ReminderWindow::SetToday()
 {
     platform::Date d = platform::Date::Now();

@@ -48,6 +48,8 @@ public:
     void UpdateWindow();
 
     void SetButton_Action();
+    // A close by the window manager is the dialog's own reject, which ends it as Cancel
+    // does; an override that closes again would be refused by the close in progress.
     void CancelButton_Action() { close(); }
     bool calList_CellClick(int row, int column);
     bool calList_CellBackgroundPaint(platform::Graphics& g, int row, int column);
@@ -58,7 +60,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void reject() override;
 
 private:
     void stepHour(int delta);

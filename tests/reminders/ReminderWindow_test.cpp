@@ -32,7 +32,9 @@ class ReminderDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The home is the process's: each case starts from an empty folder.
         folder = zbtest::home() + "/Documents/Zembrolt/Zembrolt Recordings";
+        QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         RM::RecordingsFolder = platform::FolderItem(folder);
         RM::RemindersArray.clear();
@@ -68,9 +70,12 @@ protected:
         RM::RecordingsArray(3, 5, 2) = title;
         RM::ActiveRecordingFile = RM::RecordingsFolder.Child(name);
     }
+    // Shown as the program shows it: a window never shown hides a dialog that never closes.
     ReminderWindow& open()
     {
+        ReminderWindow::ShowDialog();
         dialog = &platform::Implicit<ReminderWindow>();
+        EXPECT_TRUE(dialog->isVisible());
         return *dialog;
     }
     bool closed()

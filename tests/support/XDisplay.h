@@ -33,5 +33,8 @@ QSize sizeOf(const QString& window);
 // The program started on the private display with the xcb platform.
 void onDisplay(zbtest::Program& p);
 int count(const zbtest::Program& p, const QString& kind, const QString& field);
+// Asks the window to close as a window manager does (its close box, Alt+F4): a
+// WM_DELETE_WINDOW message; there is no window manager to send it.
+bool closeAsWindowManager(const QString& window);
 
 }  // namespace xdisplay
