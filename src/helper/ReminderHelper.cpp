@@ -42,13 +42,22 @@ void exitHook()
 ReminderHelper::ReminderHelper(platform::NamedMutex& lock, QString folder) : mLock(lock), mFolder(std::move(folder))
 {
     mClock.setSingleShot(true);
+    // Woken at the due second, not up to a twentieth of the wait later.
+    mClock.setTimerType(Qt::PreciseTimer);
     connect(&mClock, &QTimer::timeout, this, [this] { scan(); });
     connect(&mWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { scan(); });
     mPlayer.StopEvent = [this] {
-        if (mPlaying) {
-            const auto r = *mPlaying;
-            mPlaying.reset();
-            QTimer::singleShot(0, this, [this, r] { finished(r); });
+        if (mPlaying && !mFinishing) {
+            // Still this reminder's until finished() has moved its file: a look at the folder
+            // meanwhile must not find it due again.
+            mFinishing = true;
+            QTimer::singleShot(0, this, [this] {
+                if (!mPlaying) return;
+                const auto r = *mPlaying;
+                mPlaying.reset();
+                mFinishing = false;
+                finished(r);
+            });
         }
     };
 }
@@ -64,6 +73,7 @@ void ReminderHelper::Stop()
     mEnding = true;
     if (mPlaying) {
         mPlaying.reset();
+        mFinishing = false;
         mPlayer.SetMovie(nullptr);
     }
     end(0);
@@ -85,6 +95,11 @@ void ReminderHelper::scan()
     if (mEnding || mPlaying || !mDue.empty()) return;
     if (mWatcher.directories().isEmpty() && QFileInfo(mFolder).isDir()) mWatcher.addPath(mFolder);
     const QList<ReminderQueue::Reminder> all = queued();
+    // Names handled in this run whose file could be neither deleted nor moved on: played
+    // once, not again and again.
+    QSet<QString> present;
+    for (const auto& r : all) present.insert(r.name);
+    mHandled.intersect(present);
     if (all.isEmpty()) {
         noneLeft();
         return;
@@ -92,13 +107,19 @@ void ReminderHelper::scan()
     const qint64 now = nowSeconds();
     qint64 next = -1;
     for (const auto& r : all) {
+        if (mHandled.contains(r.name)) continue;
         if (r.due <= now) mDue.push_back(r);
         else if (next < 0 || r.due < next) next = r.due;
     }
     std::stable_sort(mDue.begin(), mDue.end(), [](const auto& a, const auto& b) { return a.due < b.due; });
-    const qint64 waitMs = next < 0 ? kMaxWaitMs : std::min<qint64>((next - now) * 1000, kMaxWaitMs);
-    mClock.start(int(std::max<qint64>(waitMs, 200)));
-    playNext();
+    // Asleep until the earliest due moment, a minute at most; a change in the folder wakes
+    // it sooner.
+    qint64 waitMs = kMaxWaitMs;
+    if (next >= 0)
+        waitMs = std::clamp<qint64>(
+            platform::Clock::Now().msecsTo(platform::Date::FromTotalSeconds(next).ToDateTime()), 0, kMaxWaitMs);
+    mClock.start(int(waitMs));
+    if (!mDue.empty()) playNext();
 }
 
 void ReminderHelper::playNext()
@@ -130,12 +151,14 @@ void ReminderHelper::playNext()
         finished(r);
         return;
     }
-    if (mDue.empty() && !mEnding) QTimer::singleShot(0, this, [this] { scan(); });
+    // Every due reminder is handled: what is left falls due later.
+    if (!mEnding) QTimer::singleShot(0, this, [this] { scan(); });
 }
 
 void ReminderHelper::finished(const ReminderQueue::Reminder& r)
 {
     mPlayer.SetMovie(nullptr);
+    mHandled.insert(r.name);
     platform::FolderItem file(QDir(mFolder).filePath(r.name));
     if (r.repeat == ReminderQueue::NoRepeat) {
         file.Delete();

@@ -9,6 +9,7 @@
 
 #include <QFileSystemWatcher>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
 #include <deque>
@@ -36,5 +37,7 @@ private:
     platform::MoviePlayer mPlayer;
     std::deque<ReminderQueue::Reminder> mDue;
     std::optional<ReminderQueue::Reminder> mPlaying;
+    QSet<QString> mHandled;
     bool mEnding = false;
+    bool mFinishing = false;
 };

@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -39,13 +40,31 @@ bool waitForLock(const QString& pid)
 
 qint64 nowSeconds() { return platform::Date::Now().TotalSeconds(); }
 
+qint64 dueMs(qint64 due) { return platform::Date::FromTotalSeconds(due).ToDateTime().toMSecsSinceEpoch(); }
+
+// The CPU time a process has used so far, user and system, in seconds.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray line = stat.readAll();
+    // After the command's closing parenthesis: state is field 3, utime 14 and stime 15.
+    const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (f.size() < 13) return -1;
+    return double(f[11].toLongLong() + f[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
+
 class HelperTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The home is the process's: a case run after another starts from an empty folder
+        // and trace.
         folder = QDir(platform::SpecialFolder::Documents().NativePath()).filePath("Zembrolt/Zembrolt Recordings");
+        QDir(folder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder));
         trace = zbtest::home() + "/helper.trace";
+        QFile::remove(trace);
     }
     void TearDown() override
     {
@@ -143,12 +162,60 @@ TEST_F(HelperTest, PlaysAReminderAtItsDueSecondThenDeletesIt)
     const auto plays = reminderLines("play");
     ASSERT_EQ(plays.size(), 1);
     EXPECT_EQ(plays[0].fields.value(1), name);
-    const qint64 dueMs = platform::Date::FromTotalSeconds(due).ToDateTime().toMSecsSinceEpoch();
-    EXPECT_GE(plays[0].ms, dueMs);
+    EXPECT_GE(plays[0].ms, dueMs(due));
+    EXPECT_LT(plays[0].ms, dueMs(due) + 1000) << "played within a second of its due time";
     const auto notices = reminderLines("notice");
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].fields.value(1), "Soon");
     EXPECT_FALSE(exists(name));
+    EXPECT_FALSE(platform::NamedMutex::IsHeldElsewhere("razer"));
+}
+
+TEST_F(HelperTest, WaitingForAReminderAnHourAheadCostsNoCpu)
+{
+    const QString later = queue(nowSeconds() + 3600, 0, "Later");
+    start();
+    ASSERT_TRUE(waitForLock(QString::number(helper.processId())));
+    QThread::msleep(500);   // past its start-up
+    const double before = cpuSeconds(helper.processId());
+    ASSERT_GE(before, 0);
+    QThread::msleep(10000);
+    const double used = cpuSeconds(helper.processId()) - before;
+    EXPECT_LT(used, 0.1) << "under 1 % of a core over 10 s";
+    EXPECT_EQ(helper.state(), QProcess::Running);
+    EXPECT_TRUE(exists(later));
+    EXPECT_TRUE(reminderLines("due").isEmpty());
+}
+
+TEST_F(HelperTest, AReminderQueuedWhileItWaitsIsPlayedOnTime)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    queue(nowSeconds() + 3600, 0, "Later");
+    start();
+    ASSERT_TRUE(waitForLock(QString::number(helper.processId())));
+    QThread::msleep(1500);   // asleep until the next look, a minute away
+    // Put in place whole, as the program queues it.
+    const qint64 due = nowSeconds() + 3;
+    const QString part = queue(due, 0, "Added", "20090314150927");
+    const QString name = part;
+    ASSERT_TRUE(QFile::rename(QDir(folder).filePath(part), QDir(folder).filePath("." + part + ".part")));
+    ASSERT_TRUE(QFile::rename(QDir(folder).filePath("." + part + ".part"), QDir(folder).filePath(name)));
+    ASSERT_TRUE(waitFor([&] { return traced("play", name); }, 8000)) << "the new reminder was not seen";
+    const auto plays = reminderLines("play");
+    ASSERT_EQ(plays.size(), 1);
+    EXPECT_GE(plays[0].ms, dueMs(due));
+    EXPECT_LT(plays[0].ms, dueMs(due) + 1000) << "played within a second of its due time";
+}
+
+TEST_F(HelperTest, TheLastReminderRemovedWhileItWaitsEndsIt)
+{
+    const QString later = queue(nowSeconds() + 3600, 0, "Later");
+    start();
+    ASSERT_TRUE(waitForLock(QString::number(helper.processId())));
+    QThread::msleep(1000);
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(later)));
+    ASSERT_TRUE(helper.waitForFinished(5000)) << "it should see the folder empty long before its next look";
+    EXPECT_EQ(helper.exitCode(), 0);
     EXPECT_FALSE(platform::NamedMutex::IsHeldElsewhere("razer"));
 }
 
