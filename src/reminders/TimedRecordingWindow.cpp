@@ -8,12 +8,16 @@
 #include "texts/LocalizationModule.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 
 namespace {
 
 platform::Timer& armTimer() { return platform::Implicit<ZBWindow>().TimedRecordingTimer; }
 
 platform::Date fromDateTime(const QDateTime& dt) { return platform::Date::FromDateTime(dt); }
+
+// The instance while it exists, without creating one.
+QPointer<TimedRecordingWindow> gOpen;
 
 }  // namespace
 
@@ -33,6 +37,7 @@ TimedRecordingWindow::TimedRecordingWindow()
       ClearButton(TabPanel1.Page(0), LocalizationModule::ksClear()),
       DateToday(TabPanel1.Page(0))
 {
+    gOpen = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
     setFixedSize(332, 178);
@@ -90,6 +95,15 @@ TimedRecordingWindow::TimedRecordingWindow()
 void TimedRecordingWindow::ShowDialog()
 {
     platform::Windows::BringToFront(&platform::Implicit<TimedRecordingWindow>());
+}
+
+void TimedRecordingWindow::TimedStartRefused()
+{
+    if (!gOpen) return;
+    // The look Clear leaves.
+    gOpen->SetTimeFields();
+    gOpen->showArmed(false);
+    gOpen->ArmButton.SetEnabled(false);
 }
 
 void TimedRecordingWindow::closeEvent(QCloseEvent* e) { e->accept(); }

@@ -56,6 +56,8 @@ public:
 
     // Shows the implicit instance, or brings an open one to the front.
     static void ShowDialog();
+    // The armed start could not record and nothing is armed any more: an open dialog says so.
+    static void TimedStartRefused();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

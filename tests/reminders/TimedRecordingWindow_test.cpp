@@ -8,10 +8,13 @@
 #include "platform/Date.h"
 #include "platform/MessageDialog.h"
 #include "platform/Sound.h"
+#include "platform/SoundGrabber.h"
 #include "platform/Timer.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
 #include "recording/RecordingModule.h"
+#include "stickies/StickyModule.h"
+#include "stickies/StickyWindow.h"
 #include "texts/LocalizationModule.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 
 namespace RM = RecordingModule;
 using platform::Timer;
@@ -284,6 +288,72 @@ TEST_F(TimedDialog, AnArmedRecordingStartsOnTimeAndLastsItsLength)
     ASSERT_EQ(RM::MessagesInChannel[1], before + 1);
     const QString file = RM::RecordingsFolder.Child(RM::RecordingsArray(1, before + 1, 1)).NativePath();
     EXPECT_NEAR(captureprobe::probe(file).duration, 60.0, 0.5);
+    RM::CloseSoundChannel();
+    RM::q.reset();
+    platform::MessageDialog::SetPresenter({});
+    platform::Sound::Shutdown();
+}
+
+// Armed while a voice sticky records: the start is refused with Low and nothing stays armed,
+// so the recording the user then starts by hand runs past the armed stop time.
+TEST_F(TimedDialog, AStartRefusedForAStickysRecordingLeavesNothingToTheNextRecording)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    LocalizationModule::mZB_ERROR.Redim(500);
+    GlobalModule::InitializeGlobalVariables();
+    StickyModule::InitStickyGlobals();
+    RM::RecordingsFolder = platform::FolderItem(zbtest::home() + "/Documents/Zembrolt/Zembrolt Recordings");
+    RM::RecordingsFolder.CreateAsFolder();
+    std::vector<platform::AlertSpec> shown;
+    platform::MessageDialog::SetPresenter([&](const platform::AlertSpec& s) { shown.push_back(s); });
+    platform::Implicit<ZBWindow>().show();
+    RM::mUseQuickTime = true;
+    RM::InitializeSoundChannels();
+    RM::GetSoundPreferences(false);
+    ASSERT_TRUE(RM::q);
+
+    StickyModule::MakeSticky(platform::FolderItem());
+    ASSERT_EQ(StickyModule::StickyWindowArray.size(), 1);
+    QPointer<StickyWindow> sticky = StickyModule::StickyWindowArray.first();
+    QTest::mousePress(sticky, Qt::LeftButton, {}, {175, 10});   // its record button
+    ASSERT_TRUE(RM::RecordingNow && RM::RecordingBy == RM::RecordingOwner::Sticky);
+
+    setClock(QTime(10, 20, 58));
+    auto& w = open();
+    w.StartTimeField.SetText("10:21 AM");
+    w.StopTimeField.SetText("10:22 AM");
+    w.SetTime();
+    ASSERT_TRUE(w.ArmButton.Enabled());
+    w.ArmButton.Push();
+    const int lows = zbtest::soundsTraced("Low");
+    ASSERT_TRUE(captureprobe::spinUntil([] { return armTimer().Mode() == Timer::ModeOff; }, 8000));
+    EXPECT_GT(zbtest::soundsPlayed("Low", lows + 1), lows) << "the start is refused";
+    EXPECT_FALSE(RM::TimedRecording);
+    EXPECT_EQ(RM::TimedRecordingDuration, 0);
+    EXPECT_EQ(w.ArmedText.Text(), LocalizationModule::ksClear().toUpper()) << "the open dialog shows nothing armed";
+    EXPECT_EQ(w.ArmButton.Caption(), LocalizationModule::ksSet());
+    EXPECT_EQ(RM::RecordingBy, RM::RecordingOwner::Sticky) << "the sticky's recording goes on";
+
+    QTest::mousePress(sticky, Qt::LeftButton, {}, {175, 10});
+    ASSERT_FALSE(RM::RecordingNow);
+    const int before = RM::MessagesInChannel[1];
+    RM::RecordMessage();   // the record toggle, by hand
+    ASSERT_TRUE(RM::RecordingNow && RM::RecordingBy == RM::RecordingOwner::Recorder);
+    // The armed length was 60 s: a recording that inherited it would end there.
+    captureprobe::spinUntil([] { return !RM::RecordingNow || RM::q->RecordedSeconds() >= 63; }, 75000);
+    ASSERT_TRUE(RM::RecordingNow) << "the hand-started recording stopped by itself";
+    RM::RecordMessage();
+    ASSERT_FALSE(RM::RecordingNow);
+    ASSERT_EQ(RM::MessagesInChannel[1], before + 1);
+    const QString file = RM::RecordingsFolder.Child(RM::RecordingsArray(1, before + 1, 1)).NativePath();
+    EXPECT_GT(captureprobe::probe(file).duration, 62.0);
+
+    for (StickyWindow* s : StickyModule::StickyWindowArray) {
+        s->DeleteStickyFlag = true;
+        s->Close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    StickyModule::StickyWindowArray.clear();
     RM::CloseSoundChannel();
     RM::q.reset();
     platform::MessageDialog::SetPresenter({});

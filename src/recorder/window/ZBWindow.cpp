@@ -10,6 +10,7 @@
 #include "platform/Windows.h"
 #include "recorder/skin/InterfaceTables.h"
 #include "recording/RecordingModule.h"
+#include "reminders/TimedRecordingWindow.h"
 #include "texts/LocalizationModule.h"
 
 #include <QKeyEvent>
@@ -631,13 +632,21 @@ void ZBWindow::Event_CloseRequested()
 
 void ZBWindow::TimedRecordingTimer_Action()
 {
-    RecordingModule::TimedRecording = true;
+    namespace RM = RecordingModule;
+    const bool wasRecording = RM::RecordingNow;
+    RM::TimedRecording = true;
     ToggleControls(QStringLiteral("On"));
-    RecordingModule::RecordMessage();
-    // A playback in progress keeps the toggle from recording: the limit must not carry over
-    // to the next recording the user starts.
-    if (!RecordingModule::RecordingNow) RecordingModule::TimedRecording = false;
+    RM::RecordMessage();
     TimedRecordingTimer.SetMode(platform::Timer::ModeOff);
+    // Only a recording this start began carries the limit. A refused start (a playback, a
+    // sticky recording, a full channel) or one that toggled a running recording must leave
+    // nothing armed that the next recording the user starts would inherit.
+    const bool started = !wasRecording && RM::RecordingNow && RM::RecordingBy == RM::RecordingOwner::Recorder;
+    if (!started) {
+        RM::TimedRecording = false;
+        RM::TimedRecordingDuration = 0;
+        TimedRecordingWindow::TimedStartRefused();
+    }
 }
 
 // A contextual click that no canvas takes opens the menu bar's menus at the pointer.
