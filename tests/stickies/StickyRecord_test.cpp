@@ -116,19 +116,21 @@ TEST_P(RecordKinds, ChangesAreCommittedOnceTheyStopAsTheCloseWouldStoreThem)
 
     closeSticky(w);
     EXPECT_EQ(storedOf(folderPath(), name), committed);
+    QFile::remove(path(name));
+    QFile::remove(path(name.section('.', 0, 0) + ".dat"));
 }
 
 // A sticky deleted before its commit is due leaves nothing to write to.
 TEST_F(Record, ADeletedStickyCommitsNothing)
 {
-    putSample("00S20090307140509_Gone.mov");
-    StickyWindow* w = restore("00S20090307140509_Gone.mov");
+    putSample("00S20090307140509_Discarded.mov");
+    StickyWindow* w = restore("00S20090307140509_Discarded.mov");
     ASSERT_TRUE(w);
     w->StickyEditField.SetText("typed");
     w->DeleteSticky();
     settle();
     runEventsFor(StickyWindow::kCommitDelayMs + 500);
-    EXPECT_FALSE(exists("00S20090307140509_Gone.mov"));
+    EXPECT_FALSE(exists("00S20090307140509_Discarded.mov"));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
 }
 
