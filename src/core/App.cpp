@@ -165,6 +165,9 @@ bool App::WantsLaunchRecording(const QStringList& commandLine)
 void App::LaunchRecord()
 {
     showRecorder();
+    // The beeps say that the recording runs: the input hears before they sound, however long
+    // it took to start (a device waking, a busy first run).
+    RecordingModule::WaitForSoundInput(kLaunchInputWaitMs);
     platform::Sound& high = platform::Sound::Project(QStringLiteral("High"));
     high.SetVolume(100);
     high.Play();

@@ -37,6 +37,8 @@ public:
 
     bool ZembroltAlreadyRunning();
     void LaunchRecord();
+    // How long the launch recording waits for an input that has not started hearing.
+    static constexpr int kLaunchInputWaitMs = 2000;
     void InstallRAZer();
 
     // True when the command line asks for a recording at launch: one argument equal to

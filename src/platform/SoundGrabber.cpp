@@ -606,6 +606,22 @@ int SoundGrabber::GetSoundLevelMeterValue() const
     return mSession && mSession->meter ? readLevel(mSettings.Device) : 0;
 }
 
+bool SoundGrabber::WaitForInput(int maxMs)
+{
+    if (!mSession || mSession->ended || !mHasSoundChannel) return false;
+    mSession->leaseUntil = PulseInput::Now() + qint64(maxMs) * 1000 + kLevelLeaseUs;
+    if (openInput(mSettings.Device) != 0) return false;
+    bool delivering = false;
+    PulseInput::Locked([&] {
+        PulseInput& input = mSession->input();
+        PulseInput::WaitUntil([&] { return !input.Running() || input.FramesDelivered() > 0; }, maxMs);
+        delivering = input.Running() && input.FramesDelivered() > 0;
+        // The lease runs on from now: the recording follows within it.
+        if (delivering) mSession->leaseUntil = PulseInput::Now() + kLevelLeaseUs;
+    });
+    return delivering;
+}
+
 bool SoundGrabber::InputOpen() const
 {
     bool open = false;

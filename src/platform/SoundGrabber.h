@@ -94,6 +94,10 @@ public:
     void SetSoundLevelMeterEnabled(bool on);
     bool SoundLevelMeterEnabled() const;
     int GetSoundLevelMeterValue() const;     // 0..255, the peak of the last fragment; opens the input
+    // Opens the input as a reading of the level does and waits, at most maxMs, until it
+    // hands over its first samples; it then stays open for a recording started within a
+    // second, which holds every sample from its press on. True when the input delivers.
+    bool WaitForInput(int maxMs);
     void Close();
 
     // ---- Recording

@@ -153,6 +153,9 @@ void InitializeSoundChannels();
 void CloseSoundChannel();
 void GetSoundPreferences(bool showDialog);
 void RecordMessage();
+// Opens the sound input and waits, at most maxMs, until it hears: a recording started
+// then keeps every sample from its start, however slowly the input woke up.
+void WaitForSoundInput(int maxMs);
 void PauseRecording();
 void StopRecording();
 bool IdleTiming();

@@ -249,6 +249,11 @@ void InitializeSoundChannels()
     }
 }
 
+void WaitForSoundInput(int maxMs)
+{
+    if (mUseQuickTime && q) q->WaitForInput(maxMs);
+}
+
 void CloseSoundChannel()
 {
     if (mUseWaveAudio) {

@@ -250,7 +250,10 @@ void SetVisibleAt(int i, bool visible)
 void SetActiveStickyColor(int index)
 {
     StickyWindow* w = ActiveSticky();
-    if (w && index >= 0 && index <= 5) w->StickyEditField.SetBackColor(StickyColors[index]);
+    if (w && index >= 0 && index <= 5) {
+        w->StickyEditField.SetBackColor(StickyColors[index]);
+        w->StickyChanged();
+    }
 }
 
 // ---- Arranging

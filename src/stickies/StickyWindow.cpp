@@ -25,7 +25,7 @@ bool inDeleteSpot(int x) { return x >= 207; }
 }  // namespace
 
 StickyWindow::StickyWindow()
-    : StickyTitleField(this), IdleTimer(100)
+    : StickyTitleField(this), IdleTimer(100), CommitTimer(kCommitDelayMs)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedWidth(kWidth);
@@ -74,6 +74,7 @@ StickyWindow::StickyWindow()
     StickyPlayer.PlayEvent = [this] { StickyPlayer_Play(); };
     StickyPlayer.StopEvent = [this] { StickyPlayer_Stop(); };
     IdleTimer.Action = [this] { IdleTimer_Action(); };
+    CommitTimer.Action = [this] { CommitTimer_Action(); };
     mGoodStyle = StickyEditField.StyleData();
     for (int i = 0; i < 11; ++i) UndoBuffer << QString();
     AddMenuHandlers();
@@ -208,8 +209,29 @@ void StickyWindow::Event_MouseUp(int, int)
 
 void StickyWindow::Event_Close()
 {
+    CommitTimer.SetMode(platform::Timer::ModeOff);
     StickyModule::StickyWindowArray.removeAll(this);
     if (!DeleteStickyFlag) SaveStickyInfo();
+}
+
+void StickyWindow::StickyChanged()
+{
+    if (mRestoring || DeleteStickyFlag) return;
+    CommitTimer.SetMode(platform::Timer::ModeSingle);
+}
+
+// Only what changed since the file was last written or read is stored, under the title
+// last committed: a title still being typed is no title yet.
+void StickyWindow::CommitTimer_Action()
+{
+    if (DeleteStickyFlag || StickyMessageFilename.isEmpty()) return;
+    // The sticky's own recording or playback has its file: the commit follows it.
+    if (Backdrop == HeaderRecOn() || Backdrop == HeaderOn()) {
+        CommitTimer.SetMode(platform::Timer::ModeSingle);
+        return;
+    }
+    if (storedForm(StickyTitle) == mStored) return;
+    storeStickyInfo(StickyTitle);
 }
 
 void StickyWindow::StartTitleEditing()
@@ -242,6 +264,7 @@ void StickyWindow::noteChanged()
     mGoodText = text;
     mGoodStyle = style;
     mGoodCursor = StickyEditField.SelStart() + StickyEditField.SelLength();
+    StickyChanged();
 }
 
 bool StickyWindow::RecordFits() const

@@ -2,7 +2,8 @@
 // StickyWindow: one voice sticky, a small floating note. Its header is a picture showing the
 // voice state, with the voice, fold and delete spots and the title; below it the styled note.
 // It records and plays its own voice through the engine's grabber, stores its data with its
-// recording when it closes, and is deleted from its header.
+// recording when it closes and about two seconds after each change, and is deleted from its
+// header.
 
 #include "platform/EditField.h"
 #include "platform/FolderItem.h"
@@ -58,6 +59,9 @@ public:
     platform::EditField StickyTitleField;
     platform::MoviePlayer StickyPlayer;
     platform::Timer IdleTimer;
+    // Single shot, restarted by every change: the changes reach the file once typing stops.
+    platform::Timer CommitTimer;
+    static constexpr int kCommitDelayMs = 2000;
 
     void RecordSticky();
     void StopRecordingSticky();
@@ -69,6 +73,9 @@ public:
     void PlaySticky();
 
     void IdleTimer_Action();
+    void CommitTimer_Action();
+    // A change of the note, title, colour or place: committed once changes stop.
+    void StickyChanged();
     void StickyPlayer_Play();
     void StickyPlayer_Stop();
 
@@ -115,6 +122,7 @@ protected:
     void Event_Paint(platform::Graphics& g) override;
     void Event_Open() override;
     void Event_Close() override;
+    void Event_Moved() override { StickyChanged(); }
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -138,4 +146,9 @@ private:
     QString mGoodStyle;
     int mGoodCursor = 0;
     bool mRestoring = false;
+    // Stores the sticky under that title; false when nothing could be stored.
+    bool storeStickyInfo(const QString& title);
+    // The title and record the file holds, as last stored or read.
+    QString storedForm(const QString& title) const;
+    QString mStored;
 };

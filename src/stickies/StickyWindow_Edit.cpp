@@ -347,6 +347,7 @@ void StickyWindow::commitTitle()
     StickyTitle = StickyTitleField.Text();
     StickyTitleField.hide();
     update();
+    StickyChanged();
     if (StickyModule::StickyWindowArray.size() > 1) {
         StickyModule::StickyWindowArray.removeAll(this);
         StickyModule::InsertByTitle(this, StickyTitle);

@@ -1,5 +1,5 @@
-// What a sticky stores with its recording when it closes, and reads back when it is
-// restored: the title in the file's name; colour, place, note text and styles in the movie's
+// What a sticky stores with its recording when it closes and once its changes stop, and
+// reads back when it is restored: the title in the file's name; colour, place, note text and styles in the movie's
 // "\xA9inf" user data, or in a styled-text ".dat" companion beside any other recording.
 
 #include "stickies/StickyWindow.h"
@@ -36,14 +36,26 @@ bool headerOnScreen(int left, int top)
 
 }  // namespace
 
-void StickyWindow::SaveStickyInfo()
+void StickyWindow::SaveStickyInfo() { storeStickyInfo(StickyTitleField.Text()); }
+
+QString StickyWindow::storedForm(const QString& title) const
+{
+    StickyModule::StickyData d;
+    d.color = StickyEditField.BackColor();
+    d.left = Left();
+    d.top = Top();
+    d.text = StickyEditField.Text();
+    d.style = StickyEditField.StyleData();
+    return title + QLatin1Char('\n') + StickyModule::InfoText(d);
+}
+
+bool StickyWindow::storeStickyInfo(const QString& title)
 {
     try {
-        if (StickyMessageFilename.isEmpty()) return;
+        if (StickyMessageFilename.isEmpty()) return false;
         platform::FolderItem file = recordingFile();
-        if (file.IsNil() || !file.Exists()) return;
+        if (file.IsNil() || !file.Exists()) return false;
 
-        const QString title = StickyTitleField.Text();
         if (titleOf(StickyMessageFilename).compare(title, Qt::CaseInsensitive) != 0) {
             const QString oldName = StickyMessageFilename;
             const QString newName = oldName.section(QLatin1Char('_'), 0, 0) + QLatin1Char('_') + title +
@@ -73,14 +85,15 @@ void StickyWindow::SaveStickyInfo()
             if (!movie || !movie->IsEditable() || !movie->SetUserDataText(kInfo, 1, StickyModule::InfoText(d)) ||
                 !movie->CommitChanges()) {
                 GlobalModule::ZBMsg(17);
-                return;
+                return false;
             }
-            return;
+            mStored = storedForm(title);
+            return true;
         }
         const platform::FolderItem companion = RM::RecordingsFolder.Child(baseOf(StickyMessageFilename) + QStringLiteral(".dat"));
         if (companion.IsNil()) {
             GlobalModule::ZBMsg(16);
-            return;
+            return false;
         }
         // The tail goes on in the style of the note's last character.
         QList<platform::StyleRun> runs = StickyEditField.Runs();
@@ -88,9 +101,15 @@ void StickyWindow::SaveStickyInfo()
         if (!runs.isEmpty() && runs.last().start + runs.last().length == d.text.size()) runs.last().length += int(tail.size());
         const int code = platform::StyledTextField::SaveStyledFile(companion.NativePath(), d.text + tail,
                                                                    platform::StyledTextField::EncodeStyleData(runs));
-        if (code != 0) GlobalModule::ZBMsg(15, QStringLiteral("Error ") + QString::number(code));
+        if (code != 0) {
+            GlobalModule::ZBMsg(15, QStringLiteral("Error ") + QString::number(code));
+            return false;
+        }
+        mStored = storedForm(title);
+        return true;
     } catch (const platform::RuntimeException& e) {
         GlobalModule::ZBMsg(19, e);
+        return false;
     }
 }
 
@@ -135,4 +154,5 @@ void StickyWindow::ReadStickyInfo()
     mGoodStyle = StickyEditField.StyleData();
     StickyEditField.SetBackColor(d.color);
     move(d.left, d.top);
+    mStored = storedForm(StickyTitle);
 }

@@ -120,6 +120,7 @@ void StickyWindow::StopRecordingSticky()
         }
         RM::RecordingFile = platform::FolderItem();
         playSound("High");
+        StickyChanged();
         return;
     }
     SetBackdrop(HeaderRecOff());

@@ -9,6 +9,8 @@
 #include "recording/RecordingModule.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 
 #include <csignal>
 
@@ -168,6 +170,117 @@ TEST(CaptureProgram, ARecordingWithoutASampleLeavesNothingAndNeverHoldsTheQuit)
     EXPECT_TRUE(entries(QStringLiteral(".*.capture")).isEmpty());
     for (const auto& line : trace)
         EXPECT_NE(line.kind, QStringLiteral("msgbox")) << qPrintable(line.fields.join(u' '));
+}
+
+// A first run: no preferences, no sound-input settings, no helper, no font, no recording
+// of an earlier case.
+void forgetEarlierRuns()
+{
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME", zbtest::home() + QStringLiteral("/.config"));
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME", zbtest::home() + QStringLiteral("/.local/share"));
+    for (const QString& f : {config + QStringLiteral("/ZB Prefs"), config + QStringLiteral("/QTCon1.zbaf"),
+                             data + QStringLiteral("/DORuz.uvu"), data + QStringLiteral("/fonts/04b-08.ttf")})
+        QFile::remove(f);
+    QDir(zbtest::home() + QStringLiteral("/Documents/Zembrolt")).removeRecursively();
+}
+
+void useInput(const QByteArray& device)
+{
+    SoundGrabber::Settings settings;
+    settings.Device = device;
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME", zbtest::home() + QStringLiteral("/.config"));
+    QDir().mkpath(config);
+    QFile file(config + QStringLiteral("/QTCon1.zbaf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(SoundGrabber::EncodeSettings(settings));
+}
+
+bool traced(const QList<zbtest::TraceLine>& trace, const QString& kind, const QString& field)
+{
+    for (const auto& line : trace)
+        if (line.kind == kind && line.fields.value(0) == field) return true;
+    return false;
+}
+
+// Holds a launch recording four seconds from the moment its capture appears, ends it by
+// SIGTERM and gives the message's length; `meanwhile` runs every few milliseconds until then.
+double launchRecordingHeldFourSeconds(zbtest::Program& p, double* held,
+                                      const std::function<void()>& meanwhile = {})
+{
+    QElapsedTimer since;
+    if (!p.start() ||
+        !spinUntil([&] {
+            if (meanwhile) meanwhile();
+            return !entries(QStringLiteral(".*.capture")).isEmpty();
+        }, 20000)) {
+        ADD_FAILURE() << "no capture: " << p.output().toStdString();
+        return 0;
+    }
+    since.start();
+    spinUntil([&] {
+        if (meanwhile) meanwhile();
+        return since.elapsed() >= 4000;
+    }, 5000);
+    *held = double(since.nsecsElapsed()) / 1e9;
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(15000), 0);
+    const QStringList movies = entries(QStringLiteral("*.mov"));
+    if (movies.size() != 1) {
+        ADD_FAILURE() << "messages: " << movies.join(u' ').toStdString();
+        return 0;
+    }
+    const Probe probed = probe(recordingsFolder() + QLatin1Char('/') + movies[0]);
+    EXPECT_TRUE(probed.ok) << qPrintable(probed.text);
+    return probed.duration;
+}
+
+// The first run of a new user: its start-up installs the font and the helper, and the
+// message still holds every sample from the recording's start to its stop.
+TEST(CaptureProgram, TheFirstLaunchRecordingOfANewUserKeepsItsBeginning)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    forgetEarlierRuns();
+    zbtest::Program p({QStringLiteral("-R")});
+    double held = 0;
+    const double length = launchRecordingHeldFourSeconds(p, &held);
+    EXPECT_NEAR(length, held, 0.15);
+    const QList<zbtest::TraceLine> trace = p.trace();
+    EXPECT_TRUE(traced(trace, QStringLiteral("font"), QStringLiteral("copied"))) << "not a first run";
+    EXPECT_TRUE(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/DORuz.uvu"))) << "not a first run";
+}
+
+// An input that hears nothing for a while after it is opened (a device waking up): the
+// launch recording starts once it hears, so the message is as long as the time held.
+TEST(CaptureProgram, ALaunchRecordingWaitsForAnInputThatWakesLate)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    forgetEarlierRuns();
+    const QString name = QStringLiteral("zb_late_%1").arg(QCoreApplication::applicationPid());
+    QString index;
+    ASSERT_EQ(zbtest::run(QStringLiteral("pactl"),
+                          {QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+                           QStringLiteral("source_name=") + name, QStringLiteral("rate=44100"), QStringLiteral("channels=1")},
+                          &index),
+              0);
+    index = index.trimmed();
+    const auto unload = qScopeGuard([&] { zbtest::run(QStringLiteral("pactl"), {QStringLiteral("unload-module"), index}); });
+    ASSERT_EQ(zbtest::run(QStringLiteral("pactl"), {QStringLiteral("suspend-source"), name, QStringLiteral("1")}), 0);
+    useInput(name.toUtf8());
+
+    zbtest::Program p({QStringLiteral("-R")});
+    QElapsedTimer launched;
+    bool woken = false;
+    double held = 0;
+    const double length = launchRecordingHeldFourSeconds(p, &held, [&] {
+        if (!launched.isValid()) {
+            if (traced(p.trace(), QStringLiteral("startup"), QStringLiteral("LaunchRecord"))) launched.start();
+        } else if (!woken && launched.elapsed() >= 1200) {
+            woken = true;
+            zbtest::run(QStringLiteral("pactl"), {QStringLiteral("suspend-source"), name, QStringLiteral("0")});
+        }
+    });
+    EXPECT_TRUE(woken);
+    EXPECT_NEAR(length, held, 0.15);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The real program on an X display of its own: a restored sticky is opened, typed into and
-// undone with Ctrl+Z, which runs the sticky's own undo; the quit then stores the note.
+// undone with Ctrl+Z, which runs the sticky's own undo; the quit then stores the note. What
+// is typed, retitled and moved reaches the file once the changes stop, so a killed program
+// keeps it.
 
 #include "support/XDisplay.h"
 
@@ -7,6 +9,10 @@
 
 #include "platform/MovieFile.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
 #include <csignal>
@@ -16,7 +22,57 @@ using namespace stickyfix;
 
 namespace {
 
-class StickyProgram : public StickyTest {};
+class StickyProgram : public StickyTest {
+protected:
+    // The program restores every sticky it finds: each case starts from an empty folder.
+    void SetUp() override
+    {
+        StickyTest::SetUp();
+        QDir folder(folderPath());
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) folder.remove(name);
+    }
+    // The one sticky recording of the folder.
+    QString stickyFile() const
+    {
+        const QStringList names = QDir(folderPath()).entryList({QStringLiteral("00S*.mov")}, QDir::Files);
+        return names.size() == 1 ? names[0] : QString();
+    }
+    QString note() const { return infoOf(path(stickyFile())).split("^!*").value(5); }
+};
+
+// The program's one window of a collapsed sticky's size.
+QString stickyWindowOf(const zbtest::Program& p)
+{
+    QString sticky;
+    waitUntil([&] {
+        for (const QString& w : xdotool({"search", "--onlyvisible", "--pid", QString::number(p.pid()), "--name", ""}).split('\n'))
+            if (!w.isEmpty() && sizeOf(w) == QSize(222, 27)) sticky = w;
+        return !sticky.isEmpty();
+    }, 30000);
+    return sticky;
+}
+
+QPoint placeOf(const QString& window)
+{
+    const QString at = xdotool({"getwindowgeometry", window}).section("Position: ", 1).section(' ', 0, 0);
+    return {at.section(',', 0, 0).toInt(), at.section(',', 1, 1).toInt()};
+}
+
+void clickAt(const QPoint& p, const char* button = "1")
+{
+    xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", button});
+}
+
+// Opens the sticky and puts the caret into its note.
+void openNote(const QString& sticky)
+{
+    const QPoint at = placeOf(sticky);
+    clickAt(at + QPoint(195, 10));
+    waitUntil([&] { return sizeOf(sticky) == QSize(222, 200); });
+    xdotool({"windowfocus", "--sync", sticky});
+    clickAt(at + QPoint(100, 80));
+    QThread::msleep(200);
+}
 
 TEST_F(StickyProgram, CtrlZInANoteRunsTheStickysUndo)
 {
@@ -54,6 +110,103 @@ TEST_F(StickyProgram, CtrlZInANoteRunsTheStickysUndo)
     EXPECT_EQ(p.wait(), 0) << p.output().toStdString();
     // Typing after the undo stays; the undone word is gone.
     EXPECT_EQ(infoOf(path("00S20090307140509_Groceries.mov")).split("^!*").value(5), "kept");
+}
+
+}  // namespace
+
+namespace {
+
+// Killed two seconds after the last change, the sticky keeps its note, title and place: the
+// program started again shows them, and its own quit stores the same note once more.
+TEST_F(StickyProgram, ChangesSurviveAKillTwoSecondsAfterTheyStop)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    putSample("00S20090307140509_Groceries.mov");
+    QPoint moved;
+    {
+        zbtest::Program p;
+        onDisplay(p);
+        ASSERT_TRUE(p.start());
+        ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+        const QString sticky = stickyWindowOf(p);
+        ASSERT_FALSE(sticky.isEmpty());
+        openNote(sticky);
+        xdotool({"type", "--delay", "60", "eggs and milk"});
+
+        // Retitled from its header, and dragged by it.
+        QPoint at = placeOf(sticky);
+        clickAt(at + QPoint(60, 12), "3");
+        QThread::msleep(300);
+        xdotool({"type", "--delay", "60", "Shop"});
+        xdotool({"key", "Return"});
+        QThread::msleep(300);
+        at = placeOf(sticky);
+        xdotool({"mousemove", QString::number(at.x() + 100), QString::number(at.y() + 12), "mousedown", "1"});
+        for (int step = 1; step <= 5; ++step) {
+            xdotool({"mousemove", QString::number(at.x() + 100 + 30 * step), QString::number(at.y() + 12 + 40 * step)});
+            QThread::msleep(40);
+        }
+        xdotool({"mouseup", "1"});
+        QElapsedTimer since;
+        since.start();
+        ASSERT_TRUE(waitUntil([&] { return placeOf(sticky) != at; }));
+        moved = placeOf(sticky);
+
+        ASSERT_TRUE(waitUntil([&] { return stickyFile() == "00S20090307140509_Shop.mov" && note() == "eggs and milk"; },
+                              6000))
+            << qPrintable(stickyFile()) << " " << qPrintable(note());
+        EXPECT_LT(since.elapsed(), 4000) << "committed about two seconds after the last change";
+        const QStringList fields = infoOf(path(stickyFile())).split("^!*");
+        EXPECT_EQ(QPoint(fields.value(3).toInt(), fields.value(4).toInt()), moved);
+        p.signal(SIGKILL);
+        p.wait();
+    }
+    EXPECT_TRUE(decodes(path(stickyFile()))) << "the commit keeps the movie whole";
+
+    zbtest::Program again;
+    onDisplay(again);
+    ASSERT_TRUE(again.start());
+    ASSERT_TRUE(again.waitFor("startup", "LaunchRecord", 30000)) << again.output().toStdString();
+    const QString sticky = stickyWindowOf(again);
+    ASSERT_FALSE(sticky.isEmpty());
+    EXPECT_EQ(placeOf(sticky), moved);
+    again.signal(SIGTERM);
+    EXPECT_EQ(again.wait(), 0) << again.output().toStdString();
+    EXPECT_EQ(stickyFile(), "00S20090307140509_Shop.mov");
+    EXPECT_EQ(note(), "eggs and milk");
+}
+
+// While typing goes on, pauses shorter than the delay write nothing; one commit follows
+// the last key.
+TEST_F(StickyProgram, TypingIsCommittedOnceItStops)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    putSample("00S20090307140509_Groceries.mov");
+    const QString file = path("00S20090307140509_Groceries.mov");
+    zbtest::Program p;
+    onDisplay(p);
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+    const QString sticky = stickyWindowOf(p);
+    ASSERT_FALSE(sticky.isEmpty());
+    openNote(sticky);
+    QThread::msleep(2500);
+    const QDateTime before = QFileInfo(file).lastModified();
+
+    // Eight keys 600 ms apart: nearly five seconds of typing, never two seconds still.
+    for (const char* key : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+        xdotool({"type", key});
+        QThread::msleep(600);
+        EXPECT_EQ(QFileInfo(file).lastModified(), before) << "written while typing went on, after " << key;
+    }
+    EXPECT_TRUE(waitUntil([&] { return note() == "abcdefgh"; }, 5000)) << qPrintable(infoOf(file));
+    p.signal(SIGKILL);
+    p.wait();
+    EXPECT_EQ(note(), "abcdefgh");
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include "platform/MovieFile.h"
 #include "recording/RecordingModule.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 namespace RM = RecordingModule;
 using namespace stickyfix;
@@ -64,6 +67,71 @@ TEST_P(RecordKinds, ColourPlaceTextAndStylesComeBackExactly)
     EXPECT_EQ(again->pos(), QPoint(300, 200));
     EXPECT_EQ(again->Height(), 27);
     EXPECT_EQ(again->StickyTitle, "Note");
+}
+
+// What the file holds of the sticky: the movie's record, or the companion's bytes.
+QByteArray storedOf(const QString& folder, const QString& name)
+{
+    if (name.endsWith(".mov")) return infoOf(folder + '/' + name).toUtf8();
+    QFile f(folder + '/' + name.section('.', 0, 0) + ".dat");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void runEventsFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+// Left open, the sticky commits its changes (the colour from its menu too) once they stop:
+// exactly what its close would store.
+TEST_P(RecordKinds, ChangesAreCommittedOnceTheyStopAsTheCloseWouldStoreThem)
+{
+    const bool mov = GetParam() == Sample::Mov;
+    const QString name = mov ? "00S20090307140509_Note.mov" : "00S20090307140509_Note.caf";
+    putSample(name, GetParam());
+    StickyWindow* w = restore(name);
+    ASSERT_TRUE(w);
+    const QByteArray untouched = storedOf(folderPath(), name);
+    runEventsFor(StickyWindow::kCommitDelayMs + 500);
+    EXPECT_EQ(storedOf(folderPath(), name), untouched) << "restoring alone writes nothing";
+
+    write(w);
+    runEventsFor(StickyWindow::kCommitDelayMs / 2);
+    EXPECT_EQ(storedOf(folderPath(), name), untouched) << "written before the changes stopped";
+    runEventsFor(StickyWindow::kCommitDelayMs);
+    EXPECT_TRUE(storedOf(folderPath(), name).contains("second || line"));
+
+    StickyModule::SetActiveSticky(w);
+    StickyModule::SetActiveStickyColor(4);
+    runEventsFor(StickyWindow::kCommitDelayMs + 500);
+    const QByteArray committed = storedOf(folderPath(), name);
+    EXPECT_TRUE(committed.contains(mov ? "183^!*172^!*243" : "||183,172,243,")) << committed.constData();
+    EXPECT_TRUE(decodes(path(name)));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+
+    closeSticky(w);
+    EXPECT_EQ(storedOf(folderPath(), name), committed);
+    QFile::remove(path(name));
+    QFile::remove(path(name.section('.', 0, 0) + ".dat"));
+}
+
+// A sticky deleted before its commit is due leaves nothing to write to.
+TEST_F(Record, ADeletedStickyCommitsNothing)
+{
+    putSample("00S20090307140509_Discarded.mov");
+    StickyWindow* w = restore("00S20090307140509_Discarded.mov");
+    ASSERT_TRUE(w);
+    w->StickyEditField.SetText("typed");
+    w->DeleteSticky();
+    settle();
+    runEventsFor(StickyWindow::kCommitDelayMs + 500);
+    EXPECT_FALSE(exists("00S20090307140509_Discarded.mov"));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sticky, RecordKinds, ::testing::Values(Sample::Mov, Sample::Caf),
