@@ -184,7 +184,9 @@ TEST_F(ManagerProgram, TheVoiceRemindersRowScrollsIntoViewAndIsChosen)
         return c.blue() - c.red() > 60;
     };
     EXPECT_TRUE(waitUntil([&] {
-        xdotool({"mousemove", "--window", manager, "100", "200", "click", "--repeat", "5", "5"});
+        // Clicks on the scroll bar's down arrow, at the list's bottom right corner (a wheel
+        // would scroll even a list without a bar).
+        xdotool({"mousemove", "--window", manager, "190", "364", "click", "--repeat", "5", "--delay", "60", "1"});
         QThread::msleep(200);
         xdotool({"mousemove", "--window", manager, "100", "352", "click", "1"});
         QThread::msleep(300);
