@@ -18,9 +18,21 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace xdisplay;
+
+// The process's CPU time so far, in clock ticks (user and system).
+qint64 cpuTicks(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
 
 class ManagerProgram : public ::testing::Test {
 protected:
@@ -118,6 +130,14 @@ TEST_F(ManagerProgram, OpeningTheManagerClosesThePalette)
     EXPECT_TRUE(waitUntil([&] { return visible("Message Palette").isEmpty(); })) << "the palette is still shown";
     EXPECT_TRUE(visible("Zembrolt").isEmpty());
 
+    // The open manager waits without work: well under a tenth of the CPU over two seconds.
+    QThread::msleep(500);
+    const qint64 before = cpuTicks(program.pid());
+    QThread::msleep(2000);
+    const qint64 used = cpuTicks(program.pid()) - before;
+    ASSERT_GE(before, 0);
+    EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 5) << used << " ticks";
+
     // And the other way round: Ctrl+D from the manager, the palette alone.
     ASSERT_TRUE(keysTo(manager, "ctrl+d", "ToolsMessagePalette")) << program.output().toStdString();
     EXPECT_TRUE(waitUntil([&] { return !visible("Message Palette").isEmpty(); }));
@@ -136,6 +156,13 @@ TEST_F(ManagerProgram, ARightClickOnTheBackgroundOpensTheMenusAndExportTakesTheS
     ASSERT_FALSE(recorder.isEmpty()) << program.output().toStdString();
     const QString manager = openManager(recorder);
     ASSERT_FALSE(manager.isEmpty()) << program.output().toStdString();
+
+    // The list keeps its own presses: a right click in it opens no menu.
+    QThread::msleep(300);
+    const qsizetype before = windows().size();
+    xdotool({"mousemove", "--window", manager, "500", "300", "click", "3"});
+    QThread::msleep(500);
+    EXPECT_EQ(windows().size(), before) << "a right click in the message list opened a window";
 
     // The second message's row (under the 18-pixel heading, rows of 19).
     xdotool({"mousemove", "--window", manager, "300", "129", "click", "1"});
