@@ -51,6 +51,8 @@ public:
 #include "menus/App_MenuHandlers.inc"
 #undef ZB_MENU_HANDLER
 #undef ZB_MENU_HANDLER_INDEXED
+    // Shows the reference window; no menu item carries this command.
+    bool HelpReference_Action();
 
     std::unique_ptr<AppTrayItem> mAppTrayItem;
     bool sysTrayClicked = false;

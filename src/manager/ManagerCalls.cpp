@@ -6,6 +6,7 @@
 #include "platform/TrayIcon.h"
 #include "platform/Shell.h"
 #include "platform/Windows.h"
+#include "recorder/window/PaletteWindow.h"
 #include "recorder/window/ZBWindow.h"
 #include "recording/RecordingModule.h"
 #include "stickies/StickyModule.h"
@@ -28,7 +29,7 @@ void sendToiTunes(const platform::FolderItem& file, const QString& title)
 ManagerCalls& ManagerCalls::Get()
 {
     static ManagerCalls calls{
-        {},
+        PaletteWindow::ClosePalette,
         [] { MacOSModule::Tray().SetIconFile(platform::ProgramFiles::Share(QStringLiteral("pictures/zembrolt.png"))); },
         [](const QImage& image) { MacOSModule::Tray().SetIcon(image); },
         [] { platform::Implicit<ZBWindow>().SendVoiceMail(); },

@@ -1,6 +1,6 @@
 #pragma once
 // What the manager asks of windows it does not own (the message palette, the tray icon),
-// each empty until their owners fill it; tests put stand-ins in their place.
+// each the owner's own operation (ManagerCalls.cpp); tests put stand-ins in their place.
 
 #include "platform/FolderItem.h"
 
@@ -10,6 +10,7 @@
 #include <functional>
 
 struct ManagerCalls {
+    // The message palette closes (the manager and the palette exclude each other).
     std::function<void()> ClosePalette;
     // The tray icon shows the program's own icon again (after the level meters).
     std::function<void()> RestoreTrayImage;

@@ -6,6 +6,7 @@
 #include "manager/ManagerDates.h"
 #include "menus/Menu.h"
 #include "platform/Date.h"
+#include "platform/Fonts.h"
 #include "platform/MovieFile.h"
 #include "platform/RuntimeException.h"
 #include "platform/Sound.h"
@@ -147,7 +148,8 @@ void MgrWindow::CreateControls()
     ChannelList.SetHasHeading(false);
     ChannelList.SetDefaultRowHeight(23);
     ChannelList.SetMultipleSelection(false);
-    ChannelList.SetScrollBars(false, false);
+    // Twelve rows are taller than the list at the window's first height: it scrolls.
+    ChannelList.SetScrollBars(false, true);
     ChannelList.SetGridLines(false);
     ChannelList.setFrameShape(QFrame::NoFrame);
     ChannelList.SetColumnResizable(0, false);
@@ -378,7 +380,7 @@ void MgrWindow::InitWindow() { move(GlobalModule::MgrWindowLeft, GlobalModule::M
 void MgrWindow::Event_Open()
 {
     InitWindow();
-    if (GlobalModule::PaletteWindowOpen && ManagerCalls::Get().ClosePalette) ManagerCalls::Get().ClosePalette();
+    if (GlobalModule::PaletteWindowOpen) ManagerCalls::Get().ClosePalette();
     if (GlobalModule::ZBWindowOpen) {
         ZBWindow& z = platform::Implicit<ZBWindow>();
         if (!z.ChannelCanvas.isVisibleTo(&z)) z.ToggleSoundControls();
@@ -422,6 +424,13 @@ void MgrWindow::Event_Close()
 
 void MgrWindow::mousePressEvent(QMouseEvent* e)
 {
+    // The recorder that carries the menus is hidden: a contextual click on the background
+    // opens them here. The lists and fields take their own presses.
+    if (platform::Canvas::ContextualPress(e->button(), e->modifiers())) {
+        e->accept();
+        Menus::PopUpAllMenusAt(e->globalPosition().toPoint());
+        return;
+    }
     GlobalModule::InX = int(e->position().x());
     GlobalModule::InY = int(e->position().y());
     mPressGlobal = pos();
@@ -472,7 +481,7 @@ void MgrWindow::UpdateCounters()
             if (EQMode) {
                 EQ.setVisible(false);
                 VolumeMeter.setVisible(false);
-                if (ManagerCalls::Get().RestoreTrayImage) ManagerCalls::Get().RestoreTrayImage();
+                ManagerCalls::Get().RestoreTrayImage();
             } else {
                 DisplayText.SetText(QString());
                 DisplayText.SetVisible(false);
@@ -629,6 +638,11 @@ QString MgrWindow::messageTitleCell(int message) const
 void MgrWindow::UpdateMessageList()
 {
     if (MMchannel < 1) return;
+    // The date column's text as the list draws it: within the column's offset and margins.
+    const ManagerDates::Fits dateFits = [this](const QString& s) {
+        return platform::Fonts::TextWidth(s, MessageList.font()) <=
+               MessageList.ColumnWidth(2) - 4 - MessageList.ColumnOffset(2);
+    };
     try {
         MessageList.DeleteAllRows();
         TSize = 0;
@@ -645,7 +659,7 @@ void MgrWindow::UpdateMessageList()
                     return;
                 }
                 const qint64 bytes = file.Length();
-                MessageList.AddRow({QString::number(n), messageTitleCell(n), ManagerDates::Shown(ManagerDates::Recorded(file)),
+                MessageList.AddRow({QString::number(n), messageTitleCell(n), ManagerDates::Shown(ManagerDates::Recorded(file), dateFits),
                                     GlobalModule::ConvertTime(RM::MessageDuration(MMchannel, n).toDouble()),
                                     GlobalModule::ConvertBytes(float(bytes)), RM::MessageDescription(MMchannel, n)});
                 TSize += float(bytes);
@@ -659,7 +673,7 @@ void MgrWindow::UpdateMessageList()
                 const auto movie = file.IsNil() ? nullptr : platform::MovieFile::Open(file.NativePath());
                 if (!movie) continue;
                 const int repeat = f[1].toInt();
-                MessageList.AddRow({QString(), f[3], ManagerDates::Due(f[0].toLongLong()),
+                MessageList.AddRow({QString(), f[3], ManagerDates::Due(f[0].toLongLong(), dateFits),
                                     GlobalModule::ConvertTime(movie->Duration()),
                                     repeat >= 0 && repeat < kRepeats.size() ? kRepeats[repeat] : QString()});
                 MessageList.SetCellTag(MessageList.ListCount() - 1, 0, f[2]);
@@ -763,7 +777,17 @@ bool MgrWindow::MessageList_CellTextPaint(platform::Graphics& g, int row, int co
 {
     if (!MessageList.Selected(row)) return false;
     g.ForeColor = QColor(255, 255, 255);
-    g.DrawString(MessageList.Cell(row, column), x, y);
+    // A text wider than its cell is shortened as the list's own drawing does, never cut
+    // mid-letter: within the column's offset and margins.
+    const QString text = MessageList.Cell(row, column);
+    const int offset = MessageList.ColumnOffset(column);
+    const int room = g.Width() - 4 - std::abs(offset);
+    if (g.StringWidth(text) <= room) {
+        g.DrawString(text, x, y);
+    } else {
+        const bool right = MessageList.ColumnAlignment(column) == platform::ListBox::Align::Right;
+        g.DrawString(text, right ? 2 : 2 + offset, y, room, true);
+    }
     return true;
 }
 

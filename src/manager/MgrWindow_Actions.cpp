@@ -128,7 +128,7 @@ void MgrWindow::MgrPlayer_Stop()
     }
     if (EQMode) {
         EQ.update();
-        if (ManagerCalls::Get().RestoreTrayImage) ManagerCalls::Get().RestoreTrayImage();
+        ManagerCalls::Get().RestoreTrayImage();
     }
 }
 
@@ -259,7 +259,7 @@ void MgrWindow::UpdateEQMeters()
         shown.SetTransparent(1);
         EQ.SetBackdrop(shown);
         EQ.update();
-        if (GlobalModule::DockEQ == 1 && ManagerCalls::Get().ShowTrayImage) {
+        if (GlobalModule::DockEQ == 1) {
             QImage image = pict.convertToFormat(QImage::Format_ARGB32);
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
@@ -277,8 +277,9 @@ void MgrWindow::UpdateEQMeters()
 
 void MgrWindow::DeleteButton_Action()
 {
+    // The import channel's messages are not deleted here: no dialog and no sound.
     if (RemindersShown()) DeleteReminders();
-    else DeleteMessages();
+    else if (MMchannel <= 10) DeleteMessages();
 }
 
 void MgrWindow::DeleteMessages()
@@ -568,10 +569,10 @@ void MgrWindow::AtMenu_Action(const QString& item)
         };
         if (item == QLatin1String("Send to Mail")) {
             makeCurrent();
-            if (ManagerCalls::Get().SendVoiceMail) ManagerCalls::Get().SendVoiceMail();
+            ManagerCalls::Get().SendVoiceMail();
         } else if (item == QLatin1String("Send to Sticky")) {
             makeCurrent();
-            if (ManagerCalls::Get().MakeSticky) ManagerCalls::Get().MakeSticky(RM::ActiveRecordingFile);
+            ManagerCalls::Get().MakeSticky(RM::ActiveRecordingFile);
         } else if (item == QLatin1String("Send to Reminder")) {
             makeCurrent();
             RM::SendToReminder();
@@ -588,7 +589,7 @@ void MgrWindow::AtMenu_Action(const QString& item)
                         QStringLiteral(" Message ") + QString::number(MMrecordingNumber);
             }
             // The file goes as the recorder hands one over; it does not become current.
-            if (ManagerCalls::Get().SendToiTunes) ManagerCalls::Get().SendToiTunes(file, title);
+            ManagerCalls::Get().SendToiTunes(file, title);
         }
     } catch (const platform::RuntimeException&) {
         GlobalModule::ZBMsg(165);

@@ -1,6 +1,7 @@
 #include "platform/Date.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace platform {
 
@@ -91,6 +92,26 @@ QString Date::LongDate() const { return QLocale::system().toString(ToQDate(), QL
 QString Date::ShortDate() const { return QLocale::system().toString(ToQDate(), QLocale::ShortFormat); }
 QString Date::ShortTime() const { return QLocale::system().toString(QTime(mHour, mMinute, mSecond), QLocale::ShortFormat); }
 QString Date::LongTime() const { return QLocale::system().toString(QTime(mHour, mMinute, mSecond), QLocale::LongFormat); }
+
+QString Date::CompactDate(bool numericMonth) const
+{
+    const QLocale locale = QLocale::system();
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    format.replace(QRegularExpression(QStringLiteral("y{3,}")), QStringLiteral("yy"));
+    if (numericMonth) {
+        format.replace(QRegularExpression(QStringLiteral("M{3,}")), QStringLiteral("MM"));
+        format.remove(QRegularExpression(QStringLiteral("d{3,}[,.]?\\s*")));
+    }
+    return locale.toString(ToQDate(), format.trimmed());
+}
+
+QString Date::CompactTime() const
+{
+    const QLocale locale = QLocale::system();
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]s{1,2}")));
+    return locale.toString(QTime(mHour, mMinute, mSecond), format.trimmed());
+}
 
 namespace Clock {
 

@@ -44,6 +44,11 @@ public:
     QString ShortDate() const;
     QString ShortTime() const;
     QString LongTime() const;
+    // Shorter forms of the short date and time, for a narrow place: the year in two digits
+    // (and, with numericMonth, the month as a number and no weekday); the time without its
+    // seconds.
+    QString CompactDate(bool numericMonth = false) const;
+    QString CompactTime() const;
 
     QDate ToQDate() const { return QDate(mYear, mMonth, mDay); }
     QDateTime ToDateTime() const;  // local time; a moment a clock change skips lies after the gap

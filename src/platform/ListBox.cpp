@@ -65,8 +65,9 @@ public:
             const Qt::Alignment h = a == Align::Center ? Qt::AlignHCenter : a == Align::Right ? Qt::AlignRight : Qt::AlignLeft;
             const int off = mList->ColumnOffset(index.column());
             const QRect box = a == Align::Right ? r.adjusted(2, 0, -2 + off, 0) : r.adjusted(2 + off, 0, -2, 0);
+            // Shortened to the box it is drawn in, so no letter is cut in half.
             p->drawText(box, h | Qt::AlignVCenter,
-                        option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, r.width() - 4));
+                        option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, box.width()));
             p->restore();
         }
     }
@@ -299,7 +300,11 @@ void ListBox::SetColumnWidths(const QString& spec)
         else ++open;
     }
     // A last column without a width takes what the others leave, also after a resize.
-    horizontalHeader()->setStretchLastSection(columnCount() > 0 && !parts.value(columnCount() - 1).trimmed().toInt());
+    const bool stretch = columnCount() > 0 && !parts.value(columnCount() - 1).trimmed().toInt();
+    horizontalHeader()->setStretchLastSection(stretch);
+    // A column that takes the rest may shrink to nothing: only the fixed columns make the
+    // rows wider than the list.
+    if (stretch) horizontalHeader()->setMinimumSectionSize(1);
     const int share = open > 0 ? std::max(0, (viewport()->width() - used) / open) : 0;
     for (int c = 0; c < columnCount(); ++c) {
         bool ok = false;
@@ -338,6 +343,9 @@ void ListBox::SetGridLines(bool on) { setShowGrid(on); }
 void ListBox::SetScrollBars(bool horizontal, bool vertical)
 {
     setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // Columns of different widths scroll by the pixel: by the column, the bar's range
+    // would not follow the rows' width.
+    if (horizontal) setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 

@@ -100,6 +100,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeleteRefusals,
                                            Refusal{"ImportChannel", platform::DialogButton::Action, false, 11}),
                          mgrfix::caseName<Refusal>);
 
+// The Delete button, pressed: what it asks or sounds in each list.
+struct DeletePress {
+    std::string name;
+    int channel;
+    bool playing;
+    int dialogs;
+    int beeps;
+};
+
+class DeleteButtonPresses : public Manage, public ::testing::WithParamInterface<DeletePress> {};
+
+TEST_P(DeleteButtonPresses, AskOrBeepOrDoNothing)
+{
+    const DeletePress& c = GetParam();
+    message(c.channel, 1);
+    message(c.channel, 2);
+    load();
+    GlobalModule::Channel = c.channel;
+    open();
+    answer = platform::DialogButton::Cancel;
+    RM::PlayingNow = c.playing;
+    select({0});
+    const int before = sounds("Alert");
+    QTest::mouseClick(&w().DeleteButton, Qt::LeftButton);
+    EXPECT_EQ(dialogs.size(), c.dialogs);
+    EXPECT_EQ(sounds("Alert") - before, c.beeps);
+    EXPECT_EQ(w().MessageList.ListCount(), 2);
+    EXPECT_EQ(RM::MessagesInChannel[c.channel], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeleteButtonPresses,
+                         ::testing::Values(DeletePress{"UserChannelAsks", 1, false, 1, 0},
+                                           DeletePress{"UserChannelWhilePlayingBeeps", 10, true, 0, 1},
+                                           DeletePress{"ImportChannelDoesNothing", 11, false, 0, 0},
+                                           DeletePress{"ImportChannelWhilePlayingDoesNothing", 11, true, 0, 0}),
+                         mgrfix::caseName<DeletePress>);
+
 TEST_F(Manage, AFailedTrashMoveKeepsTheMessageAndReportsOnce)
 {
     for (int n = 1; n <= 3; ++n) message(2, n);

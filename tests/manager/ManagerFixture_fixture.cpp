@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/MessageDialog.h"
 #include "platform/Sound.h"
+#include "platform/SpecialFolder.h"
 #include "platform/Windows.h"
 #include "texts/LocalizationModule.h"
 
@@ -44,8 +45,15 @@ void Manager::SetUp()
     qputenv("ZB_TRACE", QFile::encodeName(zbtest::home() + QStringLiteral("/trace.txt")));
     qputenv("ZB_LIB_DIR", QFile::encodeName(zbtest::home() + QStringLiteral("/no-lib")));
     LocalizationModule::LoadErrorMessages();
+    // Channel names an earlier case gave (the settings' start leaves them as they are).
+    GlobalModule::ChannelName.Redim(GlobalModule::ChannelName.Ubound());
     GlobalModule::InitializeGlobalVariables();
     platform::Windows::OverrideScreen(QRect(0, 0, 1024, 768), QRect(0, 22, 1024, 746));
+    // Each case starts from an empty store and Trash, also when the binary runs whole.
+    QDir(RecordingModule::RecordingsFolder.NativePath()).removeRecursively();
+    const QString trash = platform::SpecialFolder::ApplicationSupport().NativePath() + QStringLiteral("/Trash");
+    QFile::remove(trash);
+    QDir(trash).removeRecursively();
     RecordingModule::RecordingsFolder.CreateAsFolder();
     RecordingModule::RemindersArray.clear();
     RecordingModule::ActiveRecording.reset();

@@ -6,14 +6,17 @@
 #include "core/GlobalModule.h"
 #include "platform/Date.h"
 #include "platform/EditField.h"
+#include "platform/Fonts.h"
 #include "platform/MovieFile.h"
 #include "platform/Picture.h"
 #include "recorder/window/ZBWindow.h"
+#include "preferences/PreferencesCallOuts.h"
 #include "recording/RecordingModule.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 
 namespace RM = RecordingModule;
@@ -131,6 +134,26 @@ TEST_F(Manager, TotalsAndDisplayFollowTheChoice)
     EXPECT_EQ(m.DisplayText.Text(), "One");
 }
 
+// The date column holds the first of the system's forms, longest first, that fits the
+// column as the list draws it (6 pixels in, 2 from each edge), and at least the hour and
+// minute.
+void expectDateShown(MgrWindow& m, int row, const platform::Date& d)
+{
+    const QString cell = m.MessageList.Cell(row, 2);
+    const QStringList forms = {d.ShortDate() + " " + d.ShortTime(), d.CompactDate() + " " + d.ShortTime(),
+                               d.CompactDate() + " " + d.CompactTime(), d.CompactDate(true) + " " + d.CompactTime()};
+    const int room = m.MessageList.ColumnWidth(2) - 10;
+    QString expected = forms.last();
+    for (const QString& f : forms)
+        if (platform::Fonts::TextWidth(f, m.MessageList.font()) <= room) {
+            expected = f;
+            break;
+        }
+    EXPECT_EQ(cell, expected);
+    EXPECT_LE(platform::Fonts::TextWidth(cell, m.MessageList.font()), room) << cell.toStdString();
+    EXPECT_TRUE(cell.contains(QString("%1").arg(d.Minute(), 2, 10, QChar('0')))) << cell.toStdString();
+}
+
 TEST_F(Manager, RemindersViewListsOnlyEntriesWhoseFileIsAMovie)
 {
     put("00R20260101120000_Call.mov", mgrfix::ima4());
@@ -147,8 +170,7 @@ TEST_F(Manager, RemindersViewListsOnlyEntriesWhoseFileIsAMovie)
     EXPECT_EQ(m.MessageList.Cell(0, 1), "Call Anna");
     EXPECT_EQ(m.MessageList.Cell(0, 3), "00:00:01");
     EXPECT_EQ(m.MessageList.Cell(0, 4), "Weekly");
-    const platform::Date d = platform::Date::FromTotalSeconds(due);
-    EXPECT_EQ(m.MessageList.Cell(0, 2), d.ShortDate() + " " + d.ShortTime());
+    expectDateShown(m, 0, platform::Date::FromTotalSeconds(due));
 }
 
 TEST_F(Manager, AMissingFileStopsTheListWithItsReport)
@@ -464,6 +486,90 @@ TEST_F(Manager, TheRecorderHidesWhileTheManagerIsOpenAndComesBackAfter)
     EXPECT_TRUE(z.isVisible());
     EXPECT_EQ(RM::ActiveRecordingFile.Name(), RM::RecordingsArray(1, 1, 1));
     z.close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Manager, TheDateColumnShowsARecordingsDateAndTimeThatFit)
+{
+    const QString name = message(1, 1, "Keys");
+    load();
+    GlobalModule::Channel = 1;
+    MgrWindow& m = open();
+    ASSERT_EQ(m.MessageList.ListCount(), 1);
+    const platform::FolderItem file = RM::RecordingsFolder.Child(name);
+    const QDateTime born = file.CreationDate().isValid() ? file.CreationDate() : QDateTime(QDate(2026, 1, 1), QTime(12, 0));
+    expectDateShown(m, 0, platform::Date::FromDateTime(born));
+}
+
+// A selected row's white text is shortened inside its cell, as the other rows' text is:
+// nothing of it in the cell's last two pixels, where a cut letter would show.
+TEST_F(Manager, ASelectedRowsLongTitleEndsInsideItsCell)
+{
+    message(1, 1, "A very long title for the column");
+    load();
+    GlobalModule::Channel = 1;
+    MgrWindow& m = open();
+    m.MessageList.SetListIndex(0);
+    for (int column : {1, 2}) {
+        const int w = m.MessageList.ColumnWidth(column);
+        QImage blank(w, m.MessageList.RowHeight(), QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        platform::Picture cell = platform::Picture::FromImage(blank);
+        {
+            platform::Graphics g = cell.NewGraphics();
+            g.TextFont = m.MessageList.font().family();
+            g.TextSize = m.MessageList.font().pixelSize();
+            ASSERT_TRUE(m.MessageList_CellTextPaint(g, 0, column, 8, 14));
+        }
+        const QImage drawn = cell.Image();
+        int inked = 0, atEdge = 0;
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < drawn.height(); ++y)
+                if (drawn.pixelColor(x, y).alpha() > 0) (x >= w - 2 ? atEdge : inked)++;
+        EXPECT_GT(inked, 0) << "column " << column;
+        EXPECT_EQ(atEdge, 0) << "column " << column;
+    }
+}
+
+// The columns fit the list at the window's first size: no horizontal scroll bar. Columns
+// made wider than the list give one that scrolls them.
+TEST_F(Manager, TheHorizontalScrollBarShowsOnlyForWiderColumnsAndScrollsThem)
+{
+    message(1, 1);
+    load();
+    GlobalModule::Channel = 1;
+    MgrWindow& m = open();
+    settle();
+    QScrollBar* bar = m.MessageList.horizontalScrollBar();
+    EXPECT_FALSE(bar->isVisible());
+    m.MessageList.horizontalHeader()->resizeSection(5, 500);
+    settle();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->value(), 0);
+    const int widths = m.MessageList.horizontalHeader()->length();
+    EXPECT_EQ(bar->maximum(), widths - m.MessageList.viewport()->width());
+    // A click near the bar's right end moves the rows left.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 30, bar->height() / 2));
+    settle();
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(m.MessageList.horizontalHeader()->offset(), bar->value());
+}
+
+// The preferences window's entry reaches the open manager itself.
+TEST_F(Manager, ThePreferencesWindowsHelpTagEntryReachesTheManager)
+{
+    load();
+    MgrWindow& m = open();
+    PreferencesCallOuts::Restore();
+    GlobalModule::ToolTips = 0;
+    PreferencesCallOuts::Calls().ManagerSetToolTips();
+    EXPECT_EQ(m.SendButton.HelpTag(), "");
+    GlobalModule::ToolTips = 1;
+    PreferencesCallOuts::Calls().ManagerSetToolTips();
+    EXPECT_EQ(m.SendButton.HelpTag(), "Send to Mail, iTunes or QuickTime");
 }
 
 }  // namespace

@@ -22,7 +22,11 @@ protected:
         MenuTest::SetUp();
         folder = zbtest::home() + QStringLiteral("/Recordings");
         desktop = zbtest::home() + QStringLiteral("/Desktop");
+        // What an earlier case of this process exported or left.
+        QDir(folder).removeRecursively();
+        QDir(desktop).removeRecursively();
         QDir().mkpath(folder);
+        QDir().mkpath(desktop);
         RM::RecordingsFolder = platform::FolderItem(folder);
         for (int m = 1; m <= 3; ++m) {
             const QString name = QStringLiteral("003000000000000%1_Msg %1.mov").arg(m);

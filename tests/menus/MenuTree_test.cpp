@@ -223,12 +223,9 @@ TEST_F(MenuTree, TheApplicationHandlesExactlyItsSixtyItemsAndTheyMatchTheDeclara
     for (const char* n : kHandlers) expected << QString::fromLatin1(n);
     expected.sort();
     ASSERT_EQ(expected.size(), 60);
-    // Besides its items' handlers the application has the reference window's, under a name
-    // that no item of the menus has.
-    QStringList handled = expected;
-    handled << QStringLiteral("HelpReference");
-    handled.sort();
-    EXPECT_EQ(Menu::Instance().HandlerNames(), handled);
+    // No binding without an item: the reference window's handler is bound to no name.
+    EXPECT_EQ(Menu::Instance().HandlerNames(), expected);
+    EXPECT_FALSE(Menu::Instance().HasHandler("HelpReference"));
     EXPECT_EQ(Menu::Instance().Lookup(QStringLiteral("HelpReference")), nullptr);
     QStringList declared;
     for (const Menu::Row& r : Menu::Declaration())

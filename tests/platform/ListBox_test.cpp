@@ -1,5 +1,5 @@
-// The list box's in-place editing and its pointer routing between lists while a button is
-// held.
+// The list box's in-place editing, its pointer routing between lists while a button is
+// held, and how it shortens a text too long for its cell.
 
 #include "platform/EditField.h"
 #include "platform/ListBox.h"
@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 
@@ -84,6 +86,40 @@ TEST(ListBoxHeadings, APressSortsNothingWhenRefused)
     EXPECT_EQ(pressed, 0);
     EXPECT_EQ(list.Cell(0, 0), "b");
     EXPECT_EQ(list.Heading(0), "N");
+}
+
+// A text longer than its cell is shortened to the box the list draws it in (the column's
+// offset in, 2 pixels from the edge), so that its ellipsis shows whole.
+TEST(ListBoxDrawing, ALongTextIsShortenedToItsBox)
+{
+    QWidget window;
+    platform::ListBox list(&window, 2);
+    list.setGeometry(0, 0, 300, 60);
+    list.SetColumnWidths("90");
+    list.SetColumnOffset(0, 6);
+    list.SetGridLines(false);
+    const QString text = "A text far too long for its column";
+    list.AddRow({text, "x"});
+    list.CellBackgroundPaint = [](platform::Graphics& g, int, int) {
+        g.ForeColor = QColor(255, 255, 255);
+        g.FillRect(0, 0, g.Width(), g.Height());
+        return true;
+    };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect cell = list.visualRect(list.model()->index(0, 0));
+    const QImage shown = list.viewport()->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
+
+    QImage expected(cell.size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter p(&expected);
+        p.setFont(list.font());
+        p.setPen(list.palette().color(QPalette::Text));
+        const QRect box = QRect(QPoint(0, 0), cell.size()).adjusted(2 + 6, 0, -2, 0);
+        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(list.font()).elidedText(text, Qt::ElideRight, box.width()));
+    }
+    EXPECT_EQ(shown, expected);
 }
 
 }  // namespace

@@ -1,0 +1,230 @@
+// The real program's manager on a real X display: it and the palette close each other, a right
+// click on its background opens the menus (File > Export then exports its selected
+// message), and the channel list scrolls to its "Voice Reminders" row.
+
+#include "ManagerFixture.h"
+
+#include "core/GlobalModule.h"
+#include "recording/RecordingModule.h"
+
+#include "support/XDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QThread>
+
+#include <csignal>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace xdisplay;
+
+// The process's CPU time so far, in clock ticks (user and system).
+qint64 cpuTicks(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+class ManagerProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // What an earlier case of this process left: its settings, messages and exports.
+        QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + "/ZB Prefs");
+        QDir(zbtest::home() + "/Documents").removeRecursively();
+        GlobalModule::InitializeGlobalVariables();
+        RecordingModule::RecordingsFolder.CreateAsFolder();
+    }
+    void TearDown() override
+    {
+        if (started) {
+            program.signal(SIGTERM);
+            program.wait();
+        }
+    }
+
+    QString recordings() const { return RecordingModule::RecordingsFolder.NativePath(); }
+    void put(const QString& name)
+    {
+        QFile f(recordings() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(mgrfix::ima4());
+    }
+
+    // The program with its recorder on screen; the recorder's window id.
+    QString start()
+    {
+        onDisplay(program);
+        if (!program.start() || !program.waitFor("startup", "LaunchRecord", 30000)) return {};
+        started = true;
+        QString recorder;
+        waitUntil([&] { return !(recorder = visible("Zembrolt")).isEmpty(); });
+        return recorder;
+    }
+    QStringList windows()
+    {
+        return xdotool({"search", "--onlyvisible", "--pid", QString::number(program.pid())})
+            .split('\n', Qt::SkipEmptyParts);
+    }
+    // The visible window of ours with exactly that name, or empty (xdotool's own name
+    // search takes other names of a window too).
+    QString visible(const QString& name)
+    {
+        for (const QString& w : windows())
+            if (xdotool({"getwindowname", w}) == name) return w;
+        return {};
+    }
+    // Keys to a window once it takes the focus, until the trace shows the menu command.
+    bool keysTo(const QString& window, const QString& keys, const QString& command)
+    {
+        return waitUntil([&] {
+            xdotool({"windowfocus", "--sync", window});
+            xdotool({"key", keys});
+            return program.waitFor("menu", command, 1500);
+        });
+    }
+    QString openManager(const QString& recorder)
+    {
+        if (!keysTo(recorder, "ctrl+m", "ToolsManagerMenu")) return {};
+        QString manager;
+        waitUntil([&] { return !(manager = visible("Zembrolt Message Manager")).isEmpty(); });
+        return manager;
+    }
+    QImage picture(const QString& window)
+    {
+        const QString file = zbtest::home() + "/shot.png";
+        QFile::remove(file);
+        zbtest::run("import", {"-window", window, file});
+        return QImage(file);
+    }
+
+    zbtest::Program program;
+    bool started = false;
+};
+
+TEST_F(ManagerProgram, OpeningTheManagerClosesThePalette)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    const QString recorder = start();
+    ASSERT_FALSE(recorder.isEmpty()) << program.output().toStdString();
+    ASSERT_TRUE(keysTo(recorder, "ctrl+d", "ToolsMessagePalette")) << program.output().toStdString();
+    QString palette;
+    ASSERT_TRUE(waitUntil([&] { return !(palette = visible("Message Palette")).isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return visible("Zembrolt").isEmpty(); }));
+
+    // Ctrl+M from the palette: the manager alone.
+    ASSERT_TRUE(keysTo(palette, "ctrl+m", "ToolsManagerMenu")) << program.output().toStdString();
+    QString manager;
+    ASSERT_TRUE(waitUntil([&] { return !(manager = visible("Zembrolt Message Manager")).isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return visible("Message Palette").isEmpty(); })) << "the palette is still shown";
+    EXPECT_TRUE(visible("Zembrolt").isEmpty());
+
+    // The open manager waits without work: well under a tenth of the CPU over two seconds.
+    QThread::msleep(500);
+    const qint64 before = cpuTicks(program.pid());
+    QThread::msleep(2000);
+    const qint64 used = cpuTicks(program.pid()) - before;
+    ASSERT_GE(before, 0);
+    EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 5) << used << " ticks";
+
+    // And the other way round: Ctrl+D from the manager, the palette alone.
+    ASSERT_TRUE(keysTo(manager, "ctrl+d", "ToolsMessagePalette")) << program.output().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !visible("Message Palette").isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return visible("Zembrolt Message Manager").isEmpty(); }));
+    EXPECT_TRUE(visible("Zembrolt").isEmpty());
+}
+
+TEST_F(ManagerProgram, ARightClickOnTheBackgroundOpensTheMenusAndExportTakesTheSelectedMessage)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    put("00120260101120000_Alpha.mov");
+    put("00120260102120000_Beta.mov");
+    const QString recorder = start();
+    ASSERT_FALSE(recorder.isEmpty()) << program.output().toStdString();
+    const QString manager = openManager(recorder);
+    ASSERT_FALSE(manager.isEmpty()) << program.output().toStdString();
+
+    // The list keeps its own presses: a right click in it opens no menu.
+    QThread::msleep(300);
+    const qsizetype before = windows().size();
+    xdotool({"mousemove", "--window", manager, "500", "300", "click", "3"});
+    QThread::msleep(500);
+    EXPECT_EQ(windows().size(), before) << "a right click in the message list opened a window";
+
+    // The second message's row (under the 18-pixel heading, rows of 19).
+    xdotool({"mousemove", "--window", manager, "300", "129", "click", "1"});
+    QThread::msleep(400);
+    const qsizetype shown = windows().size();
+    // A right click on the background above the display panel: the six menus at the
+    // pointer, one more window on the screen.
+    xdotool({"mousemove", "--window", manager, "400", "10", "click", "3"});
+    EXPECT_TRUE(waitUntil([&] { return windows().size() > shown; })) << "no menu";
+    // File, into it (its first item, Show Interface), Import, Export.
+    xdotool({"key", "Down", "Right", "Down", "Down", "Return"});
+    ASSERT_TRUE(program.waitFor("menu", "FileExport")) << program.output().toStdString();
+    QString save;
+    ASSERT_TRUE(waitUntil([&] { return !(save = visible("Save As")).isEmpty(); }));
+    // The proposed name in the proposed folder, once the dialog takes keys.
+    EXPECT_TRUE(waitUntil([&] {
+        xdotool({"windowfocus", "--sync", save});
+        xdotool({"key", "Return"});
+        return waitUntil([&] { return visible("Save As").isEmpty(); }, 1000);
+    }));
+    const QString documents = zbtest::home() + "/Documents/";
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(documents + "00120260102120000_Beta.mov"); }))
+        << QDir(documents).entryList().join(", ").toStdString();
+    EXPECT_FALSE(QFile::exists(documents + "00120260101120000_Alpha.mov"));
+    QFile exported(documents + "00120260102120000_Beta.mov");
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll(), mgrfix::ima4());
+}
+
+TEST_F(ManagerProgram, TheVoiceRemindersRowScrollsIntoViewAndIsChosen)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    const QString recorder = start();
+    ASSERT_FALSE(recorder.isEmpty()) << program.output().toStdString();
+    const QString manager = openManager(recorder);
+    ASSERT_FALSE(manager.isEmpty()) << program.output().toStdString();
+
+    // The list (4, 103, 193 x 268) holds 12 rows of 23 pixels: scrolled to its end, the
+    // last row lies at 348..371, where the row above it lay before. A chosen row is drawn
+    // blue from its top to its bottom, the others in pale stripes.
+    QImage shot;
+    const auto chosen = [&](int y) {
+        const QColor c = shot.pixelColor(180, y);
+        return c.blue() - c.red() > 60;
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        // Clicks on the scroll bar's down arrow, at the list's bottom right corner (a wheel
+        // would scroll even a list without a bar).
+        xdotool({"mousemove", "--window", manager, "190", "364", "click", "--repeat", "5", "--delay", "60", "1"});
+        QThread::msleep(200);
+        xdotool({"mousemove", "--window", manager, "100", "352", "click", "1"});
+        QThread::msleep(300);
+        shot = picture(manager);
+        return !shot.isNull() && chosen(352) && chosen(368) && !chosen(344);
+    })) << "the row under the pointer at 352 is not the last one, or was not chosen";
+    // The reminders view has no totals line: nothing dark under the lists' middle.
+    int dark = 0;
+    for (int x = 337; x < 495; ++x)
+        for (int y = 385; y < 399; ++y) dark += shot.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+    EXPECT_EQ(dark, 0);
+}
+
+}  // namespace
