@@ -38,7 +38,9 @@ constexpr Alias kAliases[] = {
 bool asksForNoSmoothing(const QFont& font)
 {
     static QHash<QString, bool> known;
-    const QString key = font.family() + QLatin1Char('/') + QString::number(font.weight()) +
+    // Keyed by the family actually drawn, so that a name looked up before its font was
+    // activated is not taken for the fallback for good.
+    const QString key = QFontInfo(font).family() + QLatin1Char('/') + QString::number(font.weight()) +
                         QLatin1Char('/') + QString::number(int(font.italic()));
     const auto it = known.constFind(key);
     if (it != known.constEnd()) return *it;

@@ -81,6 +81,10 @@ QString pixelFamily()
 
 TEST(Fonts, AFontThatAsksNeverToBeSmoothedIsDrawnWithout)
 {
+    // Asked for before it is there, the name gets an ordinary fallback, smoothed; that answer
+    // is not kept once the font has come.
+    ASSERT_FALSE(QFontDatabase::hasFamily(QStringLiteral("04b-08")));
+    EXPECT_EQ(Fonts::Make(QStringLiteral("04b-08"), 6).styleStrategy() & QFont::NoAntialias, 0);
     ASSERT_FALSE(pixelFamily().isEmpty());
     for (int size : {6, 12, 9})
         EXPECT_EQ(Fonts::Make(pixelFamily(), size).styleStrategy() & QFont::NoAntialias, QFont::NoAntialias) << size;
