@@ -5,7 +5,10 @@
 
 The glyph table is plain text; see the head of resources/fonts/04b-08.glyphs for its
 form. Each ink pixel becomes a square of PIXEL units, runs of pixels in a row one
-rectangle. The output is the same for the same table (fixed time stamps).
+rectangle. The em is six font pixels, the size the program draws the font at, so that at
+6 pixels every stroke covers whole device pixels (and at 12, 18, ... whole blocks of them);
+its 'gasp' table asks for no smoothing at any size. The output is the same for the same
+table (fixed time stamps).
 """
 import os
 import sys
@@ -13,6 +16,7 @@ import sys
 try:
     from fontTools.fontBuilder import FontBuilder
     from fontTools.pens.ttGlyphPen import TTGlyphPen
+    from fontTools.ttLib import newTable
 except ImportError:
     # Debian's python3-fonttools lives with the system interpreter; another python3 may
     # come first on PATH.
@@ -23,8 +27,18 @@ except ImportError:
 PIXEL = 128          # units per font pixel
 ROWS_ABOVE = 8       # cell rows 0..7 stand on the baseline
 ROWS_BELOW = 2       # rows 8..9 descend
-UNITS_PER_EM = 8 * PIXEL
+DESIGN_SIZE = 6      # pixels per em: one font pixel is one device pixel at this size
+UNITS_PER_EM = DESIGN_SIZE * PIXEL
+# The line: capitals (5 pixels) and the first descender row make the 6-pixel height that
+# the slide bar and the displays lay their text out by; accents and the second descender
+# row reach outside it. Two pixels between lines keep descenders off the next capitals.
+LINE_ASCENT = 5
+LINE_DESCENT = 1
+LINE_GAP = 2
 DEFAULT_TOP = 3      # capitals fill rows 3..7
+GASP_GRIDFIT = 0x0001  # no GASP_DOGRAY: never smoothed
+FS_REGULAR = 0x0040
+FS_USE_TYPO_METRICS = 0x0080  # the line is the typographic one; the Windows one only bounds the ink
 FIXED_TIME = 0x7C259DC0  # 2002-01-01 in the TrueType epoch (seconds since 1904)
 
 
@@ -154,20 +168,25 @@ def build(glyph_path, out_path):
         hmtx[name] = (advance, getattr(g, "xMin", 0))
     fb.setupHorizontalMetrics(hmtx)
 
-    ascent, descent = ROWS_ABOVE * PIXEL, ROWS_BELOW * PIXEL
-    fb.setupHorizontalHeader(ascent=ascent, descent=-descent)
+    ascent, descent, gap = LINE_ASCENT * PIXEL, LINE_DESCENT * PIXEL, LINE_GAP * PIXEL
+    fb.setupHorizontalHeader(ascent=ascent, descent=-descent, lineGap=gap)
     fb.setupNameTable({
         "familyName": "04b-08",
         "styleName": "Regular",
         "uniqueFontIdentifier": "Zembrolt: 04b-08 Regular",
         "fullName": "04b-08",
         "psName": "04b-08-Regular",
-        "version": "Version 1.000",
+        "version": "Version 2.000",
     })
-    fb.setupOS2(sTypoAscender=ascent, sTypoDescender=-descent, sTypoLineGap=0,
-                usWinAscent=ascent, usWinDescent=descent, sxHeight=4 * PIXEL, sCapHeight=5 * PIXEL,
-                achVendID="ZBRT", fsType=0)
+    fb.setupOS2(version=4, fsSelection=FS_REGULAR | FS_USE_TYPO_METRICS,
+                sTypoAscender=ascent, sTypoDescender=-descent, sTypoLineGap=gap,
+                usWinAscent=ROWS_ABOVE * PIXEL, usWinDescent=ROWS_BELOW * PIXEL,
+                sxHeight=4 * PIXEL, sCapHeight=5 * PIXEL, achVendID="ZBRT", fsType=0)
     fb.setupPost(isFixedPitch=0)
+    gasp = newTable("gasp")
+    gasp.version = 1
+    gasp.gaspRange = {0xFFFF: GASP_GRIDFIT}
+    fb.font["gasp"] = gasp
     fb.setupHead(unitsPerEm=UNITS_PER_EM, created=FIXED_TIME, modified=FIXED_TIME)
     fb.font["head"].created = FIXED_TIME
     fb.font["head"].modified = FIXED_TIME

@@ -76,6 +76,7 @@ AboutWindow::AboutWindow()
     TextEditField.SetTextFont(QStringLiteral("Arial"), 12);
     TextEditField.SetReadOnly(true);
     TextEditField.SetBorder(true);
+    TextEditField.SetScrollBars(false, true);
     place(Canvas1, 121, 46, 128, 128);
     OKButton.Place(149, 350, 72, 20);
     OKButton.SetDefault(true);

@@ -4,10 +4,12 @@
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 #include "platform/Windows.h"
+#include "recorder/skin/InterfaceTables.h"
 #include "recorder/window/ZBWindow.h"
 #include "texts/LocalizationModule.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
 
@@ -54,6 +56,24 @@ void styleMock(platform::StaticText& t, const QString& font, double size, bool b
     t.SetAlignment(align);
 }
 
+// A button caption mock lies in the middle of its button in the default interface's
+// picture, clear of the button's rounded ends, as the recorder draws its own captions; a
+// translation too wide for that is set smaller.
+void placeCaption(platform::StaticText& t, int component)
+{
+    constexpr int kPictureLeft = 221, kPictureTop = 107, kRoundedEnd = 5, kSmallest = 7;
+    QStringList r;
+    for (const InterfaceTables::BuiltIn& b : InterfaceTables::kBuiltIns)
+        if (qstrcmp(b.name, "ZA2") == 0) r = QString::fromLatin1(b.rects[component]).split(QLatin1Char(','));
+    const QRect button(kPictureLeft + r.value(0).toInt(), kPictureTop + r.value(1).toInt(), r.value(2).toInt(),
+                       r.value(3).toInt());
+    const int left = button.left() + kRoundedEnd, width = button.width() - 2 * kRoundedEnd;
+    t.Place(left, button.top(), width, button.height());
+    t.ShrinkTextToFit(kSmallest);
+    const int line = QFontMetrics(t.TextFont()).height();
+    t.Place(left, button.top() + (button.height() - line) / 2, width, line);
+}
+
 QPointer<QuickStartWindow>& current()
 {
     static QPointer<QuickStartWindow> w;
@@ -93,9 +113,6 @@ QuickStartWindow::QuickStartWindow()
     styleMock(StaticText_message, QStringLiteral("Arial"), 20, false, Qt::white, A::Center);
     place(Canvas1, 388, 181, 80, 38);
     Canvas1.Paint = [this](platform::Graphics& g) { Canvas1_Paint(g); };
-    StaticText_ChannelButton.Place(326, 156, 47, 20);
-    StaticText_ModeButton.Place(376, 156, 39, 20);
-    StaticText_SendButton.Place(419, 156, 47, 20);
     for (platform::StaticText* t : {&StaticText_ChannelButton, &StaticText_ModeButton, &StaticText_SendButton})
         styleMock(*t, QStringLiteral("Microsoft Sans Serif"), 9, true, Qt::black, A::Center);
 
@@ -124,6 +141,9 @@ QuickStartWindow::QuickStartWindow()
     StaticText_ChannelButton.SetText(LocalizationModule::kmChannelChannel());
     StaticText_ModeButton.SetText(QStringLiteral("Mode"));
     StaticText_SendButton.SetText(LocalizationModule::kmSendSend());
+    placeCaption(StaticText_ChannelButton, 5);
+    placeCaption(StaticText_ModeButton, 9);
+    placeCaption(StaticText_SendButton, 10);
     {
         platform::Picture probe(1, 1);
         platform::Graphics g = probe.NewGraphics();

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -111,6 +113,47 @@ QString Date::CompactTime() const
     QString format = locale.timeFormat(QLocale::ShortFormat);
     format.remove(QRegularExpression(QStringLiteral("[:.]s{1,2}")));
     return locale.toString(QTime(mHour, mMinute, mSecond), format.trimmed());
+}
+
+QStringList DateTimeForms(const QDateTime& moment)
+{
+    const QLocale here;
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    QString clock = here.timeFormat(QLocale::ShortFormat);
+    clock.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
+    const QString hoursMinutes = here.toString(time, clock);
+
+    // The short date's order of day, month and year, in digits.
+    const QString shortDate = here.dateFormat(QLocale::ShortFormat);
+    QString separator = QStringLiteral("/");
+    const QRegularExpressionMatch sep = QRegularExpression(QStringLiteral("[/.-]")).match(shortDate);
+    if (sep.hasMatch()) separator = sep.captured();
+    const bool paddedDay = shortDate.contains(QLatin1String("dd"));
+    const bool paddedMonth = shortDate.contains(QLatin1String("MM")) && !shortDate.contains(QLatin1String("MMM"));
+    struct Field {
+        qsizetype at;
+        QString format;
+    };
+    auto position = [&shortDate](QChar c) {
+        const qsizetype i = shortDate.indexOf(c);
+        return i < 0 ? shortDate.size() : i;
+    };
+    QList<Field> fields = {{position(QLatin1Char('d')), paddedDay ? QStringLiteral("dd") : QStringLiteral("d")},
+                           {position(QLatin1Char('M')), paddedMonth ? QStringLiteral("MM") : QStringLiteral("M")},
+                           {position(QLatin1Char('y')), QStringLiteral("yy")}};
+    std::stable_sort(fields.begin(), fields.end(), [](const Field& a, const Field& b) { return a.at < b.at; });
+    QStringList withYear, withoutYear;
+    for (const Field& f : fields) {
+        withYear << f.format;
+        if (f.format != QLatin1String("yy")) withoutYear << f.format;
+    }
+
+    const QString space = QStringLiteral(" ");
+    return {here.toString(date, QLocale::ShortFormat) + space + here.toString(time, QLocale::ShortFormat),
+            here.toString(date, QLocale::ShortFormat) + space + hoursMinutes,
+            here.toString(date, withYear.join(separator)) + space + hoursMinutes,
+            here.toString(date, withoutYear.join(separator)) + space + hoursMinutes};
 }
 
 namespace Clock {

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -61,6 +62,12 @@ private:
 
     int mYear = 1904, mMonth = 1, mDay = 1, mHour = 0, mMinute = 0, mSecond = 0;
 };
+
+// A moment's date and time in the current locale, from the longest text to the shortest:
+// the short date and the short time; the same without seconds; the date in digits with a
+// two-digit year; the day and the month in digits. Each form keeps the locale's order and
+// separators, and each has the time of day (hours and minutes).
+QStringList DateTimeForms(const QDateTime& moment);
 
 namespace Clock {
 // The present local date and time (the system's, unless tests set another).

@@ -4,6 +4,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QRawFont>
+#include <QtEndian>
 
 #include <cmath>
 
@@ -28,6 +31,27 @@ constexpr Alias kAliases[] = {
     {"Verdana", nullptr},
     {"Trebuchet MS", nullptr},
 };
+
+// A font whose 'gasp' table asks, for every size, to be drawn without grey-scale or
+// symmetric smoothing is a pixel font: smoothing would only blur its whole-pixel strokes.
+// Fonts that give their small sizes another rule than their large ones are left alone.
+bool asksForNoSmoothing(const QFont& font)
+{
+    static QHash<QString, bool> known;
+    // Keyed by the family actually drawn, so that a name looked up before its font was
+    // activated is not taken for the fallback for good.
+    const QString key = QFontInfo(font).family() + QLatin1Char('/') + QString::number(font.weight()) +
+                        QLatin1Char('/') + QString::number(int(font.italic()));
+    const auto it = known.constFind(key);
+    if (it != known.constEnd()) return *it;
+    constexpr quint16 kDoGray = 0x0002, kSymmetricSmoothing = 0x0008;
+    const QByteArray gasp = QRawFont::fromFont(font).fontTable("gasp");
+    const auto word = [&gasp](int at) { return qFromBigEndian<quint16>(gasp.constData() + at); };
+    const bool pixel = gasp.size() >= 8 && word(2) == 1 && word(4) == 0xFFFF &&
+                       (word(6) & (kDoGray | kSymmetricSmoothing)) == 0;
+    known.insert(key, pixel);
+    return pixel;
+}
 
 }  // namespace
 
@@ -58,6 +82,7 @@ QFont Make(const QString& family, double size, bool bold, bool italic, Unit unit
     }
     f.setBold(bold);
     f.setItalic(italic);
+    if (asksForNoSmoothing(f)) f.setStyleStrategy(QFont::NoAntialias);
     return f;
 }
 

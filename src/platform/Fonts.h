@@ -2,7 +2,8 @@
 // Font names the program was written for, mapped to the families this desktop has:
 // "Arial", "Courier New" and "Times" to the metric-compatible Liberation fonts, the Mac
 // and Windows interface faces to the desktop's sans font; every other name is used as
-// given. Sizes are pixels unless asked for in points. Also the drawn width of a text.
+// given. Sizes are pixels unless asked for in points. A font that asks never to be smoothed
+// (a pixel font) is drawn without anti-aliasing. Also the drawn width of a text.
 
 #include <QFont>
 #include <QString>

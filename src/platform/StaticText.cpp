@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -50,27 +51,73 @@ void StaticText::SetLinePitch(int pixels)
     update();
 }
 
-void StaticText::paintEvent(QPaintEvent* e)
+bool StaticText::hasWordWiderThanLine() const
 {
-    if (mLinePitch <= 0) {
-        QLabel::paintEvent(e);
-        return;
-    }
-    const QRect area = contentsRect();
-    QTextDocument doc;
+    if (!wordWrap()) return false;
+    const QFontMetrics fm(font());
+    const int width = contentsRect().width();
+    for (const QString& word : text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (fm.horizontalAdvance(word) > width) return true;
+    return false;
+}
+
+void StaticText::SetShortenInMiddle(bool on)
+{
+    mShortenInMiddle = on;
+    update();
+}
+
+void StaticText::fillDocument(QTextDocument& doc, const QString& shown) const
+{
     doc.setDocumentMargin(0);
     doc.setDefaultFont(font());
     QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    option.setWrapMode(wordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     doc.setDefaultTextOption(option);
-    doc.setPlainText(text());
-    doc.setTextWidth(wordWrap() ? area.width() : -1);
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    doc.setPlainText(shown);
+    doc.setTextWidth(wordWrap() ? contentsRect().width() : -1);
+    for (QTextBlock b = doc.begin(); mLinePitch > 0 && b.isValid(); b = b.next()) {
         QTextCursor c(b);
         QTextBlockFormat f = b.blockFormat();
         f.setLineHeight(mLinePitch, QTextBlockFormat::FixedHeight);
         c.setBlockFormat(f);
     }
+}
+
+bool StaticText::fitsItsLines(const QString& shown) const
+{
+    QTextDocument doc;
+    fillDocument(doc, shown);
+    return doc.size().height() <= contentsRect().height();
+}
+
+QString StaticText::shortenedToFit() const
+{
+    const QString whole = text();
+    if (!mShortenInMiddle || !wordWrap() || fitsItsLines(whole)) return whole;
+    // The most characters that fit around an ellipsis in the middle.
+    const auto around = [&whole](qsizetype keep) {
+        return whole.left(keep - keep / 2) + QChar(0x2026) + whole.right(keep / 2);
+    };
+    qsizetype fits = 0, tooMany = whole.size();
+    while (tooMany - fits > 1) {
+        const qsizetype keep = (fits + tooMany) / 2;
+        (fitsItsLines(around(keep)) ? fits : tooMany) = keep;
+    }
+    return around(fits);
+}
+
+void StaticText::paintEvent(QPaintEvent* e)
+{
+    // The label itself never breaks a word; a multi-line text breaks one too long for its line.
+    const QString shown = shortenedToFit();
+    if (mLinePitch <= 0 && shown == text() && !hasWordWiderThanLine()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    const QRect area = contentsRect();
+    QTextDocument doc;
+    fillDocument(doc, shown);
     QPainter p(this);
     p.setClipRect(area);
     p.translate(area.topLeft());

@@ -1,11 +1,14 @@
 #pragma once
 // The framework's static text: left-aligned, top-aligned; a carriage return (character 13)
-// breaks the line, and a multi-line text also wraps its long lines. Without mouse handlers
+// breaks the line, and a multi-line text also wraps its long lines, inside a word that is
+// longer than a line. Without mouse handlers
 // it lets the mouse through to what lies under it.
 
 #include "platform/Control.h"
 
 #include <QLabel>
+
+class QTextDocument;
 
 #include <functional>
 
@@ -36,6 +39,9 @@ public:
     // Lines this many pixels apart whatever the font's own spacing; 0 for the font's.
     void SetLinePitch(int pixels);
     int LinePitch() const { return mLinePitch; }
+    // A multi-line text longer than the control's lines hold is drawn shortened in its
+    // middle with an ellipsis; Text() stays whole.
+    void SetShortenInMiddle(bool on);
 
     void SetMouseHandlers(MouseHandlers handlers) { mHandlers = std::move(handlers); }
 
@@ -48,11 +54,16 @@ protected:
 
 private:
     void show();
+    bool hasWordWiderThanLine() const;
+    void fillDocument(QTextDocument& doc, const QString& shown) const;
+    bool fitsItsLines(const QString& shown) const;
+    QString shortenedToFit() const;
     QString mText;
     bool mMultiline = false;
     MouseHandlers mHandlers;
     bool mPressTaken = false;
     int mLinePitch = 0;
+    bool mShortenInMiddle = false;
 };
 
 }  // namespace platform

@@ -85,9 +85,9 @@ TEST_F(SettingsTest, ThePixelFontIsCopiedAndUsableAtOnce)
     GlobalModule::CheckFiles();
     EXPECT_EQ(zbtest::readFile(fontsDir() + "/04b-08.ttf"), zbtest::readFile(shippedFont()));
     ASSERT_TRUE(hasFamily());
-    // Our own glyphs: capitals five pixels high at eight pixels an em, accents above them.
+    // Our own glyphs: capitals five pixels high at six pixels an em, accents above them.
     QFont f("04b-08");
-    f.setPixelSize(8);
+    f.setPixelSize(6);
     const QFontMetrics m(f);
     EXPECT_EQ(m.boundingRect(QChar('H')).height(), 5);
     EXPECT_EQ(m.boundingRect(QChar(0xC9)).height(), 8);   // É: accent, gap, capital

@@ -7,8 +7,11 @@
 #include "core/GlobalModule.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
+#include "texts/TextsTest.h"
 
+#include <QAbstractScrollArea>
 #include <QEnterEvent>
+#include <QScrollBar>
 #include <QPointer>
 #include <QTest>
 
@@ -115,6 +118,30 @@ TEST_F(About, ALongFeedbackAddressIsCutWithAnEllipsisOnOneLine)
         for (int x = 0; x < 173; ++x) inkLow |= blue(x, y) && y > 17;
     EXPECT_TRUE(inkRight);
     EXPECT_FALSE(inkLow) << "one line only";
+}
+
+TEST_F(About, TheCreditsScrollOnlyUpAndDownInEveryLanguage)
+{
+    for (const char* lang : {"en", "fr", "de"}) {
+        SCOPED_TRACE(lang);
+        const auto translation = qstrcmp(lang, "en") == 0 ? nullptr : textstest::ProgramLanguage(lang);
+        AboutWindow::ShowWindow();
+        window = &AboutWindow::Instance();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+        window->TabPanel1.SetValue(2);
+        auto* credits = qobject_cast<QAbstractScrollArea*>(window->TextEditField.Editor());
+        ASSERT_NE(credits, nullptr);
+        QCoreApplication::processEvents();
+        // Every line wraps within the field: no sideways scrolling, now or after scrolling down.
+        EXPECT_FALSE(credits->horizontalScrollBar()->isVisible());
+        EXPECT_TRUE(credits->verticalScrollBar()->isVisible());
+        credits->verticalScrollBar()->setValue(credits->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(credits->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(credits->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        window->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "platform/Picture.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
+#include "texts/TextsTest.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -72,6 +74,46 @@ TEST_F(QuickStart, TheMeterMockDrawsNothingAndCreatesNoRecorderWhenNoneIsOpen)
     }
     EXPECT_TRUE(canvas.SamePixels(blank));
     for (QWidget* w : platform::Windows::FrontToBack()) EXPECT_EQ(dynamic_cast<ZBWindow*>(w), nullptr);
+}
+
+TEST_F(QuickStart, TheButtonCaptionsStandInTheMiddleOfTheirButtonsInEveryLanguage)
+{
+    // The Channel, Mode and Send buttons of the default interface, in window coordinates.
+    const struct {
+        platform::StaticText QuickStartWindow::*caption;
+        QRect button;
+    } buttons[] = {{&QuickStartWindow::StaticText_ChannelButton, QRect(221 + 102, 107 + 47, 51, 25)},
+                   {&QuickStartWindow::StaticText_ModeButton, QRect(221 + 153, 107 + 47, 42, 25)},
+                   {&QuickStartWindow::StaticText_SendButton, QRect(221 + 196, 107 + 47, 51, 25)}};
+    const QImage picture = platform::Picture::Project(QStringLiteral("BuiltInZA2ASMacOS")).Image();
+    ASSERT_FALSE(picture.isNull());
+    for (const char* lang : {"en", "fr", "de"}) {
+        const auto translation = qstrcmp(lang, "en") == 0 ? nullptr : textstest::ProgramLanguage(lang);
+        window = &QuickStartWindow::Instance();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+        const QImage shown = window->grab().toImage();
+        for (const auto& b : buttons) {
+            const platform::StaticText& caption = window.data()->*b.caption;
+            SCOPED_TRACE(std::string(lang) + " " + caption.Text().toStdString());
+            EXPECT_TRUE(caption.TextFits());
+            // The caption's dark ink: what the window shows over the picture.
+            QRect ink;
+            for (int y = b.button.top() - 4; y <= b.button.bottom() + 4; ++y)
+                for (int x = b.button.left() - 4; x <= b.button.right() + 4; ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    const bool dark = qMax(c.red(), qMax(c.green(), c.blue())) < 90;
+                    if (dark && c != picture.pixelColor(x - 221, y - 107)) ink |= QRect(x, y, 1, 1);
+                }
+            ASSERT_FALSE(ink.isNull());
+            // Whole, clear of the rounded ends, and centred both ways.
+            EXPECT_GE(ink.left(), b.button.left() + 5);
+            EXPECT_LE(ink.right(), b.button.right() - 5);
+            EXPECT_NEAR(ink.center().x(), b.button.center().x(), 1.5);
+            EXPECT_NEAR(ink.center().y(), b.button.center().y(), 2);
+        }
+        window->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace

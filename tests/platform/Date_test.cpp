@@ -6,6 +6,8 @@
 
 #include "support/TestEnv.h"
 
+#include <QLocale>
+
 namespace {
 
 struct CarryCase {
@@ -86,6 +88,26 @@ TEST(Date, NowComesFromTheOneClockTestsCanSet)
     EXPECT_EQ(now.Second(), 30);
     EXPECT_EQ(now.Day(), 3);
     EXPECT_NE(platform::Date::Now().Year(), 2010);
+}
+
+TEST(Date, ShorterFormsKeepTheLocalesOrderAndAlwaysTheTime)
+{
+    const struct {
+        const char* locale;
+        QStringList forms;
+    } cases[] = {
+        {"C", {"27 Dec 2026 04:45:12", "27 Dec 2026 04:45", "27/12/26 04:45", "27/12 04:45"}},
+        {"en_US", {"12/27/26 4:45 AM", "12/27/26 4:45 AM", "12/27/26 4:45 AM", "12/27 4:45 AM"}},
+        {"de_DE", {"27.12.26 04:45", "27.12.26 04:45", "27.12.26 04:45", "27.12 04:45"}},
+        {"fr_FR", {"27/12/2026 04:45", "27/12/2026 04:45", "27/12/26 04:45", "27/12 04:45"}},
+        {"sv_SE", {"2026-12-27 04:45", "2026-12-27 04:45", "26-12-27 04:45", "12-27 04:45"}},
+    };
+    const QDateTime moment(QDate(2026, 12, 27), QTime(4, 45, 12));
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(QLatin1String(c.locale)));
+        EXPECT_EQ(platform::DateTimeForms(moment), c.forms) << c.locale;
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 }  // namespace

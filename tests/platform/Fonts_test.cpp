@@ -69,3 +69,28 @@ TEST(Fonts, TextWidthFollowsTextSizeAndBoldness)
 }
 
 }  // namespace
+
+namespace {
+
+// The program's pixel font, as the build makes it: 'gasp' asks for no smoothing at any size.
+QString pixelFamily()
+{
+    static const int id = QFontDatabase::addApplicationFont(QStringLiteral(ZB_SHARE_DIR "/fonts/04b-08.ttf"));
+    return id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
+}
+
+TEST(Fonts, AFontThatAsksNeverToBeSmoothedIsDrawnWithout)
+{
+    // Asked for before it is there, the name gets an ordinary fallback, smoothed; that answer
+    // is not kept once the font has come.
+    ASSERT_FALSE(QFontDatabase::hasFamily(QStringLiteral("04b-08")));
+    EXPECT_EQ(Fonts::Make(QStringLiteral("04b-08"), 6).styleStrategy() & QFont::NoAntialias, 0);
+    ASSERT_FALSE(pixelFamily().isEmpty());
+    for (int size : {6, 12, 9})
+        EXPECT_EQ(Fonts::Make(pixelFamily(), size).styleStrategy() & QFont::NoAntialias, QFont::NoAntialias) << size;
+    // Ordinary fonts keep their smoothing.
+    for (const char* family : {"Arial", "Courier New", "System"})
+        EXPECT_EQ(Fonts::Make(family, 12).styleStrategy() & QFont::NoAntialias, 0) << family;
+}
+
+}  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -47,6 +49,75 @@ TEST(StaticText, AFixedLinePitchSetsTheLinesApartWhateverTheFont)
     const int first = firstInkRow(text, 0);
     ASSERT_GE(first, 0);
     EXPECT_EQ(firstInkRow(text, first + 20) - first, 48);
+}
+
+TEST(StaticText, AMultiLineTextBreaksAWordLongerThanItsLineAndKeepsItWhole)
+{
+    QWidget window;
+    window.resize(200, 100);
+    platform::StaticText text(&window, "00120261227064310_.mov");
+    text.Place(20, 20, 83, 24);
+    text.SetTextFont("System", 9);
+    text.SetTextColor(Qt::black);
+    text.SetAlignment(platform::StaticText::Align::Center);
+    text.SetMultiline(true);
+    const QImage img = text.grab().toImage();
+    QRect ink;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 160) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isNull());
+    // Neither end is cut off: the ink stays clear of both edges, on two centred lines.
+    EXPECT_GT(ink.left(), 0);
+    EXPECT_LT(ink.right(), 82);
+    EXPECT_NEAR(ink.center().x(), 41, 4);
+    EXPECT_GT(ink.height(), QFontMetrics(text.font()).height());
+    EXPECT_LE(ink.bottom(), 23);
+    // Words that fit are not broken: the label's own wrapping stays.
+    text.SetText("Drag this item");
+    EXPECT_EQ(text.grab().toImage(), [&] {
+        QLabel plain(&window);
+        plain.setFont(text.font());
+        plain.setPalette(text.palette());
+        plain.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        plain.setWordWrap(true);
+        plain.setText("Drag this item");
+        plain.setGeometry(20, 20, 83, 24);
+        return plain.grab().toImage();
+    }());
+}
+
+TEST(StaticText, ATextLongerThanItsLinesCanBeShortenedInTheMiddle)
+{
+    QWidget window;
+    window.resize(200, 100);
+    const QString name = "004Appointment with the dentist on Monday morning.mov";
+    platform::StaticText text(&window, name);
+    text.Place(20, 20, 83, 24);
+    text.SetTextFont("System", 9);
+    text.SetTextColor(Qt::black);
+    text.SetAlignment(platform::StaticText::Align::Center);
+    text.SetMultiline(true);
+    const auto inkRows = [&] {
+        const QImage img = text.grab().toImage();
+        QRect ink;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 160) ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    const int line = QFontMetrics(text.font()).lineSpacing();
+    ASSERT_GT(inkRows().bottom(), 2 * line) << "a third line, cut by the bottom edge";
+    text.SetShortenInMiddle(true);
+    const QRect ink = inkRows();
+    EXPECT_LE(ink.bottom(), 2 * line) << "two whole lines";
+    EXPECT_GT(ink.bottom(), line) << "both lines used";
+    EXPECT_EQ(text.Text(), name);
+    // A text that fits is drawn as it stands.
+    text.SetText("004Call.mov");
+    const QImage shortOne = text.grab().toImage();
+    text.SetShortenInMiddle(false);
+    EXPECT_EQ(text.grab().toImage(), shortOne);
 }
 
 struct Seen : QWidget {

@@ -3,6 +3,7 @@
 #include "platform/Graphics.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QSet>
 
 #include <functional>
@@ -160,6 +161,54 @@ TEST_F(Canvases, ADisplayCentresWhatFitsAndShortensWhatDoesNot)
     EXPECT_LE(label.right(), textLeft - 3);
     EXPECT_LE(label.bottom(), baseline - 10);
     EXPECT_GE(label.bottom(), baseline - 10 - 2);
+}
+
+TEST_F(Canvases, PlixsDisplaysAndTheCounterLabelsAreWholePixelsOfThePixelFont)
+{
+    GlobalModule::FontName = "04b-08";
+    GlobalModule::FontSize = 6;
+    GlobalModule::FontColor = QColor(235, 227, 255);
+    GlobalModule::FontBold = 0;
+    const struct {
+        const char* text;
+        const char* counter;
+        int height;   // of the ink: capitals five pixels, a descender two more
+    } cases[] = {{"Channel 1", "", 5}, {"No Messages", "", 7}, {"Message 1", "", 7}};
+    for (const auto& c : cases) {
+        ccCanvas display;
+        display.resize(93, 12);
+        display.CachedImage = white(93, 12);
+        display.CachedText = c.text;
+        const Picture p = drawn(display);
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x)
+                ASSERT_TRUE(p.Pixel(x, y) == QColor(Qt::white) || p.Pixel(x, y) == GlobalModule::FontColor)
+                    << c.text << " half-tone at " << x << "," << y;
+        const QRect ink = inkOf(p);
+        EXPECT_EQ(ink.height(), c.height) << c.text;
+        EXPECT_EQ(ink.top(), 1) << c.text << ": capitals stand on the baseline in row 6";
+        EXPECT_NEAR(ink.center().x(), 93 / 2.0, 1.5) << c.text;
+    }
+    // The label beside an ordinary display text: digits five pixels high, whole pixels.
+    GlobalModule::FontName = "Arial";
+    GlobalModule::FontSize = 20;
+    ccCanvas display;
+    display.resize(192, 28);
+    display.CachedImage = white(192, 28);
+    display.CachedText = "Channel 1";
+    display.CachedCounter = "10";
+    const Picture p = drawn(display);
+    const int textLeft = int(192 / 2.0 - QFontMetricsF(Graphics::ResolveFont("Arial", 20, false)).horizontalAdvance("Channel 1") / 2.0);
+    QRect labelInk;
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < textLeft - 1; ++x) {
+            const QColor c = p.Pixel(x, y);
+            if (c == QColor(Qt::white)) continue;
+            ASSERT_EQ(c, GlobalModule::FontColor) << "half-tone at " << x << "," << y;
+            labelInk |= QRect(x, y, 1, 1);
+        }
+    EXPECT_EQ(labelInk.height(), 5);
+    EXPECT_EQ(labelInk.width(), 7);   // "1", a blank column, "0"
 }
 
 TEST(KnobPictures, StepsFillTheGreyLevelsInTheDisplayColour)

@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "platform/Date.h"
 #include "platform/MenuPopUp.h"
 #include "recording/RecordingModule.h"
 #include "support/TestEnv.h"
@@ -111,6 +112,39 @@ TEST_F(Displays, TheDateViewShowsWhenTheFileWasMadeInTheShortFormats)
     w().MessageCanvas.CachedText = "kept";
     w().UpdateCounters();
     EXPECT_EQ(w().MessageCanvas.CachedText, "kept");
+}
+
+TEST_F(Displays, ADateTooLongForTheDisplayTakesTheFirstShorterFormThatFits)
+{
+    QLocale::setDefault(QLocale::c());   // "27 Dec 2026 04:45:12": the longest short formats
+    const QDateTime made(QDate(2026, 12, 27), QTime(4, 45, 12));
+    const QStringList forms = platform::DateTimeForms(made);
+    bool first = true;
+    for (const char* ui : kInterfaces) {
+        SCOPED_TRACE(ui);
+        if (first) open(ui);
+        else {
+            GlobalModule::PreferredInterFace = QLatin1String(ui);
+            w().LoadPreferredInterface();
+        }
+        first = false;
+        messages(2, 1);
+        GlobalModule::MessageDateTime = 1;
+        RecordingModule::ActiveRecordingFile = platform::FolderItem(zbtest::home() + "/00420261227044512_.mov");
+        w().UpdateCounters();
+        const QString shown = w().MessageCanvas.CachedText;
+        ASSERT_TRUE(forms.contains(shown)) << shown.toStdString();
+        EXPECT_TRUE(w().MessageCanvas.TextFits(shown)) << shown.toStdString();
+        for (const QString& longer : forms.mid(0, forms.indexOf(shown)))
+            EXPECT_FALSE(w().MessageCanvas.TextFits(longer)) << longer.toStdString();
+        EXPECT_TRUE(shown.contains("04:45")) << shown.toStdString();
+    }
+    // The default interface cannot hold the long form: the date goes into digits, whole.
+    GlobalModule::PreferredInterFace = QStringLiteral("ZA2");
+    w().LoadPreferredInterface();
+    w().UpdateCounters();
+    EXPECT_FALSE(w().MessageCanvas.TextFits(forms[0]));
+    EXPECT_NE(w().MessageCanvas.CachedText, forms[0]);
 }
 
 TEST_F(Displays, InactivePausedAndFailingRefreshesLeaveTheDisplaysAlone)

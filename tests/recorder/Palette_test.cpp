@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -131,6 +132,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaletteDetails,
                                            DetailsCase{"EmptyChannel", 0, 0, -1, "0 / 0", false, 0},
                                            DetailsCase{"StoredNumberZero", 2, 0, -1, "0 / 2", false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Palette, TheFileNameShowsWholeBetweenItsEdgesOrShortenedInItsMiddle)
+{
+    addMessage(1);
+    addMessage(1, QStringLiteral("Appointment with the dentist on Monday morning"), QStringLiteral("20260314092654"));
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        RecordingModule::RecordingNumber = n;
+        PaletteWindow::ShowPalette();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p()));
+        EXPECT_EQ(p().FileNameText.Text(), RecordingModule::RecordingsArray(1, n, 1));
+        const QImage img = p().FileNameText.grab().toImage();
+        QRect ink;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 160) ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isNull());
+        // Clear of both sides, centred, and on the two lines the field holds.
+        EXPECT_GT(ink.left(), 0);
+        EXPECT_LT(ink.right(), img.width() - 1);
+        EXPECT_NEAR(ink.center().x(), img.width() / 2.0, 4);
+        const int line = QFontMetrics(p().FileNameText.font()).lineSpacing();
+        EXPECT_GT(ink.bottom(), line);
+        EXPECT_LE(ink.bottom(), 2 * line);
+        PaletteWindow::ClosePalette();
+    }
+}
 
 TEST_F(Palette, ADateFromTheNameWhenTheFileKeepsNoBirthTime)
 {

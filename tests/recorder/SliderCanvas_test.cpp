@@ -148,3 +148,105 @@ TEST_F(SliderBar, PaintingCopiesThePicture)
     const QImage shown = bar().grab().toImage();
     EXPECT_EQ(shown.pixelColor(3, 3), QColor(Qt::red));
 }
+
+namespace {
+
+// The columns of ink, each the box of one glyph: (left, top, width, height).
+QList<QRect> glyphBoxes(const QImage& img, QRgb ink)
+{
+    QList<QRect> boxes;
+    QRect box;
+    for (int x = 0; x <= img.width(); ++x) {
+        QRect column;
+        for (int y = 0; x < img.width() && y < img.height(); ++y)
+            if (img.pixel(x, y) == ink) column |= QRect(x, y, 1, 1);
+        if (!column.isNull()) box |= column;
+        else if (!box.isNull()) boxes << std::exchange(box, QRect());
+    }
+    return boxes;
+}
+
+}  // namespace
+
+TEST_F(SliderBar, ThePixelFontAtItsSizeDrawsEveryStrokeAsWholePixels)
+{
+    const QRgb paper = qRgb(40, 20, 60), ink = qRgb(235, 227, 255);
+    for (int size : {6, 12}) {
+        const int scale = size / 6;
+        platform::Picture p(60 * scale, 12 * scale);
+        platform::Graphics g = p.NewGraphics();
+        g.ForeColor = QColor(paper);
+        g.FillRect(0, 0, p.Width(), p.Height());
+        g.ForeColor = QColor(ink);
+        g.TextFont = QStringLiteral("04b-08");
+        g.TextSize = size;
+        g.DrawString(QStringLiteral("00:01:05"), 2, 8 * scale);
+        const QImage img = p.Image();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                ASSERT_TRUE(img.pixel(x, y) == paper || img.pixel(x, y) == ink)
+                    << "half-tone at " << x << "," << y << " size " << size;
+        // Eight glyphs: the digits five pixels high, standing on the baseline; the colons three.
+        const QList<QRect> boxes = glyphBoxes(img, ink);
+        ASSERT_EQ(boxes.size(), 8) << size;
+        for (int i : {0, 1, 3, 4, 6, 7}) {
+            EXPECT_EQ(boxes[i].height(), 5 * scale) << i << " size " << size;
+            EXPECT_EQ(boxes[i].width(), 3 * scale) << i << " size " << size;
+            EXPECT_EQ(boxes[i].bottom(), 8 * scale - 1) << i << " size " << size;
+        }
+        for (int i : {2, 5}) EXPECT_EQ(boxes[i].height(), 3 * scale) << i << " size " << size;
+        // One blank column between glyphs.
+        EXPECT_EQ(boxes[1].left() - boxes[0].right(), 1 + scale);
+        EXPECT_EQ(g.StringWidth(QStringLiteral("00")), 8 * scale);
+    }
+    // At sizes between, where strokes cannot all be whole pixels, no smoothing all the same.
+    for (int size : {8, 9, 10}) {
+        platform::Picture p(90, 20);
+        platform::Graphics g = p.NewGraphics();
+        g.ForeColor = QColor(paper);
+        g.FillRect(0, 0, p.Width(), p.Height());
+        g.ForeColor = QColor(ink);
+        g.TextFont = QStringLiteral("04b-08");
+        g.TextSize = size;
+        g.DrawString(QStringLiteral("00:01:05"), 2, 15);
+        const QImage img = p.Image();
+        int lit = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                ASSERT_TRUE(img.pixel(x, y) == paper || img.pixel(x, y) == ink)
+                    << "half-tone at " << x << "," << y << " size " << size;
+                lit += img.pixel(x, y) == ink;
+            }
+        EXPECT_GT(lit, 40) << size;
+    }
+}
+
+TEST_F(SliderBar, TheTimeTextIsCrispAndTheTrackLiesBelowIt)
+{
+    open(QStringLiteral("Rodaz"));
+    for (const char* ui : recorderfix::kInterfaces) {
+        GlobalModule::PreferredInterFace = QLatin1String(ui);
+        w().LoadPreferredInterface();
+        RecordingModule::ActiveRecordingFile = platform::FolderItem();
+        bar().Antialias = false;
+        bar().Update();
+        const QImage cache = bar().CachedImage.Image();
+        const QImage face = w().ActiveStateImage.Image();
+        const QRgb ink = GlobalModule::FontColor.rgb();
+        // Above the track only the interface's own picture and whole pixels of ink.
+        QRect text;
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < bar().width(); ++x) {
+                const QRgb c = cache.pixel(x, y);
+                if (c == ink) text |= QRect(x, y, 1, 1);
+                else
+                    ASSERT_EQ(c, face.pixel(bar().x() + x, bar().y() + y)) << ui << " at " << x << "," << y;
+            }
+        // "n o  m s g": small letters four pixels high on the baseline in row 6.
+        EXPECT_EQ(text.top(), 2) << ui;
+        EXPECT_NEAR(text.center().x(), bar().width() / 2.0, 1.5) << ui;
+        // The track's top edge is the row below the text line; its bottom stays in the bar.
+        EXPECT_EQ(cache.pixel(bar().width() / 2, 7), ink) << ui;
+        EXPECT_LE(7 + 11, bar().height()) << ui;
+    }
+}

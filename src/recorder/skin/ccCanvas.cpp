@@ -1,6 +1,7 @@
 #include "recorder/skin/ccCanvas.h"
 
 #include "core/GlobalModule.h"
+#include "platform/Fonts.h"
 
 void ccCanvas::Draw(platform::Graphics& g)
 {
@@ -23,4 +24,10 @@ void ccCanvas::Draw(platform::Graphics& g)
     g.TextSize = 6;
     const int w2 = int(g.StringWidth(CachedCounter));
     g.DrawString(CachedCounter, x - w2 - 3, y - 10);
+}
+
+bool ccCanvas::TextFits(const QString& text) const
+{
+    const QFont font = platform::Graphics::ResolveFont(GlobalModule::FontName, GlobalModule::FontSize, GlobalModule::FontBold == 1);
+    return platform::Fonts::TextWidth(text, font) <= width() - 10;
 }

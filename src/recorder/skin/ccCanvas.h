@@ -16,6 +16,8 @@ public:
     QString CachedCounter;
 
     virtual void Draw(platform::Graphics& g);
+    // Whether the text, drawn as Draw draws CachedText, needs no shortening.
+    bool TextFits(const QString& text) const;
     virtual void ReDraw() { update(); }
 
 protected:

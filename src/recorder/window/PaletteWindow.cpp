@@ -90,6 +90,7 @@ void PaletteWindow::layout()
         pressHandlers(&PaletteWindow::DragItemPicture_MouseDown, &PaletteWindow::DragItemPicture_MouseDrag, nullptr));
     DragItemPicture.hide();
     text(FileNameText, 230, 129, 83, 24, QString(), "System", 9, false, Align::Center, true);
+    FileNameText.SetShortenInMiddle(true);
     text(MessageSizeText, 92, 132, 100, 20, QStringLiteral("--"), "System", 11, false, Align::Left);
     text(StaticText1, 15, 107, 71, 16, QStringLiteral("Message:"), "System", 11, true, Align::Right);
     text(StaticText5, 234, 61, 79, 20, QStringLiteral("Drag Item"), "System", 11, true, Align::Center);

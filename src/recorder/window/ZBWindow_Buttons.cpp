@@ -6,6 +6,7 @@
 
 #include "core/GlobalModule.h"
 #include "menus/MenuCalls.h"
+#include "platform/Date.h"
 #include "platform/Keyboard.h"
 #include "platform/Sound.h"
 #include "platform/Trace.h"
@@ -14,7 +15,6 @@
 #include "recording/RecordingModule.h"
 #include "texts/LocalizationModule.h"
 
-#include <QLocale>
 
 namespace {
 
@@ -294,10 +294,14 @@ void ZBWindow::UpdateCounters()
             if (GlobalModule::MessageDateTime == 1) {
                 const platform::FolderItem& file = RecordingModule::ActiveRecordingFile;
                 if (file.IsNil()) return;
-                const QDateTime t = madeAt(file);
-                const QLocale here;
-                MessageCanvas.CachedText = here.toString(t.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                                           here.toString(t.time(), QLocale::ShortFormat);
+                // The short formats where the display holds them, else the first shorter form that fits.
+                const QStringList forms = platform::DateTimeForms(madeAt(file));
+                MessageCanvas.CachedText = forms.last();
+                for (const QString& text : forms)
+                    if (MessageCanvas.TextFits(text)) {
+                        MessageCanvas.CachedText = text;
+                        break;
+                    }
                 MessageCanvas.ReDraw();
                 TotalMessagesCounter.SetText(QString());
                 return;
