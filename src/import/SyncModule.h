@@ -198,6 +198,18 @@ QString ProgressTitle(const QString& importName);
 // The part of a newer backup's path that names the recording.
 QByteArray RecordingNameFromPath(const QByteArray& path);
 
+// The file names an older backup's converted manifest lists for one application, with the
+// 1-based places the search went through (0: not found).
+struct ManifestNames {
+    qsizetype appPointer = 0;
+    qsizetype nextAppPointer = 0;
+    qsizetype filesPointer = 0;
+    qsizetype arrayStart = 0;
+    qsizetype arrayEnd = 0;
+    QStringList names;   // one entry per "<string>" field, empty where a field is not closed
+};
+ManifestNames ReadManifestNames(const QByteArray& manifest, const QByteArray& bundleId);
+
 // ---- The iTunes hand-off (SyncModule_iTunes.cpp) ----
 
 // Converts a Core Audio recording into its AIFF copy in the export folder and hands that

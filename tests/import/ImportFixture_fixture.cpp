@@ -15,6 +15,9 @@ namespace importtest {
 void ImportTest::SetUp()
 {
     using namespace SyncModule;
+    // Backups, recordings, the log and the scratch folder all live in the home.
+    CloseLog();
+    zbtest::clearHome();
     iTunes91 = false;
     zbFileNames.clear();
     ManifestData.clear();

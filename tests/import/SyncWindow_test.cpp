@@ -7,8 +7,10 @@
 #include "platform/SpecialFolder.h"
 #include "platform/Windows.h"
 #include "recording/RecordingModule.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -82,6 +84,24 @@ QJsonObject newerBackup()
                                     QStringLiteral("one")),
                         newerRecord(kPlain, QStringLiteral("Documents/00220100101120001_Two.m4a"), QString(40, QLatin1Char('b')),
                                     QStringLiteral("two"))}}};
+}
+
+// A binary property list of arrays, each holding the next, levels deep: far deeper than
+// libplist's recursion survives.
+QByteArray deepPropertyList(int levels)
+{
+    QByteArray b("bplist00");
+    QList<int> offsets;
+    for (int i = 0; i < levels; ++i) {
+        offsets << int(b.size());
+        b += i + 1 < levels ? QByteArray("\xA1") + char((i + 1) >> 16) + char((i + 1) >> 8) + char(i + 1) : QByteArray("\xA0");
+    }
+    const int table = int(b.size());
+    for (const int o : offsets) b += QByteArray(1, char(o >> 16)) + char(o >> 8) + char(o);
+    QDataStream trailer(&b, QIODevice::Append);
+    trailer.writeRawData("\0\0\0\0\0\0\x03\x03", 8);
+    trailer << quint64(levels) << quint64(0) << quint64(table);
+    return b;
 }
 
 }  // namespace
@@ -240,4 +260,49 @@ TEST_F(SyncRun, AnOlderBackupWithNeitherEditionCompletesWithNothingImported)
     ASSERT_TRUE(waitUntil([this] { return finished(); }));
     EXPECT_EQ(window->StatusText.Text(), QStringLiteral("Import complete. 0 file(s) imported."));
     EXPECT_TRUE(alerts.isEmpty());
+}
+
+// A status file, or a manifest's data, nested 150,000 levels deep once overflowed the stack
+// in the conversion: the run now refuses it, says why in its log and ends as a failed run.
+TEST_F(SyncRun, APropertyListNestedTooDeeplyEndsTheRunWithALogLine)
+{
+    const QByteArray deep = deepPropertyList(150000);
+    struct Case {
+        const char* what;
+        const char* converted;   // the file the conversion refused
+        QString alert;
+    };
+    const Case cases[] = {
+        {"status", "Status.plist",
+         QStringLiteral("The iPhone iTunes Sync status can not be determined. Please ensure that an iTunes Sync has "
+                        "completed successfully before importing.")},
+        {"manifest", "Manifest_decoded_data.plist",
+         QStringLiteral("Unable to convert iTunes App Backup Sync directives. Zembrolt iP recordings sync/import cannot "
+                        "continue.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zbtest::clearHome();
+        QDir().mkpath(platform::SpecialFolder::Documents().Child(QStringLiteral("Zembrolt")).NativePath());
+        alerts.clear();
+        const QString folder = makeBackup(QStringLiteral("dev"), {{QStringLiteral("older"), QJsonObject{}}});
+        if (QByteArray(c.what) == "status") {
+            writeBytes(folder + QStringLiteral("/Status.plist"), deep);
+        } else {
+            writeBytes(folder + QStringLiteral("/Manifest.plist"),
+                       "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Data</key><data>" + deep.toBase64() +
+                           "</data></dict></plist>");
+        }
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(waitUntil([this] { return window.isNull(); }, 20000));
+        EXPECT_EQ(alerts, QStringList{c.alert});
+        const QStringList log = logMessages();
+        const QString refused = QStringLiteral("+plutil executed. Result was '%1: the binary property list is nested more "
+                                               "than 64 levels deep'");
+        const QString source = QByteArray(c.what) == "status" ? folder + QStringLiteral("/Status.plist")
+                                                               : tmpFolder.Child(QLatin1String(c.converted)).NativePath();
+        EXPECT_TRUE(log.contains(refused.arg(source))) << log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("+plutil failed"))) << log.join(QLatin1Char('\n')).toStdString();
+        CloseLog();
+    }
 }
