@@ -33,6 +33,8 @@ inline std::vector<quint64> Offsets;
 inline qint32 totalRecordingFiles = 0;
 inline qint32 totalFilesImported = 0;
 inline qint32 totalFilesSkipped = 0;
+// Index records passed over because their details are damaged.
+inline qint32 totalRecordsDamaged = 0;
 
 // The bundle identifiers of the two mobile editions, as the backup's manifest lists them.
 inline const QString kMobileBundleId = QStringLiteral("com.zembrolt.Zembrolt");
@@ -78,6 +80,8 @@ bool ConvertBPListToXMLPlist(const platform::FolderItem& source, const platform:
 // ---- Newer backup index (SyncModule_Index.cpp) ----
 
 bool ImportZBRecordings_iTunes91();
+// The closing line of that import: its counts, and the damaged records when there were any.
+QString IndexSummary();
 void FixRecordingFilename(QString& name);
 
 // ---- Older backup manifest and recordings (SyncModule_Manifest.cpp, SyncModule_Recordings.cpp) ----

@@ -96,6 +96,8 @@ void SyncWindow::SyncTimer_Action()
     zbFileNames.clear();
     ManifestData.clear();
     LogEvent(QString::number(totalFilesImported) + QStringLiteral(" file(s) imported."));
+    if (iTunes91 && totalRecordsDamaged > 0)
+        LogEvent(QString::number(totalRecordsDamaged) + QStringLiteral(" damaged record(s) skipped."));
     LogEvent(QStringLiteral("Import complete"));
     tmpFolder = {};
     importFolder = {};
@@ -104,9 +106,7 @@ void SyncWindow::SyncTimer_Action()
     ProgressBar1.SetValue(ProgressBar1.Maximum());
     ProgressBar1.repaint();
     if (iTunes91)
-        LogProgress(QString::number(totalRecordingFiles) + QStringLiteral("  recordings found. ") +
-                    QString::number(totalFilesImported) + QStringLiteral(" imported, ") +
-                    QString::number(totalFilesSkipped) + QStringLiteral(" previously imported."));
+        LogProgress(IndexSummary());
     else
         LogProgress(QStringLiteral("Import complete. ") + QString::number(totalFilesImported) +
                     QStringLiteral(" file(s) imported."));

@@ -23,7 +23,7 @@ void ImportTest::SetUp()
     ManifestData.clear();
     currentBackupFolder = tmpFolder = importFolder = {};
     Offsets.clear();
-    totalRecordingFiles = totalFilesImported = totalFilesSkipped = 0;
+    totalRecordingFiles = totalFilesImported = totalFilesSkipped = totalRecordsDamaged = 0;
     CloseLog();
     View = &view;
     platform::MessageDialog::SetPresenter([this](const platform::AlertSpec& a) { alerts << a.message; });

@@ -200,6 +200,27 @@ TEST_F(SyncRun, ANewerBackupImportsIntoChannelEleven)
     EXPECT_EQ(logMessages().count(QStringLiteral("sync module 1.3.2.93")), 1);
 }
 
+// One damaged record no longer drops the rest: the run imports the other and says how many
+// records it had to skip, in its summary and its log.
+TEST_F(SyncRun, ADamagedIndexRecordIsSkippedAndTheOthersImported)
+{
+    const QString dev = makeBackup(QStringLiteral("dev"), newerBackup());
+    QByteArray index = bytesOf(dev + QStringLiteral("/Manifest.mbdx"));
+    index.replace(10 + 20, 4, QByteArray("\x7F\xFF\xFF\x00", 4));   // record 1's details far past the end
+    writeBytes(dev + QStringLiteral("/Manifest.mbdx"), index);
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([this] { return finished(); }));
+    EXPECT_EQ(window->StatusText.Text(),
+              QStringLiteral("1  recordings found. 1 imported, 0 previously imported. 1 damaged record(s) skipped."));
+    EXPECT_EQ(RecordingModule::MessagesInChannel[11], 1);
+    EXPECT_EQ(RecordingModule::RecordingsArray(11, 1, 1), QStringLiteral("01120100101120001_Two.m4a"));
+    const QStringList log = logMessages();
+    EXPECT_TRUE(log.contains(QStringLiteral("mbdb details of record 1 run past the end of the file - skipping")));
+    EXPECT_EQ(log.mid(log.size() - 3), (QStringList{QStringLiteral("1 file(s) imported."),
+                                                    QStringLiteral("1 damaged record(s) skipped."),
+                                                    QStringLiteral("Import complete")}));
+}
+
 TEST_F(SyncRun, AnOlderBackupShowsItsOwnSummary)
 {
     const QJsonObject files{{QStringLiteral("a1"), olderFile(QStringLiteral("mdbackup"),
