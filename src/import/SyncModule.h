@@ -80,7 +80,7 @@ bool ConvertBPListToXMLPlist(const platform::FolderItem& source, const platform:
 // ---- Newer backup index (SyncModule_Index.cpp) ----
 
 bool ImportZBRecordings_iTunes91();
-// The closing line of that import: its counts, and the damaged records when there were any.
+// The closing line of that import: its counts.
 QString IndexSummary();
 void FixRecordingFilename(QString& name);
 

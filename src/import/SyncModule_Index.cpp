@@ -75,12 +75,9 @@ void importRecording(const QByteArray& path, const QString& keyText, BackupFiles
 
 QString IndexSummary()
 {
-    QString summary = QString::number(totalRecordingFiles) + QStringLiteral("  recordings found. ") +
-                      QString::number(totalFilesImported) + QStringLiteral(" imported, ") +
-                      QString::number(totalFilesSkipped) + QStringLiteral(" previously imported.");
-    if (totalRecordsDamaged > 0)
-        summary += QStringLiteral(" ") + QString::number(totalRecordsDamaged) + QStringLiteral(" damaged record(s) skipped.");
-    return summary;
+    return QString::number(totalRecordingFiles) + QStringLiteral("  recordings found. ") +
+           QString::number(totalFilesImported) + QStringLiteral(" imported, ") + QString::number(totalFilesSkipped) +
+           QStringLiteral(" previously imported.");
 }
 
 bool ImportZBRecordings_iTunes91()

@@ -1,5 +1,7 @@
 #include "import/SyncWindow.h"
 
+#include "platform/MessageDialog.h"
+
 #include "recording/RecordingModule.h"
 
 SyncWindow::SyncWindow()
@@ -111,4 +113,10 @@ void SyncWindow::SyncTimer_Action()
         LogProgress(QStringLiteral("Import complete. ") + QString::number(totalFilesImported) +
                     QStringLiteral(" file(s) imported."));
     CancelButton.SetCaption(QStringLiteral("OK"));
+    // The status line has no room for more: recordings that may be missing are told at once.
+    if (iTunes91 && totalRecordsDamaged > 0)
+        platform::MessageDialog::SimpleAlert(
+            QString::number(totalRecordsDamaged) +
+            QStringLiteral(" damaged record(s) of the iTunes backup index were skipped; the recordings they name, if "
+                           "any, were not imported. The other recordings were imported."));
 }

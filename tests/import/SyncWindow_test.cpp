@@ -201,7 +201,7 @@ TEST_F(SyncRun, ANewerBackupImportsIntoChannelEleven)
 }
 
 // One damaged record no longer drops the rest: the run imports the other and says how many
-// records it had to skip, in its summary and its log.
+// records it had to skip, in its log and in an alert.
 TEST_F(SyncRun, ADamagedIndexRecordIsSkippedAndTheOthersImported)
 {
     const QString dev = makeBackup(QStringLiteral("dev"), newerBackup());
@@ -210,8 +210,10 @@ TEST_F(SyncRun, ADamagedIndexRecordIsSkippedAndTheOthersImported)
     writeBytes(dev + QStringLiteral("/Manifest.mbdx"), index);
     ASSERT_TRUE(start());
     ASSERT_TRUE(waitUntil([this] { return finished(); }));
-    EXPECT_EQ(window->StatusText.Text(),
-              QStringLiteral("1  recordings found. 1 imported, 0 previously imported. 1 damaged record(s) skipped."));
+    EXPECT_EQ(window->StatusText.Text(), QStringLiteral("1  recordings found. 1 imported, 0 previously imported."));
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("1 damaged record(s) of the iTunes backup index were skipped; the "
+                                                 "recordings they name, if any, were not imported. The other recordings "
+                                                 "were imported.")});
     EXPECT_EQ(RecordingModule::MessagesInChannel[11], 1);
     EXPECT_EQ(RecordingModule::RecordingsArray(11, 1, 1), QStringLiteral("01120100101120001_Two.m4a"));
     const QStringList log = logMessages();
