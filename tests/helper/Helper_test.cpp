@@ -43,6 +43,7 @@ class HelperTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        zbtest::clearHome();   // recordings, reminders and traces of an earlier case go
         folder = QDir(platform::SpecialFolder::Documents().NativePath()).filePath("Zembrolt/Zembrolt Recordings");
         ASSERT_TRUE(QDir().mkpath(folder));
         trace = zbtest::home() + "/helper.trace";

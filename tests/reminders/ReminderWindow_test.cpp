@@ -32,6 +32,7 @@ class ReminderDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        zbtest::clearHome();   // recordings, reminders and traces of an earlier case go
         folder = zbtest::home() + "/Documents/Zembrolt/Zembrolt Recordings";
         QDir().mkpath(folder);
         RM::RecordingsFolder = platform::FolderItem(folder);
