@@ -150,6 +150,7 @@ TEST(CoolFeatures, TheMenuShowsTheTwelveTipsCentred)
 
 TEST(CoolFeatures, ClosingLeavesAClosedRecorderClosed)
 {
+    helptest::dropWindows<ZBWindow>();
     GlobalModule::ZBWindowOpen = false;
     CoolFeaturesWindow& w = platform::Implicit<CoolFeaturesWindow>();
     w.Show();
