@@ -33,6 +33,8 @@ inline std::vector<quint64> Offsets;
 inline qint32 totalRecordingFiles = 0;
 inline qint32 totalFilesImported = 0;
 inline qint32 totalFilesSkipped = 0;
+// Index records passed over because their details are damaged.
+inline qint32 totalRecordsDamaged = 0;
 
 // The bundle identifiers of the two mobile editions, as the backup's manifest lists them.
 inline const QString kMobileBundleId = QStringLiteral("com.zembrolt.Zembrolt");
@@ -78,6 +80,8 @@ bool ConvertBPListToXMLPlist(const platform::FolderItem& source, const platform:
 // ---- Newer backup index (SyncModule_Index.cpp) ----
 
 bool ImportZBRecordings_iTunes91();
+// The closing line of that import: its counts.
+QString IndexSummary();
 void FixRecordingFilename(QString& name);
 
 // ---- Older backup manifest and recordings (SyncModule_Manifest.cpp, SyncModule_Recordings.cpp) ----
@@ -197,6 +201,18 @@ QString ImportNameFromPhone(const QByteArray& phoneName);
 QString ProgressTitle(const QString& importName);
 // The part of a newer backup's path that names the recording.
 QByteArray RecordingNameFromPath(const QByteArray& path);
+
+// The file names an older backup's converted manifest lists for one application, with the
+// 1-based places the search went through (0: not found).
+struct ManifestNames {
+    qsizetype appPointer = 0;
+    qsizetype nextAppPointer = 0;
+    qsizetype filesPointer = 0;
+    qsizetype arrayStart = 0;
+    qsizetype arrayEnd = 0;
+    QStringList names;   // one entry per "<string>" field, empty where a field is not closed
+};
+ManifestNames ReadManifestNames(const QByteArray& manifest, const QByteArray& bundleId);
 
 // ---- The iTunes hand-off (SyncModule_iTunes.cpp) ----
 

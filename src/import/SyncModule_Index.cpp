@@ -73,6 +73,13 @@ void importRecording(const QByteArray& path, const QString& keyText, BackupFiles
 
 }  // namespace
 
+QString IndexSummary()
+{
+    return QString::number(totalRecordingFiles) + QStringLiteral("  recordings found. ") +
+           QString::number(totalFilesImported) + QStringLiteral(" imported, ") + QString::number(totalFilesSkipped) +
+           QStringLiteral(" previously imported.");
+}
+
 bool ImportZBRecordings_iTunes91()
 {
     LogEvent(QStringLiteral("-------------------"));
@@ -80,6 +87,7 @@ bool ImportZBRecordings_iTunes91()
     totalFilesImported = 0;
     totalFilesSkipped = 0;
     totalRecordingFiles = 0;
+    totalRecordsDamaged = 0;
     LogProgress(QStringLiteral("Importing Zembrolt iP recordings..."));
     LogEvent(QStringLiteral("Opening mbdx"));
 
@@ -98,41 +106,50 @@ bool ImportZBRecordings_iTunes91()
 
     QString listing;
     BackupFiles files;
-    for (quint32 i = 1; i <= *count && i != 0; ++i) {
+    // One record; false when no further record can be found.
+    const auto visit = [&](quint32 i) {
         IndexRecord record;
         const IndexReader::Step step = reader.Next(record);
         if (step == IndexReader::Step::IndexEnds) {
+            // No record can be found past a cut one; a count that lies has nothing left to find.
+            if (index->pos() < index->size()) ++totalRecordsDamaged;
             LogEvent(QStringLiteral("mbdx record %1 runs past the end of the index - stopping").arg(i));
-            break;
+            return false;
         }
+        // Index records have a fixed size: past one whose details are damaged the next is still found.
         if (step == IndexReader::Step::DetailsOutside) {
-            LogEvent(QStringLiteral("mbdb details of record %1 run past the end of the file - stopping").arg(i));
-            break;
+            ++totalRecordsDamaged;
+            LogEvent(QStringLiteral("mbdb details of record %1 run past the end of the file - skipping").arg(i));
+            return true;
         }
         QString keyText;
         for (const char b : record.key) {
             keyText += KeyText(QByteArray(1, b));
             platform::Application::YieldToBackgroundTask();
         }
-        if (ContainsNoCase(record.domain, "Zembrolt")) {
-            const auto path = reader.ReadPath();
-            if (!path) {
-                LogEvent(QStringLiteral("mbdb path of record %1 runs past the end of the file - stopping").arg(i));
-                break;
-            }
-            listing += keyText + QStringLiteral(", ") + QString::number(record.detailOffset) + QStringLiteral("  -> ") +
-                       applicationName(record.domain) + QStringLiteral(" -> ") + TextFromBytes(*path) +
-                       QStringLiteral(" -> ") + QLatin1Char('\n');
-            LogEvent(QStringLiteral("Zembrolt* Key >>> ") + listing);
-            if (ContainsNoCase(*path, ".caf") || ContainsNoCase(*path, ".m4a")) importRecording(*path, keyText, files);
+        if (!ContainsNoCase(record.domain, "Zembrolt")) return true;
+        const auto path = reader.ReadPath();
+        if (!path) {
+            ++totalRecordsDamaged;
+            LogEvent(QStringLiteral("mbdb path of record %1 runs past the end of the file - skipping").arg(i));
+            return true;
         }
+        listing += keyText + QStringLiteral(", ") + QString::number(record.detailOffset) + QStringLiteral("  -> ") +
+                   applicationName(record.domain) + QStringLiteral(" -> ") + TextFromBytes(*path) + QStringLiteral(" -> ") +
+                   QLatin1Char('\n');
+        LogEvent(QStringLiteral("Zembrolt* Key >>> ") + listing);
+        if (ContainsNoCase(*path, ".caf") || ContainsNoCase(*path, ".m4a")) importRecording(*path, keyText, files);
+        return true;
+    };
+    for (quint32 i = 1; i <= *count && i != 0; ++i) {
+        if (!visit(i)) break;
         SetProgressValue(int(std::min<quint32>(i, INT_MAX)));
         platform::Application::YieldToBackgroundTask();
     }
 
-    LogProgress(QString::number(totalRecordingFiles) + QStringLiteral("  recordings found. ") +
-                QString::number(totalFilesImported) + QStringLiteral(" imported, ") + QString::number(totalFilesSkipped) +
-                QStringLiteral(" previously imported."));
+    if (totalRecordsDamaged > 0)
+        LogEvent(QString::number(totalRecordsDamaged) + QStringLiteral(" damaged index record(s) skipped"));
+    LogProgress(IndexSummary());
     return true;
 }
 

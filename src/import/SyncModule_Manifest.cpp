@@ -91,46 +91,25 @@ bool ConvertiPhoneBackupManifest()
 void ExtractZBFilenamesFromManifest(const QString& bundleId)
 {
     LogProgress(QStringLiteral("Locating Zembrolt iP sandbox items"));
-    const QByteArray id = bundleId.toUtf8();
-    const qsizetype a = InStr(ManifestData, "<key>" + id + "</key>");
-    LogEvent(QStringLiteral("   zbAppPointer = ") + QString::number(a));
-    if (a == 0) {
+    const ManifestNames found = ReadManifestNames(ManifestData, bundleId.toUtf8());
+    LogEvent(QStringLiteral("   zbAppPointer = ") + QString::number(found.appPointer));
+    if (found.appPointer == 0) {
         LogEvent(QStringLiteral("'") + bundleId + QStringLiteral("' not found in iTunes manifest data"));
         return;
     }
     LogEvent(QStringLiteral("'") + bundleId + QStringLiteral("' found in iTunes manifest data"));
-    // Searched from past this identifier's own "AppInfo" key: the next application's.
-    const qsizetype b = InStr(ManifestData, "<key>AppInfo", a + 80);
-    LogEvent(QStringLiteral("   nextAppPointer = ") + QString::number(b));
-    const QByteArray section = a < b ? ManifestData.mid(a - 1, b - a) : ManifestData.mid(a - 1);
-
-    const qsizetype f = InStr(section, "<key>Files</key>");
-    LogEvent(QStringLiteral("   zbFilesPointer = ") + QString::number(f));
-    const qsizetype s = InStr(section, "<array>", f) + 7;
-    LogEvent(QStringLiteral("   zbFilesArrayStartOffset = ") + QString::number(s));
-    const qsizetype e = InStr(section, "</array>", f);
-    LogEvent(QStringLiteral("   zbFilesArrayEndOffset = ") + QString::number(e));
-    const QByteArray files = e > s ? section.mid(s - 1, e - s) : QByteArray();
-    if (files.isEmpty()) {
+    LogEvent(QStringLiteral("   nextAppPointer = ") + QString::number(found.nextAppPointer));
+    LogEvent(QStringLiteral("   zbFilesPointer = ") + QString::number(found.filesPointer));
+    LogEvent(QStringLiteral("   zbFilesArrayStartOffset = ") + QString::number(found.arrayStart));
+    LogEvent(QStringLiteral("   zbFilesArrayEndOffset = ") + QString::number(found.arrayEnd));
+    if (found.names.isEmpty()) {
         LogEvent(QStringLiteral("zbFiles = \"\""));
         return;
     }
-
-    // Split at "<string>" in any letter case.
-    QList<QByteArray> fields;
-    const QByteArray lower = files.toLower();
-    for (qsizetype from = 0;;) {
-        const qsizetype at = lower.indexOf("<string>", from);
-        fields.append(files.mid(from, at < 0 ? -1 : at - from));
-        if (at < 0) break;
-        from = at + 8;
-    }
-    const QString count = QString::number(fields.size());
+    const QString count = QString::number(found.names.size());
     LogEvent(count + QStringLiteral("'") + bundleId + QStringLiteral("' file names found"));
     LogEvent(QStringLiteral("------------"));
-    for (const QByteArray& field : fields) {
-        const qsizetype end = InStr(field, "</string>");
-        const QString entry = end == 0 ? QString() : NameFromBytes(field.left(end - 1));
+    for (const QString& entry : found.names) {
         zbFileNames.append(entry);
         LogEvent(entry);
         platform::Application::YieldToBackgroundTask();

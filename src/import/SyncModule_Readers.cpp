@@ -257,4 +257,39 @@ DataObjectContent ReadDataObjectContent(QIODevice& bs, quint64 objectPosition)
     return c;
 }
 
+// ---- An older backup's manifest ----
+
+ManifestNames ReadManifestNames(const QByteArray& manifest, const QByteArray& bundleId)
+{
+    ManifestNames found;
+    const qsizetype a = InStr(manifest, "<key>" + bundleId + "</key>");
+    found.appPointer = a;
+    if (a == 0) return found;
+    // Searched from past this identifier's own "AppInfo" key: the next application's.
+    const qsizetype b = InStr(manifest, "<key>AppInfo", a + 80);
+    found.nextAppPointer = b;
+    const QByteArray section = a < b ? manifest.mid(a - 1, b - a) : manifest.mid(a - 1);
+
+    const qsizetype f = InStr(section, "<key>Files</key>");
+    found.filesPointer = f;
+    const qsizetype s = InStr(section, "<array>", f) + 7;
+    found.arrayStart = s;
+    const qsizetype e = InStr(section, "</array>", f);
+    found.arrayEnd = e;
+    const QByteArray files = e > s ? section.mid(s - 1, e - s) : QByteArray();
+    if (files.isEmpty()) return found;
+
+    // Split at "<string>" in any letter case.
+    const QByteArray lower = files.toLower();
+    for (qsizetype from = 0;;) {
+        const qsizetype at = lower.indexOf("<string>", from);
+        const QByteArray field = files.mid(from, at < 0 ? -1 : at - from);
+        const qsizetype close = InStr(field, "</string>");
+        found.names.append(close == 0 ? QString() : NameFromBytes(field.left(close - 1)));
+        if (at < 0) break;
+        from = at + 8;
+    }
+    return found;
+}
+
 }  // namespace SyncModule

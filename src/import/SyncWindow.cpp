@@ -1,5 +1,7 @@
 #include "import/SyncWindow.h"
 
+#include "platform/MessageDialog.h"
+
 #include "recording/RecordingModule.h"
 
 SyncWindow::SyncWindow()
@@ -96,6 +98,8 @@ void SyncWindow::SyncTimer_Action()
     zbFileNames.clear();
     ManifestData.clear();
     LogEvent(QString::number(totalFilesImported) + QStringLiteral(" file(s) imported."));
+    if (iTunes91 && totalRecordsDamaged > 0)
+        LogEvent(QString::number(totalRecordsDamaged) + QStringLiteral(" damaged record(s) skipped."));
     LogEvent(QStringLiteral("Import complete"));
     tmpFolder = {};
     importFolder = {};
@@ -104,11 +108,15 @@ void SyncWindow::SyncTimer_Action()
     ProgressBar1.SetValue(ProgressBar1.Maximum());
     ProgressBar1.repaint();
     if (iTunes91)
-        LogProgress(QString::number(totalRecordingFiles) + QStringLiteral("  recordings found. ") +
-                    QString::number(totalFilesImported) + QStringLiteral(" imported, ") +
-                    QString::number(totalFilesSkipped) + QStringLiteral(" previously imported."));
+        LogProgress(IndexSummary());
     else
         LogProgress(QStringLiteral("Import complete. ") + QString::number(totalFilesImported) +
                     QStringLiteral(" file(s) imported."));
     CancelButton.SetCaption(QStringLiteral("OK"));
+    // The status line has no room for more: recordings that may be missing are told at once.
+    if (iTunes91 && totalRecordsDamaged > 0)
+        platform::MessageDialog::SimpleAlert(
+            QString::number(totalRecordsDamaged) +
+            QStringLiteral(" damaged record(s) of the iTunes backup index were skipped; the recordings they name, if "
+                           "any, were not imported. The other recordings were imported."));
 }

@@ -72,7 +72,33 @@ const Localized kTlsRefused{
     "Der Mailserver hat die verschlüsselte Verbindung (TLS) abgelehnt. Benutzername und Passwort wurden nicht "
     "gesendet und die Nachricht nicht zugestellt."};
 
+const Localized kBadAddress{
+    "The address “%1” holds “<”, “>” or a space, which an e-mail address cannot hold. "
+    "Please correct it before sending.",
+    "L'adresse « %1 » contient « < », « > » ou un "
+    "espace, ce qu'une adresse électronique ne peut pas contenir. Corrigez-la avant d'envoyer.",
+    "Die Adresse „%1“ enthält „<“, „>“ oder ein Leerzeichen, was eine E-Mail-Adresse "
+    "nicht enthalten kann. Bitte korrigieren Sie sie vor dem Senden."};
+const Localized kCertificateRejected{
+    "The certificate of the mail server %1 could not be verified, so the message was not sent. Check the server "
+    "name in the preferences; a server with a self-signed certificate, or one made out to another name, cannot "
+    "be used.",
+    "Le certificat du serveur de courrier %1 n'a pas pu être vérifié : le message n'a pas été envoyé. Vérifiez le "
+    "nom du serveur dans les préférences ; un serveur dont le certificat est auto-signé ou établi pour un autre "
+    "nom ne peut pas être utilisé.",
+    "Das Zertifikat des Mailservers %1 konnte nicht überprüft werden, daher wurde die Nachricht nicht gesendet. "
+    "Prüfen Sie den Servernamen in den Einstellungen; ein Server mit selbst signiertem oder auf einen anderen "
+    "Namen ausgestelltem Zertifikat kann nicht verwendet werden."};
+
 bool hasLineBreak(const QString& s) { return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')); }
+
+// Such an address would end the "<...>" of its SMTP command early and add to the command.
+bool unsafeAddress(const QString& s)
+{
+    for (const QChar c : s)
+        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c.isSpace()) return true;
+    return false;
+}
 
 QString serverAndPort()
 {
@@ -269,6 +295,12 @@ bool ZBMailWindow::checksPass()
         platform::MessageDialog::SimpleAlert(kLineBreak.text());
         return false;
     }
+    for (const QString& address : QStringList{GlobalModule::POPEmailAddress} + to) {
+        if (unsafeAddress(address)) {
+            platform::MessageDialog::SimpleAlert(kBadAddress.text().arg(address));
+            return false;
+        }
+    }
     // The message may have changed or gone since the window opened.
     using namespace RecordingModule;
     const QString name = ActiveRecordingFile.IsNil() ? QString() : ActiveRecordingFile.Name();
@@ -404,6 +436,11 @@ void ZBMailWindow::theSMTPSocket_Error()
     } else if (code == platform::SmtpSocket::HostNotFound) {
         setStatus(kSendError);
         GlobalModule::ZBMsg(187, QStringLiteral("Port ") + QString::number(GlobalModule::POPSMTPServerPort));
+    } else if (code == platform::SmtpSocket::CertificateRejected) {
+        // The one failure the user can act on by its cause: said as such, with the server's name.
+        failedForm();
+        platform::MessageDialog::SimpleAlert(kCertificateRejected.text().arg(GlobalModule::POPSMTPServer));
+        return;
     } else {
         GlobalModule::ZBMsg(188, errorText);
     }

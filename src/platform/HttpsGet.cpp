@@ -65,7 +65,8 @@ void HttpsGet::Get(const QString& address)
     }
     QNetworkRequest request(url);
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.addCaCertificates(trusted());
+    // Adding certificates would turn off the loading of the system's roots: both are named.
+    ssl.setCaCertificates(QSslConfiguration::systemCaCertificates() + trusted());
     ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(ssl);
     // Redirects only to other https addresses.

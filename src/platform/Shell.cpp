@@ -1,5 +1,6 @@
 #include "platform/Shell.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTimer>
 #include <QStandardPaths>
@@ -90,7 +91,18 @@ void Watch(const QString& program, const QStringList& args, std::function<void(b
 
 void OpenInDefaultApplication(const QString& pathOrUrl, std::function<void(bool)> done)
 {
-    Watch(QStringLiteral("xdg-open"), {pathOrUrl}, std::move(done));
+    // xdg-open may run the viewer in the foreground and end with the viewer's own status when
+    // the viewer is closed, much later: once it has run a while a viewer has started, and
+    // what it ends with then says nothing about the opening.
+    auto report = std::make_shared<std::function<void(bool)>>(std::move(done));
+    const auto once = [report](bool ok) {
+        if (!*report) return;
+        const std::function<void(bool)> r = std::move(*report);
+        *report = nullptr;
+        r(ok);
+    };
+    Watch(QStringLiteral("xdg-open"), {pathOrUrl}, once);
+    QTimer::singleShot(kViewerStartedMs, QCoreApplication::instance(), [once] { once(true); });
 }
 
 QString FindProgram(const QString& name) { return QStandardPaths::findExecutable(name); }

@@ -20,7 +20,10 @@ bool OpenInDefaultApplication(const QString& pathOrUrl);
 // Starts a program and returns at once; `done` runs on the event loop when it has ended:
 // true for exit status 0, false when it could not start, crashed or failed.
 void Watch(const QString& program, const QStringList& args, std::function<void(bool succeeded)> done);
-// Opens it as OpenInDefaultApplication does, reporting to `done` as Watch does.
+// Opens it as OpenInDefaultApplication does; `done` runs once on the event loop: false when
+// xdg-open could not start or failed within kViewerStartedMs, else true (at the latest then,
+// whatever it ends with afterwards).
+inline constexpr int kViewerStartedMs = 2000;
 void OpenInDefaultApplication(const QString& pathOrUrl, std::function<void(bool succeeded)> done);
 // The full path of a program on PATH, or empty.
 QString FindProgram(const QString& name);

@@ -25,6 +25,16 @@ W* openWindow()
     return nullptr;
 }
 
+// Lets go of every window of that class an earlier case left (hidden ones too): a case that
+// needs none starts without, as in a process of its own.
+template <typename W>
+void dropWindows()
+{
+    for (QWidget* w : platform::Windows::FrontToBack())
+        if (auto* found = dynamic_cast<W*>(w)) found->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 using zbtest::Opener;
 
 }  // namespace helptest

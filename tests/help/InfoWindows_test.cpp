@@ -12,6 +12,7 @@
 #include "HelpFixture.h"
 
 #include "core/GlobalModule.h"
+#include "menus/Menu.h"
 #include "menus/MenuCalls.h"
 #include "platform/Fonts.h"
 #include "platform/Windows.h"
@@ -82,6 +83,19 @@ TEST_P(ReadMeLanguage, TheMenuShowsTheReadMeOfTheLanguageInTheShownField)
             EXPECT_FALSE(text.contains(QString::fromUtf8(other))) << other;
         }
 
+    // It claims nothing the program does not do: the recordings folder cannot be changed,
+    // and the level meter is switched in the Messages menu.
+    for (const char* claim : {"another one in Preferences", "en choisir un autre", "einen anderen wählen", "Controls menu"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(claim))) << claim;
+    if (text.contains(QLatin1String("level meter"))) {
+        EXPECT_TRUE(text.contains(QLatin1String("Choose Display Input Volume in the Messages menu")));
+        const platform::MenuItem* item = Menu::Instance().Lookup(QStringLiteral("MessagesDisplayInputVolume"));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Text(), QStringLiteral("Display Input Volume"));
+        ASSERT_NE(item->Parent(), nullptr);
+        EXPECT_EQ(item->Parent()->Text(), QStringLiteral("Messages"));
+    }
+
     // Shown again it stays where it was moved to and keeps its text.
     w->move(40, 50);
     Menus::Calls().ShowReadMeWindow();
@@ -136,6 +150,7 @@ TEST(CoolFeatures, TheMenuShowsTheTwelveTipsCentred)
 
 TEST(CoolFeatures, ClosingLeavesAClosedRecorderClosed)
 {
+    helptest::dropWindows<ZBWindow>();
     GlobalModule::ZBWindowOpen = false;
     CoolFeaturesWindow& w = platform::Implicit<CoolFeaturesWindow>();
     w.Show();

@@ -3,6 +3,8 @@
 
 #include "help/QuickStartWindow.h"
 
+#include "HelpFixture.h"
+
 #include "core/GlobalModule.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
@@ -64,6 +66,7 @@ TEST_F(QuickStart, MockTextsAndTheHelpTagFrame)
 
 TEST_F(QuickStart, TheMeterMockDrawsNothingAndCreatesNoRecorderWhenNoneIsOpen)
 {
+    helptest::dropWindows<ZBWindow>();
     GlobalModule::ZBWindowOpen = false;
     window = &QuickStartWindow::Instance();
     platform::Picture canvas(80, 38);

@@ -58,13 +58,10 @@ class HelperTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The home is the process's: a case run after another starts from an empty folder
-        // and trace.
+        zbtest::clearHome();   // recordings, reminders and traces of an earlier case go
         folder = QDir(platform::SpecialFolder::Documents().NativePath()).filePath("Zembrolt/Zembrolt Recordings");
-        QDir(folder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder));
         trace = zbtest::home() + "/helper.trace";
-        QFile::remove(trace);
     }
     void TearDown() override
     {

@@ -15,12 +15,15 @@ namespace importtest {
 void ImportTest::SetUp()
 {
     using namespace SyncModule;
+    // Backups, recordings, the log and the scratch folder all live in the home.
+    CloseLog();
+    zbtest::clearHome();
     iTunes91 = false;
     zbFileNames.clear();
     ManifestData.clear();
     currentBackupFolder = tmpFolder = importFolder = {};
     Offsets.clear();
-    totalRecordingFiles = totalFilesImported = totalFilesSkipped = 0;
+    totalRecordingFiles = totalFilesImported = totalFilesSkipped = totalRecordsDamaged = 0;
     CloseLog();
     View = &view;
     platform::MessageDialog::SetPresenter([this](const platform::AlertSpec& a) { alerts << a.message; });

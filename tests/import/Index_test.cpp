@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QJsonArray>
 
+#include <functional>
+
 #include <sys/mount.h>
 
 using namespace SyncModule;
@@ -120,21 +122,31 @@ TEST_F(NewerIndex, ACorruptIndexIsReported)
     }
 }
 
-TEST_F(NewerIndex, TruncatedAndLyingIndexesEndTheWalkWithALogLine)
+// A record whose details cannot be read is passed over and the walk goes on, since index
+// records have a fixed size; only an index that ends ends the walk. Damaged records are
+// counted in the log and the summary.
+TEST_F(NewerIndex, DamagedRecordsAreSkippedAndCountedAndACutIndexEndsTheWalk)
 {
     const QString dev = makeBackup(QStringLiteral("dev"), deviceBackup());
     const QByteArray index = bytesOf(dev + QStringLiteral("/Manifest.mbdx"));
     const QByteArray details = bytesOf(dev + QStringLiteral("/Manifest.mbdb"));
+    const auto cut = [](qsizetype keep) { return [keep](QByteArray& b) { b.truncate(keep); }; };
+    // Record 1's detail offset (after the 20-byte key) pointing past the end of the details.
+    const auto farOffset = [](QByteArray& b) { b.replace(10 + 20, 4, QByteArray("\x7F\xFF\xFF\x00", 4)); };
     struct Case {
         const char* file;
-        qint64 keep;          // bytes kept; -1: the record count made to lie
+        std::function<void(QByteArray&)> damage;
         const char* line;
+        int found;
         int imported;
+        int damaged;
     } cases[] = {
-        {"Manifest.mbdx", 10 + 26 + 13, "mbdx record 2 runs past the end of the index - stopping", 1},
-        {"Manifest.mbdx", -1, "mbdx record 7 runs past the end of the index - stopping", 3},
-        {"Manifest.mbdb", 6 + 2 + 31 + 2 + 5, "mbdb path of record 1 runs past the end of the file - stopping", 0},
-        {"Manifest.mbdb", 6 + 10, "mbdb details of record 1 run past the end of the file - stopping", 0},
+        {"Manifest.mbdx", farOffset, "mbdb details of record 1 run past the end of the file - skipping", 3, 2, 1},
+        {"Manifest.mbdx", cut(10 + 26 + 13), "mbdx record 2 runs past the end of the index - stopping", 1, 1, 1},
+        {"Manifest.mbdx", [](QByteArray& b) { b.replace(6, 4, QByteArray("\xFF\xFF\xFF\xFF", 4)); },
+         "mbdx record 7 runs past the end of the index - stopping", 4, 3, 0},
+        {"Manifest.mbdb", cut(6 + 2 + 31 + 2 + 5), "mbdb path of record 1 runs past the end of the file - skipping", 0, 0, 6},
+        {"Manifest.mbdb", cut(6 + 10), "mbdb details of record 1 run past the end of the file - skipping", 0, 0, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -143,14 +155,23 @@ TEST_F(NewerIndex, TruncatedAndLyingIndexesEndTheWalkWithALogLine)
         writeBytes(dev + QStringLiteral("/Manifest.mbdb"), details);
         const QString path = dev + QLatin1Char('/') + QLatin1String(c.file);
         QByteArray bytes = bytesOf(path);
-        if (c.keep >= 0) bytes.truncate(c.keep);
-        else bytes.replace(6, 4, QByteArray("\xFF\xFF\xFF\xFF", 4));
+        c.damage(bytes);
         writeBytes(path, bytes);
         prepareWith(QStringLiteral("dev"));
+        view.statuses.clear();
         EXPECT_TRUE(ImportZBRecordings_iTunes91());
-        EXPECT_TRUE(logMessages().contains(QString::fromLatin1(c.line))) << logMessages().join(QLatin1Char('|')).toStdString();
+        const QStringList log = logMessages();
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.line))) << log.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(totalFilesImported, c.imported);
         EXPECT_EQ(recordings().size(), c.imported);
+        EXPECT_EQ(totalRecordsDamaged, c.damaged);
+        const QString counted = QStringLiteral("%1 damaged index record(s) skipped").arg(c.damaged);
+        EXPECT_EQ(log.contains(counted), c.damaged > 0) << log.join(QLatin1Char('|')).toStdString();
+        const QString summary = QStringLiteral("%1  recordings found. %2 imported, 0 previously imported.")
+                                    .arg(c.found)
+                                    .arg(c.imported);
+        EXPECT_EQ(view.statuses.last(), summary);
+        CloseLog();
     }
 }
 

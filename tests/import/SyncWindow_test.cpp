@@ -7,8 +7,10 @@
 #include "platform/SpecialFolder.h"
 #include "platform/Windows.h"
 #include "recording/RecordingModule.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -82,6 +84,24 @@ QJsonObject newerBackup()
                                     QStringLiteral("one")),
                         newerRecord(kPlain, QStringLiteral("Documents/00220100101120001_Two.m4a"), QString(40, QLatin1Char('b')),
                                     QStringLiteral("two"))}}};
+}
+
+// A binary property list of arrays, each holding the next, levels deep: far deeper than
+// libplist's recursion survives.
+QByteArray deepPropertyList(int levels)
+{
+    QByteArray b("bplist00");
+    QList<int> offsets;
+    for (int i = 0; i < levels; ++i) {
+        offsets << int(b.size());
+        b += i + 1 < levels ? QByteArray("\xA1") + char((i + 1) >> 16) + char((i + 1) >> 8) + char(i + 1) : QByteArray("\xA0");
+    }
+    const int table = int(b.size());
+    for (const int o : offsets) b += QByteArray(1, char(o >> 16)) + char(o >> 8) + char(o);
+    QDataStream trailer(&b, QIODevice::Append);
+    trailer.writeRawData("\0\0\0\0\0\0\x03\x03", 8);
+    trailer << quint64(levels) << quint64(0) << quint64(table);
+    return b;
 }
 
 }  // namespace
@@ -180,6 +200,29 @@ TEST_F(SyncRun, ANewerBackupImportsIntoChannelEleven)
     EXPECT_EQ(logMessages().count(QStringLiteral("sync module 1.3.2.93")), 1);
 }
 
+// One damaged record no longer drops the rest: the run imports the other and says how many
+// records it had to skip, in its log and in an alert.
+TEST_F(SyncRun, ADamagedIndexRecordIsSkippedAndTheOthersImported)
+{
+    const QString dev = makeBackup(QStringLiteral("dev"), newerBackup());
+    QByteArray index = bytesOf(dev + QStringLiteral("/Manifest.mbdx"));
+    index.replace(10 + 20, 4, QByteArray("\x7F\xFF\xFF\x00", 4));   // record 1's details far past the end
+    writeBytes(dev + QStringLiteral("/Manifest.mbdx"), index);
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([this] { return finished(); }));
+    EXPECT_EQ(window->StatusText.Text(), QStringLiteral("1  recordings found. 1 imported, 0 previously imported."));
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("1 damaged record(s) of the iTunes backup index were skipped; the "
+                                                 "recordings they name, if any, were not imported. The other recordings "
+                                                 "were imported.")});
+    EXPECT_EQ(RecordingModule::MessagesInChannel[11], 1);
+    EXPECT_EQ(RecordingModule::RecordingsArray(11, 1, 1), QStringLiteral("01120100101120001_Two.m4a"));
+    const QStringList log = logMessages();
+    EXPECT_TRUE(log.contains(QStringLiteral("mbdb details of record 1 run past the end of the file - skipping")));
+    EXPECT_EQ(log.mid(log.size() - 3), (QStringList{QStringLiteral("1 file(s) imported."),
+                                                    QStringLiteral("1 damaged record(s) skipped."),
+                                                    QStringLiteral("Import complete")}));
+}
+
 TEST_F(SyncRun, AnOlderBackupShowsItsOwnSummary)
 {
     const QJsonObject files{{QStringLiteral("a1"), olderFile(QStringLiteral("mdbackup"),
@@ -240,4 +283,49 @@ TEST_F(SyncRun, AnOlderBackupWithNeitherEditionCompletesWithNothingImported)
     ASSERT_TRUE(waitUntil([this] { return finished(); }));
     EXPECT_EQ(window->StatusText.Text(), QStringLiteral("Import complete. 0 file(s) imported."));
     EXPECT_TRUE(alerts.isEmpty());
+}
+
+// A status file, or a manifest's data, nested 150,000 levels deep once overflowed the stack
+// in the conversion: the run now refuses it, says why in its log and ends as a failed run.
+TEST_F(SyncRun, APropertyListNestedTooDeeplyEndsTheRunWithALogLine)
+{
+    const QByteArray deep = deepPropertyList(150000);
+    struct Case {
+        const char* what;
+        const char* converted;   // the file the conversion refused
+        QString alert;
+    };
+    const Case cases[] = {
+        {"status", "Status.plist",
+         QStringLiteral("The iPhone iTunes Sync status can not be determined. Please ensure that an iTunes Sync has "
+                        "completed successfully before importing.")},
+        {"manifest", "Manifest_decoded_data.plist",
+         QStringLiteral("Unable to convert iTunes App Backup Sync directives. Zembrolt iP recordings sync/import cannot "
+                        "continue.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zbtest::clearHome();
+        QDir().mkpath(platform::SpecialFolder::Documents().Child(QStringLiteral("Zembrolt")).NativePath());
+        alerts.clear();
+        const QString folder = makeBackup(QStringLiteral("dev"), {{QStringLiteral("older"), QJsonObject{}}});
+        if (QByteArray(c.what) == "status") {
+            writeBytes(folder + QStringLiteral("/Status.plist"), deep);
+        } else {
+            writeBytes(folder + QStringLiteral("/Manifest.plist"),
+                       "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Data</key><data>" + deep.toBase64() +
+                           "</data></dict></plist>");
+        }
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(waitUntil([this] { return window.isNull(); }, 20000));
+        EXPECT_EQ(alerts, QStringList{c.alert});
+        const QStringList log = logMessages();
+        const QString refused = QStringLiteral("+plutil executed. Result was '%1: the binary property list is nested more "
+                                               "than 64 levels deep'");
+        const QString source = QByteArray(c.what) == "status" ? folder + QStringLiteral("/Status.plist")
+                                                               : tmpFolder.Child(QLatin1String(c.converted)).NativePath();
+        EXPECT_TRUE(log.contains(refused.arg(source))) << log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("+plutil failed"))) << log.join(QLatin1Char('\n')).toStdString();
+        CloseLog();
+    }
 }

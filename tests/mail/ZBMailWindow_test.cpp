@@ -9,11 +9,13 @@
 #include "preferences/PreferencesWindow.h"
 #include "recording/RecordingModule.h"
 #include "texts/LocalizationModule.h"
+#include "texts/TextsTest.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -406,9 +408,94 @@ TEST_F(ComposerTest, ALoginIsNeverSentWithoutTlsNorToAServerWhoseCertificateFail
     ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
     sendAndSettle(w);
     qunsetenv("ZB_SMTP_CA_FILE");
-    EXPECT_EQ(alerts, QStringList{msg(188, QStringLiteral("Error 111"))});
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].startsWith(QLatin1String("The certificate of the mail server 127.0.0.1 could not be verified")))
+        << alerts[0].toStdString();
+    EXPECT_EQ(status(w), kSendError);
     QTest::qWait(200);
     EXPECT_EQ(server.commands(), (QStringList{"EHLO", "STARTTLS"}));
+}
+
+// A certificate that fails verification is named as the cause, with the server, in the
+// program's language; a self-signed one fails as one made out to another name does.
+TEST_F(ComposerTest, ACertificateThatFailsIsReportedAsSuchWithTheServerInEachLanguage)
+{
+    struct Case {
+        const char* language;   // "" for English
+        const char* san;        // the certificate's names; empty: self-signed for the right one
+        const char* begins;
+    } cases[] = {
+        {"", "DNS:mail.other.example", "The certificate of the mail server 127.0.0.1 could not be verified, so the message "
+                                       "was not sent."},
+        {"", "", "The certificate of the mail server 127.0.0.1 could not be verified"},
+        {"fr", "DNS:mail.other.example", "Le certificat du serveur de courrier 127.0.0.1 n'a pas pu être vérifié"},
+        {"de", "DNS:mail.other.example", "Das Zertifikat des Mailservers 127.0.0.1 konnte nicht überprüft werden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.san);
+        std::unique_ptr<textstest::ScopedTranslator> installed;
+        if (*c.language) {
+            installed = textstest::ProgramLanguage(c.language);
+            ASSERT_TRUE(installed);
+        }
+        alerts.clear();
+        SmtpServer::Options o;
+        o.tls = QStringLiteral("starttls");
+        o.auth = QStringLiteral("both");
+        QTemporaryDir certDir;
+        o.certificate = zbtest::makeCertificate(certDir.path(), *c.san ? QLatin1String(c.san) : QStringLiteral("IP:127.0.0.1"));
+        SmtpServer server(o);
+        ZB_REQUIRE(server.start());
+        // One made out to another name is trusted, so that only its name fails; the self-signed
+        // one for the right name is trusted nowhere.
+        if (*c.san) qputenv("ZB_SMTP_CA_FILE", o.certificate.cert.toLocal8Bit());
+        useServer(server, QStringLiteral("voice@x.example"), QStringLiteral("pw"));
+        ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+        sendAndSettle(w);
+        qunsetenv("ZB_SMTP_CA_FILE");
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_TRUE(alerts[0].startsWith(QString::fromUtf8(c.begins))) << alerts[0].toStdString();
+        EXPECT_FALSE(alerts[0].contains(QLatin1String("111"))) << alerts[0].toStdString();
+        EXPECT_EQ(status(w), kSendError);
+        w.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// "<", ">" or a space in an address would close its "<...>" early and add to the SMTP command
+// (RCPT TO:<a@b.example> NOTIFY=NEVER>): such an address is refused before connecting.
+TEST_F(ComposerTest, AnAddressWithAnAngleBracketOrASpaceBlocksSendWithAnAlert)
+{
+    SmtpServer server;
+    ZB_REQUIRE(server.start());
+    struct Case {
+        QString sender;
+        QString to;
+        QString named;   // the address the alert names
+    } cases[] = {
+        {"me@x.example", "a@b.example> NOTIFY=NEVER", "a@b.example> NOTIFY=NEVER"},
+        {"me@x.example", "ok@x.example, <a@b.example", "<a@b.example"},
+        {"me@x.example", "a b@x.example", "a b@x.example"},
+        {"me@x.example\tx", "a@x.example", "me@x.example\tx"},
+        {"me@x.example> SIZE=1", "a@x.example", "me@x.example> SIZE=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to.toStdString());
+        alerts.clear();
+        useServer(server);
+        GlobalModule::POPEmailAddress = c.sender;
+        ZBMailWindow& w = compose(c.to);
+        w.SendMailButton.Push();
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts[0], QStringLiteral("The address “%1” holds “<”, “>” or a space, which an e-mail address cannot "
+                                            "hold. Please correct it before sending.")
+                                 .arg(c.named));
+        EXPECT_EQ(w.height(), 299);
+        w.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QTest::qWait(200);
+    EXPECT_TRUE(server.commands().isEmpty());
 }
 
 TEST_F(ComposerTest, ClosingTheWindowEndsItsSendAndTheNextReachStartsAfresh)

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -31,10 +33,16 @@ struct Probe {
     QString text;         // ffprobe's output, for failure messages
 };
 
-// A recordings folder of the test's own, in its fresh home.
+// A recordings folder of the test's own, in its fresh home: emptied at its first use in each
+// case, so that a case run after others finds it as in a process of its own.
 inline platform::FolderItem folder()
 {
     const QString path = zbtest::home() + QStringLiteral("/Documents/Recordings");
+    static const ::testing::TestInfo* emptiedFor = nullptr;
+    if (const ::testing::TestInfo* now = ::testing::UnitTest::GetInstance()->current_test_info(); now != emptiedFor) {
+        emptiedFor = now;
+        QDir(path).removeRecursively();
+    }
     QDir().mkpath(path);
     return platform::FolderItem(path);
 }

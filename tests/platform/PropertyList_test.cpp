@@ -3,10 +3,12 @@
 
 #include "support/TestEnv.h"
 
+#include <QDataStream>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+using platform::PropertyList::BinaryToXml;
 using platform::PropertyList::ConvertBinaryToXml;
 
 namespace {
@@ -44,9 +46,51 @@ QByteArray binaryDict()
     return b + trailer;
 }
 
+// A binary list of these objects (object 0 on top), with two-byte references.
+QByteArray binaryList(const QList<QByteArray>& objects)
+{
+    QByteArray b("bplist00");
+    QList<int> offsets;
+    for (const QByteArray& o : objects) {
+        offsets << int(b.size());
+        b += o;
+    }
+    const int table = int(b.size());
+    for (const int o : offsets) b += QByteArray(1, char(o >> 16)) + char(o >> 8) + char(o);
+    QDataStream trailer(&b, QIODevice::Append);
+    trailer.writeRawData("\0\0\0\0\0\0\x03\x02", 8);
+    trailer << quint64(objects.size()) << quint64(0) << quint64(table);
+    return b;
+}
+
+QByteArray ref(int object) { return QByteArray(1, char(object >> 8)) + char(object); }
+
+// Arrays, each holding the next, around an empty one: levels objects deep.
+QByteArray nested(int levels)
+{
+    QList<QByteArray> objects;
+    for (int i = 1; i < levels; ++i) objects << QByteArray("\xA1") + ref(i);
+    objects << QByteArray("\xA0");
+    return binaryList(objects);
+}
+
+// Every array holds the next one twice: a few hundred bytes that stand for 2^levels objects.
+QByteArray shared(int levels)
+{
+    QList<QByteArray> objects;
+    for (int i = 1; i <= levels; ++i) objects << QByteArray("\xA2") + ref(i) + ref(i);
+    objects << QByteArray("\x53" "abc");
+    return binaryList(objects);
+}
+
+class PropertyList : public ::testing::Test {
+protected:
+    void SetUp() override { zbtest::clearHome(); }
+};
+
 }  // namespace
 
-TEST(PropertyList, WritesTheXmlFormOfABinaryList)
+TEST_F(PropertyList, WritesTheXmlFormOfABinaryList)
 {
     const QString src = zbtest::home() + "/in.plist", dst = zbtest::home() + "/out.plist";
     write(src, binaryDict());
@@ -58,7 +102,7 @@ TEST(PropertyList, WritesTheXmlFormOfABinaryList)
     EXPECT_TRUE(xml.contains("<true/>")) << xml.constData();
 }
 
-TEST(PropertyList, FailuresAreReportedAsTextAndWriteNothing)
+TEST_F(PropertyList, FailuresAreReportedAsTextAndWriteNothing)
 {
     const QString dst = zbtest::home() + "/out.plist";
     const QString missing = zbtest::home() + "/missing.plist";
@@ -70,4 +114,43 @@ TEST(PropertyList, FailuresAreReportedAsTextAndWriteNothing)
         EXPECT_FALSE(ConvertBinaryToXml(src, dst).isEmpty()) << src.toStdString();
         EXPECT_FALSE(QFile::exists(dst)) << src.toStdString();
     }
+}
+
+// libplist converts recursively: a list nested deep enough overflows the stack, and shared
+// objects are copied once for every reference. Such lists are refused on their bytes.
+TEST_F(PropertyList, ListsTooDeepTooLargeOrDamagedAreRefusedBeforeConversion)
+{
+    const int limit = platform::PropertyList::kMaxNesting;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* error;   // nullptr: converted
+    };
+    const Case cases[] = {
+        {"nested to the limit", nested(limit), nullptr},
+        {"nested one level more", nested(limit + 1), "nested more than 64 levels deep"},
+        {"nested 40000 levels", nested(40000), "nested more than 64 levels deep"},
+        {"shared a few times", shared(8), nullptr},
+        {"shared into 2^40 objects", shared(40), "stands for more data"},
+        {"an array that holds itself", binaryList({QByteArray("\xA1") + ref(1), QByteArray("\xA1") + ref(0)}), "damaged"},
+        {"a reference past the last object", binaryList({QByteArray("\xA1") + ref(5), "\x09"}), "damaged"},
+        {"a count running past the table", binaryList({QByteArray("\xAF\x11\x7F\xFF") + ref(1), "\x09"}), "damaged"},
+        {"a long count", binaryList({QByteArray("\xAF\x10\x02") + ref(1) + ref(1), "\x09"}), nullptr},
+    };
+    for (const Case& c : cases) {
+        QByteArray xml;
+        const QString error = BinaryToXml(c.bytes, xml);
+        if (c.error) {
+            EXPECT_TRUE(error.contains(QLatin1String(c.error))) << c.what << ": " << error.toStdString();
+            EXPECT_TRUE(xml.isEmpty()) << c.what;
+        } else {
+            EXPECT_EQ(error, QString()) << c.what;
+            EXPECT_TRUE(xml.startsWith("<?xml")) << c.what;
+        }
+    }
+    // The file's own conversion names the file and writes nothing.
+    const QString src = zbtest::home() + "/deep.plist", dst = zbtest::home() + "/out.plist";
+    write(src, nested(40000));
+    EXPECT_EQ(ConvertBinaryToXml(src, dst), src + ": the binary property list is nested more than 64 levels deep");
+    EXPECT_FALSE(QFile::exists(dst));
 }

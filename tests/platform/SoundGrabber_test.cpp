@@ -436,6 +436,8 @@ TEST(SoundGrabber, InjectedCodesAreWhatTheOperationsReport)
 
 TEST(SoundGrabber, NoInputDeviceFailsInitSound)
 {
+    // In a process of its own: the server is named once per process, and the others need theirs.
+    if (!zbtest::inMountChild()) return zbtest::runInMountNamespace("SoundGrabber.NoInputDeviceFailsInitSound");
     // A sound server that is not there: no input device at all.
     qputenv("PULSE_SERVER", "unix:/nonexistent/zb-no-server");
     auto g = SoundGrabber::New();

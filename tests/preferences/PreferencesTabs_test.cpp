@@ -169,10 +169,16 @@ TEST_P(ShowLocation, OpensTheZembroltFolderOrSaysItCouldNot)
     const QString bin = zbtest::home() + "/bin";
     QDir().mkpath(bin);
     const QString argsFile = zbtest::home() + "/xdg-open-args";
+    const QString endedFile = zbtest::home() + "/xdg-open-ended";
+    QFile::remove(argsFile);
+    QFile::remove(endedFile);
     if (*c.script) {
         QFile f(bin + "/xdg-open");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QString("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n%2\n").arg(argsFile, c.script).toUtf8());
+        f.write(QString("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part' && mv '%1.part' '%1'\n(%2)\nstatus=$?\n: > '%3'\n"
+                        "exit $status\n")
+                    .arg(argsFile, c.script, endedFile)
+                    .toUtf8());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -186,8 +192,9 @@ TEST_P(ShowLocation, OpensTheZembroltFolderOrSaysItCouldNot)
         EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }));
         EXPECT_EQ(messages.value(0), "M183");
     } else {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(argsFile); }));
-        QTest::qWait(100);
+        // Whatever the opener ends with, however late.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(endedFile); }, 10000));
+        QTest::qWait(300);
         EXPECT_TRUE(messages.isEmpty());
     }
     if (*c.script) {
@@ -202,7 +209,9 @@ TEST_P(ShowLocation, OpensTheZembroltFolderOrSaysItCouldNot)
 
 INSTANTIATE_TEST_SUITE_P(Opener, ShowLocation,
                          ::testing::Values(OpenCase{"Opens", "exit 0", false}, OpenCase{"Fails", "exit 4", true},
-                                           OpenCase{"Missing", "", true}),
+                                           OpenCase{"Missing", "", true},
+                                           // xdg-open running the viewer in the foreground, which fails when closed
+                                           OpenCase{"ViewerClosedLater", "sleep 3; exit 1", false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // ---- Reaching the window

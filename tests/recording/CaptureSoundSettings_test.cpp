@@ -26,6 +26,7 @@ class SoundSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        zbtest::clearHome();   // nothing of an earlier case stays in the home
         LocalizationModule::mZB_ERROR.Redim(500);
         for (int i = 0; i < 500; ++i) LocalizationModule::mZB_ERROR[i] = QStringLiteral("T%1_E%1").arg(i);
         platform::MessageDialog::SetPresenter([this](const platform::AlertSpec& s) {

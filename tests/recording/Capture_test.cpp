@@ -35,6 +35,7 @@ class CaptureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        zbtest::clearHome();   // nothing of an earlier case stays in the home
         mTrace = zbtest::home() + QStringLiteral("/trace.txt");
         qputenv("ZB_TRACE", QFile::encodeName(mTrace));
         LocalizationModule::mZB_ERROR.Redim(500);

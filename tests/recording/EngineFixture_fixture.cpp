@@ -6,6 +6,7 @@ namespace enginefix {
 
 void Engine::SetUp()
 {
+    zbtest::clearHome();   // nothing of an earlier case stays in the home
     folder = zbtest::home() + QStringLiteral("/Documents/Zembrolt/Zembrolt Recordings");
     QDir().mkpath(folder);
     trace = zbtest::home() + QStringLiteral("/trace.txt");

@@ -102,6 +102,7 @@ QByteArray movieWithUserData(const std::vector<UserText>& items)
 
 void StoreTest::SetUp()
 {
+    zbtest::clearHome();   // nothing of an earlier case stays in the home
     qputenv("ZB_TRACE", QFile::encodeName(zbtest::home() + QStringLiteral("/trace.txt")));
     // No helper is packaged here: every look for it shows up as message 94.
     qputenv("ZB_LIB_DIR", QFile::encodeName(zbtest::home() + QStringLiteral("/no-lib")));

@@ -32,9 +32,8 @@ class ReminderDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The home is the process's: each case starts from an empty folder.
+        zbtest::clearHome();   // recordings, reminders and traces of an earlier case go
         folder = zbtest::home() + "/Documents/Zembrolt/Zembrolt Recordings";
-        QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         RM::RecordingsFolder = platform::FolderItem(folder);
         RM::RemindersArray.clear();

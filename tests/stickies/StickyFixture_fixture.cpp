@@ -5,6 +5,7 @@
 #include "platform/MovieFile.h"
 #include "platform/Windows.h"
 #include "recording/RecordingModule.h"
+#include "support/TestEnv.h"
 #include "texts/LocalizationModule.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,8 @@ bool decodes(const QString& path)
 
 void StickyTest::SetUp()
 {
+    // Stickies, recordings and the trash live in the home: nothing of an earlier case stays.
+    zbtest::clearHome();
     qputenv("ZB_TRACE", QFile::encodeName(zbtest::home() + QStringLiteral("/trace.txt")));
     LocalizationModule::LoadErrorMessages();
     GlobalModule::InitializeGlobalVariables();

@@ -10,9 +10,41 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <sys/stat.h>
+
 namespace zbtest {
 
 QString home() { return qEnvironmentVariable("HOME"); }
+
+namespace {
+// A test may leave folders it made read-only; they must still go.
+void makeWritable(const QString& path)
+{
+    ::chmod(QFile::encodeName(path).constData(), 0700);
+    for (const QFileInfo& child : QDir(path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        if (!child.isSymLink()) makeWritable(child.filePath());
+}
+
+void emptyFolder(const QString& path)
+{
+    for (const QFileInfo& child : QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (child.isDir() && !child.isSymLink()) {
+            makeWritable(child.filePath());
+            QDir(child.filePath()).removeRecursively();
+        } else {
+            QFile::remove(child.filePath());
+        }
+    }
+}
+}  // namespace
+
+void clearHome()
+{
+    emptyFolder(home());
+    const QDir dir(home());
+    for (const char* sub : {"Documents", "Desktop", ".config", ".local/share", ".cache", "run"}) dir.mkpath(QLatin1String(sub));
+    ::chmod(QFile::encodeName(home() + QStringLiteral("/run")).constData(), 0700);
+}
 
 QString needPulseAudio()
 {

@@ -14,6 +14,9 @@ namespace zbtest {
 
 // The fresh home of this test process.
 QString home();
+// Empties that home again (its runtime folder too) and makes its standard folders anew:
+// a test case whose fixture calls it starts from the state of a fresh process.
+void clearHome();
 
 // Fail the current test with a clear message unless the service is there.
 // Use as: ZB_REQUIRE(zbtest::needPulseAudio());
