@@ -214,7 +214,7 @@ TEST_F(Recorder, TheKnobsArePlacedPerInterface)
     } cases[] = {
         {"Rodaz", {49, 27}, {22, 49}, {78, 49}},           // centred on the displays
         {"R Avazevazo", {49, 29}, {22, 51}, {78, 51}},
-        {"Plix", {57, 14}, {123, 14}, {189, 14}},
+        {"Plix", {41, 14}, {92, 14}, {181, 14}},          // the light between the displays clear
         {"ZA2", {31, 168}, {98, 168}, {172, 168}},         // in the slide bar's row
     };
     open("ZA2");

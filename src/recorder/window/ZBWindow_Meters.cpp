@@ -211,8 +211,8 @@ void ZBWindow::ToggleSoundControls()
         for (platform::Canvas* k : {&VolumeButton, &TrebleButton, &BassButton}) k->hide();
         ChannelCanvas.show();
         MessageCanvas.show();
-        VolumeMeter.show();
-        if (RecordingModule::MessagesDisplayInputVolume) VolumeLevelTimer.SetMode(platform::Timer::ModeMultiple);
+        knobsShowing(false);
+        showVolumeMeter();
         return;
     }
     const int ch = GlobalModule::Channel;
@@ -238,6 +238,29 @@ void ZBWindow::ToggleSoundControls()
     if (!SlideArea.isHidden()) ToggleSlider(QStringLiteral("Off"));
     TrebleButton.show();
     BassButton.show();
+    knobsShowing(true);
+}
+
+void ZBWindow::showVolumeMeter()
+{
+    VolumeMeter.show();
+    if (RecordingModule::MessagesDisplayInputVolume) VolumeLevelTimer.SetMode(platform::Timer::ModeMultiple);
+}
+
+void ZBWindow::knobsShowing(bool showing)
+{
+    // R Avazevazo's meter lies where the volume knob goes; its displays, which cover the
+    // rest of it, have made way for the knobs.
+    bool overlaps = false;
+    for (const platform::Canvas* k : {&VolumeButton, &TrebleButton, &BassButton})
+        overlaps = overlaps || VolumeMeter.geometry().intersects(k->geometry());
+    if (!overlaps) return;
+    if (showing) {
+        VolumeMeter.hide();
+        VolumeLevelTimer.SetMode(platform::Timer::ModeOff);
+    } else {
+        showVolumeMeter();
+    }
 }
 
 // ---------------------------------------------------------------- the equalizer
