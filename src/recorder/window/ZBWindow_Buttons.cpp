@@ -419,12 +419,9 @@ void ZBWindow::ToggleControls(const QString& state)
         MessageCanvas.CachedText.clear();
         MessageCanvas.ReDraw();
         if (!StoodIn(QStringLiteral("ToggleSlider Off"))) ToggleSlider(QStringLiteral("Off"));
-        // Only the knobs go: what they covered is not shown again, but what stepped aside
-        // for them comes back.
-        if (!VolumeButton.isHidden()) {
-            for (platform::Canvas* knob : {&VolumeButton, &BassButton, &TrebleButton}) knob->hide();
-            knobsShowing(false);
-        }
+        // Only the knobs go: what they covered is not shown again.
+        for (platform::Canvas* knob : {&VolumeButton, &BassButton, &TrebleButton})
+            if (!knob->isHidden()) knob->hide();
     }
     const std::pair<cCanvas*, int> components[] = {{&PlayButton, 1},    {&RewindButton, 2},  {&ForwardButton, 3},
                                                    {&RecordButton, 4},  {&ChannelButton, 5}, {&DeleteButton, 6},
