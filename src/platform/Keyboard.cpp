@@ -1,14 +1,11 @@
 #include "platform/Keyboard.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QList>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
 
@@ -46,21 +43,6 @@ void forget(const QKeyEvent* e)
 {
     held().removeIf([e](const HeldKey& k) { return sameKey(k, e); });
 }
-
-// Sees every key release the window system gives any window of ours, also those the
-// toolkit never delivers: to a window a modal dialog blocks, or to one that has just closed.
-class NativeReleases : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        if (type != "xcb_generic_event_t") return false;
-        const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        if ((e->response_type & 0x7f) != XCB_KEY_RELEASE) return false;
-        const quint32 code = static_cast<const xcb_key_release_event_t*>(message)->detail;
-        held().removeIf([code](const HeldKey& k) { return k.scanCode == code; });
-        return false;
-    }
-};
 
 // Sees every key event before its receiver does. A key event is offered once to each
 // widget on its way up to the window, so the same press may be seen several times.
@@ -117,8 +99,6 @@ void TrackHeldKeys()
     tracker = new Tracker;
     tracker->setParent(app);
     app->installEventFilter(tracker);
-    static NativeReleases releases;
-    app->installNativeEventFilter(&releases);
     // A key pressed in one window and let go after the focus moved (Return that closed a
     // dialog) may send its release where none of ours sees it.
     QObject::connect(app, &QGuiApplication::focusWindowChanged, tracker, [](QWindow*) { ForgetHeldKeys(); });
