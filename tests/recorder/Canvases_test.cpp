@@ -295,6 +295,26 @@ TEST(Artwork, KnobTemplatesUseTheSevenGreyLevelsAndNoBlends)
     }
 }
 
+// Rodaz's dark display glass reaches under the whole slide bar and both rows of knobs (as
+// the interface load places them); the meter lies over its lower edge.
+TEST(Artwork, RodazsSlideBarAndKnobsLieOnTheDisplayGlass)
+{
+    const InterfaceTables::BuiltIn* rodaz = nullptr;
+    for (const auto& b : InterfaceTables::kBuiltIns)
+        if (QLatin1String(b.name) == QLatin1String("Rodaz")) rodaz = &b;
+    ASSERT_TRUE(rodaz);
+    const QImage normal = picture(rodaz->normal);
+    const QRect meter(RectOf(QLatin1String(rodaz->rects[13])).topLeft(), picture(InterfaceTables::kMeterLit).size());
+    const QRect onGlass[] = {RectOf(QLatin1String(rodaz->rects[14])),   // the slide bar
+                             {49, 27, 51, 16}, {22, 49, 51, 16}, {78, 49, 51, 16}};   // the knobs
+    for (const QRect& r : onGlass)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (!meter.contains(x, y)) {
+                    ASSERT_LT(qGray(normal.pixel(x, y)), 110) << "the alloy at " << x << "," << y;
+                }
+}
+
 TEST(Artwork, TheMeterCoversNoButtonOrLightAndStaysClearOfTheDisplays)
 {
     const QImage lit = picture(InterfaceTables::kMeterLit);
