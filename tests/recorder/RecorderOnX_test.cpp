@@ -1,12 +1,15 @@
 // The real program on an X display of its own, driven with xdotool as its user drives it:
-// the input level meter keeps reading after the slide bar and a Ctrl key, and the Send
-// button lets go of its press when its pop-up menu closes.
+// the input level meter keeps reading after the slide bar and a Ctrl key, the Send button
+// lets go of its press when its pop-up menu closes, and Return that closed a dialog is not
+// taken for a Return held in the recorder.
 
 #include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QThread>
@@ -43,6 +46,11 @@ protected:
         ZB_REQUIRE(zbtest::needXvfb());
         ZB_REQUIRE(zbtest::needPulseAudio());
         ASSERT_TRUE(display.ok());
+        // A first start: no settings and no messages of an earlier case of this process.
+        for (const char* sub : {"/.config", "/.local/share", "/Documents", "/Desktop"}) {
+            QDir(zbtest::home() + QLatin1String(sub)).removeRecursively();
+            QDir().mkpath(zbtest::home() + QLatin1String(sub));
+        }
     }
     void TearDown() override
     {
@@ -72,11 +80,20 @@ protected:
         QThread::msleep(900);
         xdotool({"key", "Return"});
         ASSERT_TRUE(program.waitFor("sound", "High")) << program.output().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return messageFiles() == 1; })) << program.output().toStdString();
         const QString shell = xdotool({"getwindowgeometry", "--shell", window});
         for (const QString& line : shell.split('\n')) {
             if (line.startsWith("X=")) origin.setX(line.mid(2).toInt());
             if (line.startsWith("Y=")) origin.setY(line.mid(2).toInt());
         }
+    }
+    // The message files in the store (the Trash's not counted), a recording's own among them.
+    static int messageFiles()
+    {
+        int n = 0;
+        QDirIterator it(zbtest::home(), {QStringLiteral("*.mov")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) n += it.next().contains(QStringLiteral("/Trash/")) ? 0 : 1;
+        return n;
     }
     int visibleWindows() const
     {
@@ -149,6 +166,33 @@ TEST_F(RecorderOnX, TheSendButtonLetsGoOfItsPressWhenItsMenuCloses)
     QThread::msleep(300);
     xdotool({"key", "Escape"});
     EXPECT_TRUE(waitUntil([&] { return visibleWindows() == windows; }));
+}
+
+// Ctrl+Backspace opens the delete dialog; Return, its default button, closes it at the press,
+// and the key is let go only after B has been pressed in the recorder. The channel's
+// messages are gone, B finds none to slide through, and nothing records.
+TEST_F(RecorderOnX, ReturnThatClosedADialogStartsNoRecordingInTheRecorder)
+{
+    startWithAMessage(QStringLiteral("Rodaz"));
+    const int windows = visibleWindows();
+    xdotool({"key", "ctrl+BackSpace"});
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windows; })) << "no delete dialog";
+    QThread::msleep(300);
+    // All within the display's auto-repeat delay: a Return held longer types Return again.
+    QElapsedTimer held;
+    held.start();
+    xdotool({"keydown", "Return"});
+    const bool closed = waitUntil([&] { return visibleWindows() == windows; }, 400);
+    xdotool({"windowfocus", "--sync", window});   // where the window system puts it varies
+    const QString focus = xdotool({"getwindowfocus"}).trimmed();
+    xdotool({"key", "b"});
+    xdotool({"keyup", "Return"});
+    ASSERT_TRUE(closed) << "Return did not close the dialog";
+    ASSERT_EQ(focus, window) << "the recorder did not get the focus back";
+    ASSERT_LT(held.elapsed(), 600) << "held too long to tell";
+    QThread::msleep(1500);
+    EXPECT_TRUE(program.waitFor("msgbox", "Deleted"));
+    EXPECT_EQ(messageFiles(), 0) << "a recording started";
 }
 
 }  // namespace
