@@ -211,7 +211,6 @@ void ZBWindow::ToggleSoundControls()
         for (platform::Canvas* k : {&VolumeButton, &TrebleButton, &BassButton}) k->hide();
         ChannelCanvas.show();
         MessageCanvas.show();
-        knobsShowing(false);
         showVolumeMeter();
         return;
     }
@@ -238,7 +237,7 @@ void ZBWindow::ToggleSoundControls()
     if (!SlideArea.isHidden()) ToggleSlider(QStringLiteral("Off"));
     TrebleButton.show();
     BassButton.show();
-    knobsShowing(true);
+    meterStepsAsideForKnobs();
 }
 
 void ZBWindow::showVolumeMeter()
@@ -247,20 +246,16 @@ void ZBWindow::showVolumeMeter()
     if (RecordingModule::MessagesDisplayInputVolume) VolumeLevelTimer.SetMode(platform::Timer::ModeMultiple);
 }
 
-void ZBWindow::knobsShowing(bool showing)
+void ZBWindow::meterStepsAsideForKnobs()
 {
     // R Avazevazo's meter lies where the volume knob goes; its displays, which cover the
-    // rest of it, have made way for the knobs.
-    bool overlaps = false;
+    // rest of it, have made way for the knobs. Closing the knobs shows it again.
     for (const platform::Canvas* k : {&VolumeButton, &TrebleButton, &BassButton})
-        overlaps = overlaps || VolumeMeter.geometry().intersects(k->geometry());
-    if (!overlaps) return;
-    if (showing) {
-        VolumeMeter.hide();
-        VolumeLevelTimer.SetMode(platform::Timer::ModeOff);
-    } else {
-        showVolumeMeter();
-    }
+        if (VolumeMeter.geometry().intersects(k->geometry())) {
+            VolumeMeter.hide();
+            VolumeLevelTimer.SetMode(platform::Timer::ModeOff);
+            return;
+        }
 }
 
 // ---------------------------------------------------------------- the equalizer
