@@ -47,10 +47,7 @@ protected:
         ZB_REQUIRE(zbtest::needPulseAudio());
         ASSERT_TRUE(display.ok());
         // A first start: no settings and no messages of an earlier case of this process.
-        for (const char* sub : {"/.config", "/.local/share", "/Documents", "/Desktop"}) {
-            QDir(zbtest::home() + QLatin1String(sub)).removeRecursively();
-            QDir().mkpath(zbtest::home() + QLatin1String(sub));
-        }
+        clearHome();
     }
     void TearDown() override
     {
@@ -58,6 +55,14 @@ protected:
             program.signal(SIGTERM);
             EXPECT_EQ(program.wait(20000), 0) << program.output().toStdString();
         }
+        clearHome();   // nor for the cases after this one
+    }
+    // The program's settings, its messages and what it put in the Trash.
+    static void clearHome()
+    {
+        QFile::remove(zbtest::home() + QStringLiteral("/.config/ZB Prefs"));
+        for (const char* sub : {"/Documents/Zembrolt", "/.local/share/Trash"})
+            QDir(zbtest::home() + QLatin1String(sub)).removeRecursively();
     }
     // Starts the program in that interface and records one message with Return.
     void startWithAMessage(const QString& ui)
@@ -87,12 +92,13 @@ protected:
             if (line.startsWith("Y=")) origin.setY(line.mid(2).toInt());
         }
     }
-    // The message files in the store (the Trash's not counted), a recording's own among them.
+    // The message files the program keeps, a recording's own among them.
     static int messageFiles()
     {
         int n = 0;
-        QDirIterator it(zbtest::home(), {QStringLiteral("*.mov")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) n += it.next().contains(QStringLiteral("/Trash/")) ? 0 : 1;
+        QDirIterator it(zbtest::home() + QStringLiteral("/Documents/Zembrolt"), {QStringLiteral("*.mov")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        for (; it.hasNext(); it.next()) ++n;
         return n;
     }
     int visibleWindows() const
