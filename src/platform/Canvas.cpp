@@ -8,11 +8,11 @@
 namespace platform {
 
 namespace {
-// Notes, while a press is handled, whether its button's release went elsewhere: a modal
-// pop-up opened by the press took it.
+// Notes, while a press is handled, whether its button's release went to another window: a
+// modal pop-up opened by the press took it.
 class ReleaseElsewhere : public QObject {
 public:
-    ReleaseElsewhere(QObject* canvas, Qt::MouseButton button) : mCanvas(canvas), mButton(button)
+    ReleaseElsewhere(QWidget* canvas, Qt::MouseButton button) : mWindow(canvas->window()), mButton(button)
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -22,14 +22,14 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::MouseButtonRelease && o != mCanvas &&
-            static_cast<QMouseEvent*>(e)->button() == mButton)
-            seen = true;
+        if (e->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(e)->button() != mButton)
+            return false;
+        if (const auto* w = qobject_cast<QWidget*>(o); w && w->window() != mWindow) seen = true;
         return false;
     }
 
 private:
-    QObject* mCanvas;
+    QWidget* mWindow;
     Qt::MouseButton mButton;
 };
 }  // namespace
