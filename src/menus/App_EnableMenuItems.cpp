@@ -98,7 +98,9 @@ void messagesMenu(const State& s)
     enable("ToolsArmRecordingTime");
     enable("MessagesConvertToAAC", s.currentFile);
     enable("MessagesDisplayInputVolume", !s.playing && !s.managerOpen);
-    if (s.recorderOpen) item("MessagesDisplayInputVolume").SetChecked(Calls().VolumeLevelTimerMode() > 0);
+    // The mark is the user's choice, never the timer: the slide bar and the knobs stop the
+    // meter only while they show.
+    item("MessagesDisplayInputVolume").SetChecked(RecordingModule::MessagesDisplayInputVolume);
     channelEntries(s);
 }
 

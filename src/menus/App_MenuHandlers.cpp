@@ -231,15 +231,11 @@ bool App::ToolsLoop_Action()
 
 bool App::MessagesDisplayInputVolume_Action()
 {
-    platform::MenuItem& item = Item(QStringLiteral("MessagesDisplayInputVolume"));
-    // The timer's mode decides, not the mark: the slide bar may have stopped the meter.
-    if (Calls().VolumeLevelTimerMode() != 0) {
-        Calls().SetVolumeLevelTimerMode(0);
-        item.SetChecked(false);
-    } else {
-        Calls().SetVolumeLevelTimerMode(2);
-        item.SetChecked(true);
-    }
+    // The user's choice is the setting; the timer follows it, and the slide bar, which has
+    // the meter's place while it shows, restarts it when it closes.
+    const bool on = !RecordingModule::MessagesDisplayInputVolume;
+    Item(QStringLiteral("MessagesDisplayInputVolume")).SetChecked(on);
+    Calls().SetVolumeLevelTimerMode(on && !Calls().SlideAreaVisible() ? 2 : 0);
     return false;
 }
 

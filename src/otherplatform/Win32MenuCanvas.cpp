@@ -202,7 +202,7 @@ QList<Win32MenuCanvas::Entry> Win32MenuCanvas::MenuEntries(int i)
     case 1:
         return {{L::kmEditPreferences(), {}}, {L::kmEditSoundPreferences(), {}}, {L::kmEditMicrophoneSettings(), {}}};
     case 2: {
-        const bool off = Menus::Calls().VolumeLevelTimerMode() == 0;
+        const bool off = !RecordingModule::MessagesDisplayInputVolume;
         return {{L::kmToolsVoiceReminder(), QStringLiteral("Cmd+N")},
                 {sep, {}},
                 {off ? L::kmToolsVolumeOn() : L::kmToolsVolumeOff(), {}},

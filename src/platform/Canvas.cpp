@@ -1,10 +1,38 @@
 #include "platform/Canvas.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace platform {
+
+namespace {
+// Notes, while a press is handled, whether its button's release went to another window: a
+// modal pop-up opened by the press took it.
+class ReleaseElsewhere : public QObject {
+public:
+    ReleaseElsewhere(QWidget* canvas, Qt::MouseButton button) : mWindow(canvas->window()), mButton(button)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ReleaseElsewhere() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(e)->button() != mButton)
+            return false;
+        if (const auto* w = qobject_cast<QWidget*>(o); w && w->window() != mWindow) seen = true;
+        return false;
+    }
+
+private:
+    QWidget* mWindow;
+    Qt::MouseButton mButton;
+};
+}  // namespace
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent)
 {
@@ -122,9 +150,12 @@ void Canvas::mousePressEvent(QMouseEvent* e)
     sModifiers = e->modifiers();
     bool taken = false;
     bool menu = false;
+    bool released = false;
     try {
+        ReleaseElsewhere watch(this, e->button());
         taken = Event_MouseDown(at.x(), at.y());
         if (!taken && contextual) menu = Event_ContextualMenu(global);
+        released = watch.seen;
     } catch (...) {
         sContextual = false;
         sModifiers = {};
@@ -132,12 +163,25 @@ void Canvas::mousePressEvent(QMouseEvent* e)
     }
     sContextual = false;
     sModifiers = {};
-    mPressTaken = taken;
+    mPressTaken = taken && !released;
+    if (taken && released) endPressTakenElsewhere();
     if (!taken && contextual && !menu) {
         e->ignore();   // the window behind decides (its own contextual click)
         return;
     }
     e->accept();
+}
+
+void Canvas::endPressTakenElsewhere()
+{
+    // No release will come: the press ends here, and the pointer's real place decides
+    // whether the canvas is left or still has the pointer over it.
+    Event_MouseExit();
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    if (isVisible() && rect().contains(at)) {
+        Event_MouseEnter();
+        Event_MouseMove(at.x(), at.y());
+    }
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* e)

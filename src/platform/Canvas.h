@@ -8,6 +8,9 @@
 //
 // A contextual click (right button, or Ctrl with the left one) that the canvas does not
 // take and for which it builds no contextual menu is passed to its window.
+//
+// A taken press that opened a modal pop-up, which took its release, ends when the pop-up
+// closes: MouseExit, then MouseEnter and MouseMove when the pointer is over the canvas.
 
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
@@ -81,6 +84,8 @@ protected:
     void leaveEvent(QEvent*) override;
 
 private:
+    // A press whose release a modal pop-up took.
+    void endPressTakenElsewhere();
     MouseHandlers mHandlers;
     bool mTakesMouse = false;
     bool mPressTaken = false;

@@ -99,8 +99,11 @@ void TrackHeldKeys()
     tracker = new Tracker;
     tracker->setParent(app);
     app->installEventFilter(tracker);
-    QObject::connect(app, &QGuiApplication::focusWindowChanged, tracker, [](QWindow* w) {
-        if (!w) ForgetHeldKeys();
+    // A key pressed in one window and let go after the focus moved (Return that closed a
+    // dialog) may send its release where none of ours sees it.
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, tracker, [](QWindow*) { ForgetHeldKeys(); });
+    QObject::connect(app, &QGuiApplication::applicationStateChanged, tracker, [](Qt::ApplicationState s) {
+        if (s != Qt::ApplicationActive) ForgetHeldKeys();
     });
 }
 

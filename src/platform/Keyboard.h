@@ -2,7 +2,8 @@
 // The keyboard's state. The modifier keys held right now are asked of the window system
 // (they can be read before the program has a window or focus on X11). Which other keys are
 // down the window system does not tell: once TrackHeldKeys has run, the program keeps the
-// set of keys held from the key events it sees, and forgets them all when it loses focus.
+// set of keys held from the key events it sees. A key is let go when any window of ours gets
+// its release, and all are forgotten when the focus moves between our windows or leaves them.
 // Tests inject their own modifiers.
 
 #include <Qt>

@@ -96,9 +96,30 @@ TEST_F(EnablingRules, EachStateEnablesShowsAndTitlesItsItems)
         for (const auto& [n, text] : c.texts) EXPECT_EQ(item(n).Text(), text) << qPrintable(n);
         for (const QString& n : c.shown) EXPECT_TRUE(item(n).Visible()) << qPrintable(n);
         for (const QString& n : c.hidden) EXPECT_FALSE(item(n).Visible()) << qPrintable(n);
-        EXPECT_EQ(item("MessagesDisplayInputVolume").Checked(), w.meterMode > 0);
     }
     EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('\n'));
+}
+
+// The slide bar and the knobs stop the meter's timer while they show; the pass that runs on
+// every Ctrl key must not take that for the user's choice.
+TEST_F(EnablingRules, TheInputVolumeMarkIsTheUsersSettingWhateverTheMetersTimer)
+{
+    const struct {
+        bool setting;
+        int timer;
+    } cases[] = {{true, 0}, {true, 2}, {false, 0}, {false, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.setting << " " << c.timer);
+        idleWithMessages();
+        w = {};
+        w.meterMode = c.timer;
+        RM::MessagesDisplayInputVolume = c.setting;
+        update();
+        EXPECT_EQ(item("MessagesDisplayInputVolume").Checked(), c.setting);
+        EXPECT_EQ(RM::MessagesDisplayInputVolume, c.setting);
+        EXPECT_EQ(w.meterMode, c.timer);
+    }
+    RM::MessagesDisplayInputVolume = true;
 }
 
 TEST_F(EnablingRules, ChannelEntriesReadTheNameOrChannelNAndShowOnlyWithMessages)

@@ -131,16 +131,26 @@ TEST_F(Handlers, HideStickiesTwiceShowsThemAllAgain)
     EXPECT_EQ(w.calls, (QStringList{"hide 2", "hide 1", "hide 0", "show 0", "show 1", "show 2"}));
 }
 
-TEST_F(Handlers, TheInputMeterFollowsItsTimerNotItsMark)
+TEST_F(Handlers, DisplayInputVolumeTogglesTheUsersSettingWhateverTheMetersTimer)
 {
-    w.meterMode = 2;
+    // The slide bar has stopped the meter: the choice still turns the meter off.
+    item("MessagesDisplayInputVolume").SetChecked(true);
+    w.meterMode = 0;
     choose("MessagesDisplayInputVolume");
-    EXPECT_EQ(w.meterMode, 0);
+    EXPECT_FALSE(RM::MessagesDisplayInputVolume);
     EXPECT_FALSE(item("MessagesDisplayInputVolume").Checked());
-    item("MessagesDisplayInputVolume").SetChecked(true);   // the slide bar stopped the meter
+    EXPECT_EQ(w.meterMode, 0);
+    // On again: the meter runs at once.
     Menu::Instance().Choose(item("MessagesDisplayInputVolume"));
+    EXPECT_TRUE(RM::MessagesDisplayInputVolume);
     EXPECT_EQ(w.meterMode, 2);
-    EXPECT_TRUE(item("MessagesDisplayInputVolume").Checked());
+    Menu::Instance().Choose(item("MessagesDisplayInputVolume"));
+    EXPECT_EQ(w.meterMode, 0);
+    // On while the slide bar has the meter's place: it starts when the slide bar closes.
+    w.slideVisible = true;
+    Menu::Instance().Choose(item("MessagesDisplayInputVolume"));
+    EXPECT_TRUE(RM::MessagesDisplayInputVolume);
+    EXPECT_EQ(w.meterMode, 0);
 }
 
 TEST_F(Handlers, RecordAndPauseRefuseAndPutTheButtonBack)

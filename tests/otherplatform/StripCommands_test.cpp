@@ -35,17 +35,21 @@ TEST_F(StripTest, EachMenusEntriesAndLabels)
 
 TEST_F(StripTest, TheAlternatingEntriesFollowTheState)
 {
+    // The meter's entry is the user's setting, whatever its timer (the slide bar stops it).
     const struct {
         QString stickiesItem;
+        bool meterOn;
         int meterMode;
         QString stickiesEntry, meterEntry;
     } cases[] = {
-        {"Hide Stickies", 0, "Show Stickies", "Turn Volume Meter On"},
-        {"Show Stickies", 1, "Show Stickies", "Turn Volume Meter Off"},
-        {"Something else", 2, "Show Stickies", "Turn Volume Meter Off"},
+        {"Hide Stickies", false, 0, "Show Stickies", "Turn Volume Meter On"},
+        {"Show Stickies", true, 2, "Show Stickies", "Turn Volume Meter Off"},
+        {"Something else", true, 0, "Show Stickies", "Turn Volume Meter Off"},
+        {"Hide Stickies", false, 2, "Show Stickies", "Turn Volume Meter On"},
     };
     for (const auto& c : cases) {
         Menus::Item("StickiesArrangeHide").SetText(c.stickiesItem);
+        Menus::Item("MessagesDisplayInputVolume").SetChecked(c.meterOn);
         meterMode = c.meterMode;
         const QString expectedStickies = c.stickiesItem == "Hide Stickies" ? "Hide Stickies" : c.stickiesEntry;
         EXPECT_EQ(Win32MenuCanvas::MenuEntries(0).value(1).text, expectedStickies);

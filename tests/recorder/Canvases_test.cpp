@@ -263,7 +263,7 @@ TEST_F(Recorder, TheKnobsArePlacedPerInterface)
     } cases[] = {
         {"Rodaz", {49, 27}, {22, 49}, {78, 49}},           // centred on the displays
         {"R Avazevazo", {49, 29}, {22, 51}, {78, 51}},
-        {"Plix", {57, 14}, {123, 14}, {189, 14}},
+        {"Plix", {41, 14}, {92, 14}, {181, 14}},          // the light between the displays clear
         {"ZA2", {31, 168}, {98, 168}, {172, 168}},         // in the slide bar's row
     };
     open("ZA2");
@@ -342,6 +342,26 @@ TEST(Artwork, KnobTemplatesUseTheSevenGreyLevelsAndNoBlends)
             EXPECT_TRUE(level == 0 || level == 255 || (level >= 190 && level <= 196) || level >= 197) << level;
         for (int level = 1; level < 190; ++level) EXPECT_FALSE(levels.contains(level)) << name << " " << level;
     }
+}
+
+// Rodaz's dark display glass reaches under the whole slide bar and both rows of knobs (as
+// the interface load places them); the meter lies over its lower edge.
+TEST(Artwork, RodazsSlideBarAndKnobsLieOnTheDisplayGlass)
+{
+    const InterfaceTables::BuiltIn* rodaz = nullptr;
+    for (const auto& b : InterfaceTables::kBuiltIns)
+        if (QLatin1String(b.name) == QLatin1String("Rodaz")) rodaz = &b;
+    ASSERT_TRUE(rodaz);
+    const QImage normal = picture(rodaz->normal);
+    const QRect meter(RectOf(QLatin1String(rodaz->rects[13])).topLeft(), picture(InterfaceTables::kMeterLit).size());
+    const QRect onGlass[] = {RectOf(QLatin1String(rodaz->rects[14])),   // the slide bar
+                             {49, 27, 51, 16}, {22, 49, 51, 16}, {78, 49, 51, 16}};   // the knobs
+    for (const QRect& r : onGlass)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (!meter.contains(x, y)) {
+                    ASSERT_LT(qGray(normal.pixel(x, y)), 110) << "the alloy at " << x << "," << y;
+                }
 }
 
 TEST(Artwork, TheMeterCoversNoButtonOrLightAndStaysClearOfTheDisplays)

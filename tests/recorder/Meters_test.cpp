@@ -450,6 +450,105 @@ TEST_F(Meters, TheKnobsOpenPerInterfaceAndRefuseAnEmptyChannel)
     }
 }
 
+// The lit lamps lie over the interface's own unlit meter: R Avazevazo's pale glass shows
+// between them at any level, never a dark block.
+TEST_F(Meters, TheLitMeterLiesOverItsOwnUnlitPicture)
+{
+    for (const char* name : {"R Avazevazo", "Rodaz"}) {
+        load(name);
+        const QImage unlit = Picture::Project(QLatin1String(QLatin1String(name) == QLatin1String("Rodaz")
+                                                                ? InterfaceTables::kMeterUnlit
+                                                                : InterfaceTables::kMeterUnlitAvazevazo))
+                                 .Image()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage lit = Picture::Project(InterfaceTables::kMeterLit).Image();
+        w().SoundLevel = 256;
+        w().DrawMeter();
+        const QImage meter = w().VolumeMeter.CachedImage.Image().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(meter.size(), unlit.size());
+        int lamps = 0;
+        for (int y = 0; y < meter.height(); ++y)
+            for (int x = 0; x < meter.width(); ++x) {
+                if (qAlpha(lit.pixel(x, y)) == 0) {
+                    ASSERT_EQ(meter.pixel(x, y), unlit.pixel(x, y)) << name << " at " << x << "," << y;
+                } else {
+                    ++lamps;
+                    if (QLatin1String(name) != QLatin1String("Rodaz")) {
+                        ASSERT_GT(qGray(meter.pixel(x, y)), 90) << name << " at " << x << "," << y;
+                    }
+                }
+            }
+        EXPECT_GT(lamps, 300) << name;
+        EXPECT_LT(lamps, meter.width() * meter.height() / 2) << name;
+    }
+    w().hide();
+}
+
+// What the knobs would lie under steps aside while they show, and every way they go gives
+// the meter back, running when Display Input Volume is on.
+TEST_F(Meters, TheKnobsAreNeverCoveredAndTheMeterComesBackHoweverTheyClose)
+{
+    const auto overlapsAKnob = [this](const QWidget& c) {
+        for (const QWidget* k : {&w().VolumeButton, &w().TrebleButton, &w().BassButton})
+            if (c.geometry().intersects(k->geometry())) return true;
+        return false;
+    };
+    const std::function<void()> closings[] = {
+        [this] { w().ToggleSoundControls(); },
+        [this] { w().ToggleControls("Off"); },         // the inactive look
+        [this] { w().LoadPreferredInterface(); },      // another interface chosen
+    };
+    current(toneFile("k.mov", 1000, 0.2));
+    for (const char* name : recorderfix::kInterfaces) {
+        for (const auto& close : closings) {
+            load(name);
+            w().VolumeLevelTimer.SetMode(2);
+            w().ToggleSoundControls();
+            ASSERT_FALSE(w().VolumeButton.isHidden()) << name;
+            // Nothing shown lies over a knob or under one.
+            for (QWidget* c : w().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (c->isHidden() || c == &w().VolumeButton || c == &w().TrebleButton || c == &w().BassButton)
+                    continue;
+                EXPECT_FALSE(overlapsAKnob(*c)) << name << " " << c->objectName().toStdString();
+            }
+            const bool stepsAside = overlapsAKnob(w().VolumeMeter);
+            EXPECT_EQ(stepsAside, QLatin1String(name) == QLatin1String("R Avazevazo")) << name;
+            if (stepsAside) {
+                EXPECT_EQ(w().VolumeLevelTimer.Mode(), 0) << name;
+            }
+            close();
+            EXPECT_TRUE(w().VolumeButton.isHidden()) << name;
+            EXPECT_FALSE(w().VolumeMeter.isHidden()) << name;
+            EXPECT_EQ(w().VolumeLevelTimer.Mode(), 2) << name;
+            GlobalModule::Deactivated = false;
+            w().ToggleControls("On");
+        }
+    }
+    // Switched off by the user, the meter comes back still.
+    load("R Avazevazo");
+    RecordingModule::MessagesDisplayInputVolume = false;
+    w().ToggleSoundControls();
+    w().ToggleSoundControls();
+    EXPECT_FALSE(w().VolumeMeter.isHidden());
+    EXPECT_EQ(w().VolumeLevelTimer.Mode(), 0);
+    w().hide();
+}
+
+// A slide bar open when another interface loads gives the meter back.
+TEST_F(Meters, ANewInterfaceGivesBackTheMeterThatTheSlideBarHid)
+{
+    load("Rodaz");
+    w().ToggleSlider("On");
+    ASSERT_TRUE(w().VolumeMeter.isHidden());
+    ASSERT_EQ(w().VolumeLevelTimer.Mode(), 0);
+    GlobalModule::PreferredInterFace = QStringLiteral("Plix");
+    w().LoadPreferredInterface();
+    EXPECT_TRUE(w().SlideArea.isHidden());
+    EXPECT_FALSE(w().VolumeMeter.isHidden());
+    EXPECT_EQ(w().VolumeLevelTimer.Mode(), 2);
+    w().hide();
+}
+
 // ---------------------------------------------------------------- the equalizer
 
 TEST_F(Meters, TheEqualizerBarsStandOnTheBottomEdgeInBlues)

@@ -145,12 +145,13 @@ Interface rodaz()
             p.drawEllipse(c, 3, 3);
             p.drawLine(c + QPointF(-2, 0), c + QPointF(2, 0));
         }
-        // The display glass behind the channel and message displays.
-        PaintWell(p, QRectF(16, 23, 119, 41), 4, QColor(40, 16, 56), QColor(64, 30, 86), QColor(250, 250, 255),
-                  QColor(96, 86, 116));
         // The meter's bay, under the meter picture.
         meterBay(p, QRect(46, 64, 82, 30), QColor(28, 14, 38), QColor(44, 24, 60), QColor(250, 250, 255),
                  QColor(96, 86, 116));
+        // The display glass behind the channel and message displays, deep enough for the
+        // knobs' lower row and the slide bar that take their place; the meter lies over its edge.
+        PaintWell(p, QRectF(16, 23, 119, 44), 4, QColor(40, 16, 56), QColor(64, 30, 86), QColor(250, 250, 255),
+                  QColor(96, 86, 116));
         // Lamp bezel.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(120, 116, 138));
@@ -450,8 +451,9 @@ Interface avazevazo()
         hg.setColorAt(0, QColor(226, 220, 208));
         hg.setColorAt(1, QColor(168, 156, 140));
         p.fillPath(hole, hg);
-        // The display glass, and above it the slot where the meter's peak lamps show.
-        PaintWell(p, QRectF(15, 28, 121, 39), 5, QColor(178, 192, 168), QColor(204, 214, 192), QColor(255, 255, 250),
+        // The display glass, as wide as the slide bar that takes its lower row, and above it
+        // the slot where the meter's peak lamps show.
+        PaintWell(p, QRectF(12, 28, 127, 39), 5, QColor(178, 192, 168), QColor(204, 214, 192), QColor(255, 255, 250),
                   QColor(120, 110, 96));
         PaintWell(p, QRectF(46, 22, 82, 6), 2, QColor(150, 160, 140), QColor(170, 180, 160), QColor(255, 255, 250),
                   QColor(120, 110, 96));

@@ -54,17 +54,18 @@ QImage knob(int which)
 
 // The level meter: twelve bars, each with a peak lamp along the top row (all that shows of
 // the meter in R Avazevazo, whose displays lie over the rest), lit or not, and Avazevazo's pale one.
+// The lit meter is only its lamps and bars, drawn over whichever unlit meter lies beneath.
 QImage meter(bool lit, bool pale)
 {
     const QColor glassTop = pale ? QColor(178, 192, 168) : QColor(14, 12, 22);
     const QColor glassBottom = pale ? QColor(200, 210, 188) : QColor(30, 26, 42);
-    QImage img = NewImage(80, 28, glassTop);
+    QImage img = NewImage(80, 28, lit ? QColor(Qt::transparent) : glassTop);
     QPainter p(&img);
     Antialias(p);
     QLinearGradient g(0, 0, 0, 28);
     g.setColorAt(0, glassTop);
     g.setColorAt(1, glassBottom);
-    p.fillRect(img.rect(), g);
+    if (!lit) p.fillRect(img.rect(), g);
     for (int i = 0; i < 12; ++i) {
         const double t = i / 11.0;
         QColor c = t < 0.6 ? QColor(80, 230, 130) : t < 0.85 ? QColor(250, 210, 70) : QColor(255, 76, 76);
@@ -85,6 +86,7 @@ QImage meter(bool lit, bool pale)
             p.fillPath(path.intersected(top), QColor(255, 255, 255, 80));
         }
     }
+    if (lit) return img;
     p.setPen(pale ? QColor(120, 130, 110) : QColor(90, 86, 110));
     p.drawLine(QPointF(2, 26.5), QPointF(78, 26.5));
     return img;

@@ -386,6 +386,8 @@ void ZBWindow::LoadPreferredInterface()
             VolumeMeter.ReDraw();
 
             fault(step = QStringLiteral("SB"));
+            // A slide bar open in the old interface gives the meter back.
+            if (!SlideArea.isHidden()) showVolumeMeter();
             SlideArea.hide();
             SlideArea.setGeometry(rectOf(CompCoor[14]));
             SlideArea.CachedImage = platform::Picture(width(), height());
@@ -425,16 +427,20 @@ void ZBWindow::LoadPreferredInterface()
 
 void ZBWindow::placeKnobs()
 {
+    // Knobs open in the old interface: the meter that stepped aside for them comes back.
+    if (!VolumeButton.isHidden()) showVolumeMeter();
     VolumeButton.hide();
     TrebleButton.hide();
     BassButton.hide();
     VolumeButton.move(VolumeButton.x(), ChannelCanvas.y() + 1);
     const QString& name = GlobalModule::PreferredInterFace;
     if (same(name, "Plix")) {
+        // Volume and bass over the channel display, treble over the message display: the
+        // indicator light between the displays stays clear.
         const int top = ChannelCanvas.y() - 2;
-        VolumeButton.move(57, top);
-        BassButton.move(123, top);
-        TrebleButton.move(189, top);
+        VolumeButton.move(41, top);
+        BassButton.move(92, top);
+        TrebleButton.move(181, top);
     } else if (same(name, "ZA2")) {
         const int top = field(CompCoor[14], 2);
         VolumeButton.move(31, top);

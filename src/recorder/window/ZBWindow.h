@@ -225,6 +225,10 @@ private:
     void fault(const QString& where);
     void buildKnobPictures();
     void placeKnobs();
+    // The meter back in its place, its timer running when the user has it on.
+    void showVolumeMeter();
+    // While the knobs show, a meter that would lie over them is hidden.
+    void meterStepsAsideForKnobs();
     void showLoaded();
     platform::Picture mImages[16][6];
     // Stepping, titling and deletion (their own files)

@@ -211,8 +211,7 @@ void ZBWindow::ToggleSoundControls()
         for (platform::Canvas* k : {&VolumeButton, &TrebleButton, &BassButton}) k->hide();
         ChannelCanvas.show();
         MessageCanvas.show();
-        VolumeMeter.show();
-        if (RecordingModule::MessagesDisplayInputVolume) VolumeLevelTimer.SetMode(platform::Timer::ModeMultiple);
+        showVolumeMeter();
         return;
     }
     const int ch = GlobalModule::Channel;
@@ -238,6 +237,25 @@ void ZBWindow::ToggleSoundControls()
     if (!SlideArea.isHidden()) ToggleSlider(QStringLiteral("Off"));
     TrebleButton.show();
     BassButton.show();
+    meterStepsAsideForKnobs();
+}
+
+void ZBWindow::showVolumeMeter()
+{
+    VolumeMeter.show();
+    if (RecordingModule::MessagesDisplayInputVolume) VolumeLevelTimer.SetMode(platform::Timer::ModeMultiple);
+}
+
+void ZBWindow::meterStepsAsideForKnobs()
+{
+    // R Avazevazo's meter lies where the volume knob goes; its displays, which cover the
+    // rest of it, have made way for the knobs. Closing the knobs shows it again.
+    for (const platform::Canvas* k : {&VolumeButton, &TrebleButton, &BassButton})
+        if (VolumeMeter.geometry().intersects(k->geometry())) {
+            VolumeMeter.hide();
+            VolumeLevelTimer.SetMode(platform::Timer::ModeOff);
+            return;
+        }
 }
 
 // ---------------------------------------------------------------- the equalizer

@@ -83,8 +83,7 @@ void ZBWindow::ToggleSlider(const QString& state)
         return;
     }
     SliderTimer.SetMode(platform::Timer::ModeOff);
-    if (RecordingModule::MessagesDisplayInputVolume) VolumeLevelTimer.SetMode(platform::Timer::ModeMultiple);
-    VolumeMeter.show();
+    showVolumeMeter();
     SlideArea.hide();
     if (!za2()) MessageCanvas.setVisible(VolumeButton.isHidden());
 }

@@ -1,0 +1,204 @@
+// The real program on an X display of its own, driven with xdotool as its user drives it:
+// the input level meter keeps reading after the slide bar and a Ctrl key, the Send button
+// lets go of its press when its pop-up menu closes, and Return that closed a dialog is not
+// taken for a Return held in the recorder.
+
+#include "support/XDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+using namespace xdisplay;
+
+// Record streams the program has open on the sound server: the meter's readings keep one
+// open, and it closes about a second after the last reading.
+int recordStreamsOf(qint64 pid)
+{
+    QString out;
+    if (zbtest::run(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("source-outputs")}, &out) != 0)
+        return -1;
+    return int(out.count(QStringLiteral("application.process.id = \"%1\"").arg(pid)));
+}
+
+// The preferences line of a first start in that interface: the rest left to defaults.
+void preferInterface(const QString& name)
+{
+    QDir().mkpath(zbtest::home() + QStringLiteral("/.config"));
+    QFile f(zbtest::home() + QStringLiteral("/.config/ZB Prefs"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write((name + QStringLiteral("\t60\t40") + QString(52, QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+}
+
+class RecorderOnX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZB_REQUIRE(zbtest::needXvfb());
+        ZB_REQUIRE(zbtest::needPulseAudio());
+        ASSERT_TRUE(display.ok());
+        // A first start: no settings and no messages of an earlier case of this process.
+        clearHome();
+    }
+    void TearDown() override
+    {
+        if (program.pid() > 0) {
+            program.signal(SIGTERM);
+            EXPECT_EQ(program.wait(20000), 0) << program.output().toStdString();
+        }
+        clearHome();   // nor for the cases after this one
+    }
+    // The program's settings, its messages and what it put in the Trash.
+    static void clearHome()
+    {
+        QFile::remove(zbtest::home() + QStringLiteral("/.config/ZB Prefs"));
+        for (const char* sub : {"/Documents/Zembrolt", "/.local/share/Trash"})
+            QDir(zbtest::home() + QLatin1String(sub)).removeRecursively();
+    }
+    // Starts the program in that interface and records one message with Return.
+    void startWithAMessage(const QString& ui)
+    {
+        preferInterface(ui);
+        onDisplay(program);
+        ASSERT_TRUE(program.start());
+        ASSERT_TRUE(program.waitFor("startup", "LaunchRecord", 30000)) << program.output().toStdString();
+        pid = QString::number(program.pid());
+        ASSERT_TRUE(waitUntil([&] {
+            window = xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Zembrolt"}).section('\n', 0, 0);
+            return !window.isEmpty();
+        }));
+        ASSERT_TRUE(waitUntil([&] {
+            xdotool({"windowfocus", "--sync", window});
+            return xdotool({"getwindowfocus"}).trimmed() == window;
+        }));
+        QThread::msleep(300);
+        xdotool({"key", "Return"});
+        QThread::msleep(900);
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(program.waitFor("sound", "High")) << program.output().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return messageFiles() == 1; })) << program.output().toStdString();
+        const QString shell = xdotool({"getwindowgeometry", "--shell", window});
+        for (const QString& line : shell.split('\n')) {
+            if (line.startsWith("X=")) origin.setX(line.mid(2).toInt());
+            if (line.startsWith("Y=")) origin.setY(line.mid(2).toInt());
+        }
+    }
+    // The message files the program keeps, a recording's own among them.
+    static int messageFiles()
+    {
+        int n = 0;
+        QDirIterator it(zbtest::home() + QStringLiteral("/Documents/Zembrolt"), {QStringLiteral("*.mov")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        for (; it.hasNext(); it.next()) ++n;
+        return n;
+    }
+    int visibleWindows() const
+    {
+        return int(xdotool({"search", "--onlyvisible", "--pid", pid, ""}).split('\n', Qt::SkipEmptyParts).size());
+    }
+    // What the screen shows at a rectangle of the recorder window.
+    QImage shown(const QRect& r)
+    {
+        const QString file = zbtest::home() + QStringLiteral("/shown.png");
+        const QString crop = QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(origin.x() + r.x()).arg(origin.y() + r.y());
+        EXPECT_EQ(zbtest::run("import", {"-window", "root", "-crop", crop, file}, nullptr, 20000), 0);
+        return QImage(file).convertToFormat(QImage::Format_RGB32);
+    }
+    void pointerAt(const QPoint& p)
+    {
+        xdotool({"mousemove", "--sync", QString::number(origin.x() + p.x()), QString::number(origin.y() + p.y())});
+        QThread::msleep(400);
+    }
+
+    PrivateDisplay display;
+    zbtest::Program program;
+    QString pid, window;
+    QPoint origin;
+};
+
+TEST_F(RecorderOnX, TheMeterStillReadsTheInputAfterTheSlideBarAndAControlKey)
+{
+    startWithAMessage(QStringLiteral("Rodaz"));
+    const qint64 p = program.pid();
+    EXPECT_TRUE(waitUntil([&] { return recordStreamsOf(p) == 1; })) << "the meter reads the input";
+    xdotool({"key", "b"});
+    EXPECT_TRUE(waitUntil([&] { return recordStreamsOf(p) == 0; })) << "the slide bar has the meter's place";
+    // Any Ctrl key runs the menus' enabling pass.
+    xdotool({"key", "ctrl+c"});
+    QThread::msleep(300);
+    xdotool({"key", "b"});
+    EXPECT_TRUE(waitUntil([&] { return recordStreamsOf(p) == 1; }, 5000)) << "the meter stopped for good";
+    QThread::msleep(1500);
+    EXPECT_EQ(recordStreamsOf(p), 1) << "the meter stopped for good";
+}
+
+TEST_F(RecorderOnX, TheSendButtonLetsGoOfItsPressWhenItsMenuCloses)
+{
+    startWithAMessage(QStringLiteral("Rodaz"));
+    const QRect send(89, 94, 22, 23);   // the Send (a) button of Rodaz
+    const QPoint away(140, 180), over = send.center();
+    pointerAt(away);
+    const QImage normal = shown(send);
+    pointerAt(over);
+    const QImage pointerOver = shown(send);
+    ASSERT_NE(normal, pointerOver) << "the button shows the pointer over it";
+    const int windows = visibleWindows();
+
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windows; })) << "the press opens the menu";
+    QThread::msleep(300);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() == windows; }));
+    QThread::msleep(400);
+    EXPECT_EQ(shown(send), pointerOver) << "still drawn pressed after the menu closed";
+    pointerAt(away);
+    EXPECT_EQ(shown(send), normal) << "the pointer's leaving is not seen";
+
+    // The next press opens the menu again at once, not at its release.
+    pointerAt(over);
+    xdotool({"mousedown", "1"});
+    const bool opened = waitUntil([&] { return visibleWindows() > windows; }, 3000);
+    xdotool({"mouseup", "1"});
+    EXPECT_TRUE(opened) << "the menu waited for the release";
+    QThread::msleep(300);
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(waitUntil([&] { return visibleWindows() == windows; }));
+}
+
+// Ctrl+Backspace opens the delete dialog; Return, its default button, closes it at the press,
+// and the key is let go only after B has been pressed in the recorder. The channel's
+// messages are gone, B finds none to slide through, and nothing records.
+TEST_F(RecorderOnX, ReturnThatClosedADialogStartsNoRecordingInTheRecorder)
+{
+    startWithAMessage(QStringLiteral("Rodaz"));
+    const int windows = visibleWindows();
+    xdotool({"key", "ctrl+BackSpace"});
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windows; })) << "no delete dialog";
+    QThread::msleep(300);
+    // All within the display's auto-repeat delay: a Return held longer types Return again.
+    QElapsedTimer held;
+    held.start();
+    xdotool({"keydown", "Return"});
+    const bool closed = waitUntil([&] { return visibleWindows() == windows; }, 400);
+    xdotool({"windowfocus", "--sync", window});   // where the window system puts it varies
+    const QString focus = xdotool({"getwindowfocus"}).trimmed();
+    xdotool({"key", "b"});
+    xdotool({"keyup", "Return"});
+    ASSERT_TRUE(closed) << "Return did not close the dialog";
+    ASSERT_EQ(focus, window) << "the recorder did not get the focus back";
+    ASSERT_LT(held.elapsed(), 600) << "held too long to tell";
+    QThread::msleep(1500);
+    EXPECT_TRUE(program.waitFor("msgbox", "Deleted"));
+    EXPECT_EQ(messageFiles(), 0) << "a recording started";
+}
+
+}  // namespace
