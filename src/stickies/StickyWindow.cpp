@@ -270,12 +270,9 @@ void StickyWindow::noteChanged()
 bool StickyWindow::RecordFits() const
 {
     if (!isMovie()) return true;
-    StickyModule::StickyData d;
-    d.color = StickyEditField.BackColor();
+    StickyModule::StickyData d = shownData();
     // Room for any place the window may take.
     d.left = -1000000000;
     d.top = -1000000000;
-    d.text = StickyEditField.Text();
-    d.style = StickyEditField.StyleData();
     return StickyModule::InfoText(d).toUtf8().size() <= platform::MovieFile::MaxUserDataText;
 }

@@ -5,6 +5,8 @@
 // recording when it closes and about two seconds after each change, and is deleted from its
 // header.
 
+#include "stickies/StickyModule.h"
+
 #include "platform/EditField.h"
 #include "platform/FolderItem.h"
 #include "platform/FloatingBorderlessWindow.h"
@@ -148,6 +150,8 @@ private:
     bool mRestoring = false;
     // Stores the sticky under that title; false when nothing could be stored.
     bool storeStickyInfo(const QString& title);
+    // The note, its styles, colour and place as the window shows them.
+    StickyModule::StickyData shownData() const;
     // The title and record the file holds, as last stored or read.
     QString storedForm(const QString& title) const;
     QString mStored;

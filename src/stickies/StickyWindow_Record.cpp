@@ -38,7 +38,7 @@ bool headerOnScreen(int left, int top)
 
 void StickyWindow::SaveStickyInfo() { storeStickyInfo(StickyTitleField.Text()); }
 
-QString StickyWindow::storedForm(const QString& title) const
+StickyModule::StickyData StickyWindow::shownData() const
 {
     StickyModule::StickyData d;
     d.color = StickyEditField.BackColor();
@@ -46,7 +46,12 @@ QString StickyWindow::storedForm(const QString& title) const
     d.top = Top();
     d.text = StickyEditField.Text();
     d.style = StickyEditField.StyleData();
-    return title + QLatin1Char('\n') + StickyModule::InfoText(d);
+    return d;
+}
+
+QString StickyWindow::storedForm(const QString& title) const
+{
+    return title + QLatin1Char('\n') + StickyModule::InfoText(shownData());
 }
 
 bool StickyWindow::storeStickyInfo(const QString& title)
@@ -73,12 +78,7 @@ bool StickyWindow::storeStickyInfo(const QString& title)
             }
         }
 
-        StickyModule::StickyData d;
-        d.color = StickyEditField.BackColor();
-        d.left = Left();
-        d.top = Top();
-        d.text = StickyEditField.Text();
-        d.style = StickyEditField.StyleData();
+        const StickyModule::StickyData d = shownData();
 
         if (isMovie()) {
             const auto movie = platform::MovieFile::Open(file.NativePath());
