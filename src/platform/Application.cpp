@@ -78,7 +78,12 @@ Application::~Application()
 void Application::EndProcess(int status)
 {
     std::fflush(nullptr);
+#ifdef ZB_SANITIZED_BUILD
+    // The sanitizer build ends normally, so that LeakSanitizer checks the process.
+    std::exit(status);
+#else
     std::_Exit(status);
+#endif
 }
 
 Application* Application::Instance() { return qobject_cast<Application*>(QCoreApplication::instance()); }

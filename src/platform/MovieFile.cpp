@@ -1,6 +1,7 @@
 #include "platform/MovieFile.h"
 
 #include "platform/AudioDecoder.h"
+#include "platform/FolderItem.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -743,7 +744,7 @@ bool MovieFile::LooksFragmented(const QString& filePath)
 {
     // The first header lists its samples in fragments: it holds an 'mvex'.
     QFile f(filePath);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    if (!FolderItem::OpenRegular(f, QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     qint64 at = 0;
     for (int i = 0; i < 8 && at + 8 <= f.size(); ++i) {
         f.seek(at);
@@ -781,7 +782,7 @@ int MovieFile::MakeWholeInPlace(const QString& filePath, qint64* samples, QStrin
     };
     QFile f(filePath);
     errno = 0;
-    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+    if (!FolderItem::OpenRegular(f, QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return fail(errnoOr(EIO), QStringLiteral("The movie cannot be opened: ") + f.errorString());
     std::vector<TopAtom> top;
     size_t first = 0;
@@ -851,7 +852,7 @@ MovieFile::~MovieFile() = default;
 std::shared_ptr<MovieFile> MovieFile::Open(const QString& filePath, QString* error)
 {
     QFile f(filePath);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!FolderItem::OpenRegular(f)) {
         if (error) *error = QStringLiteral("The file cannot be opened: ") + f.errorString();
         return nullptr;
     }
@@ -1161,7 +1162,7 @@ bool MovieFile::CommitChanges()
         std::vector<TopAtom> top;
         size_t first = 0;
         Atom current;
-        if (peek.open(QIODevice::ReadOnly) && firstHeader(peek, top, first, current, nullptr) && isFragmentedHeader(current)) {
+        if (FolderItem::OpenRegular(peek) && firstHeader(peek, top, first, current, nullptr) && isFragmentedHeader(current)) {
             peek.close();
             QString why;
             if (MakeWholeInPlace(mPath, nullptr, &why) != 0) {
@@ -1172,7 +1173,7 @@ bool MovieFile::CommitChanges()
         }
     }
     QFile f(mPath);
-    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+    if (!FolderItem::OpenRegular(f, QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         mLastError = QStringLiteral("The movie cannot be written: ") + f.errorString();
         return false;
     }

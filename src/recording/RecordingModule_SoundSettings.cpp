@@ -4,6 +4,7 @@
 #include "recording/RecordingModule.h"
 
 #include "core/GlobalModule.h"
+#include "platform/FolderItem.h"
 #include "platform/RuntimeException.h"
 #include "platform/SoundGrabber.h"
 
@@ -35,7 +36,8 @@ void GetSoundPreferences(bool ask)
         const platform::FolderItem& file = GlobalModule::QTPrefsFile;
         if (!file.IsNil() && file.Exists()) {
             QFile in(file.NativePath());
-            const bool opened = in.open(QIODevice::ReadOnly);
+            // A FIFO or a device is taken as an unreadable file, never waited on.
+            const bool opened = platform::FolderItem::OpenRegular(in);
             if (opened) {
                 q->SetAudioSettings(in.readAll());
                 in.close();
