@@ -311,6 +311,16 @@ bool parseMoov(const QByteArray& bytes, MovieFile::Atom& moov, QString* error)
         if (error) *error = QStringLiteral("The movie header is malformed.");
         return false;
     }
+    // A track without its header or media is none a reader can make sense of, and FFmpeg
+    // spends seconds on one in a file of a few kilobytes.
+    for (const auto& t : root.children[0].children) {
+        if (t.type != "trak") continue;
+        const MovieFile::Atom* mdia = child(t, "mdia");
+        if (!child(t, "tkhd") || !mdia || !child(*mdia, "mdhd") || !child(*mdia, "hdlr")) {
+            if (error) *error = QStringLiteral("A track of the movie has no header or no media.");
+            return false;
+        }
+    }
     moov = std::move(root.children[0]);
     return true;
 }
@@ -468,6 +478,9 @@ bool readFragment(const MovieFile::Atom& moof, qint64 moofAt, qint64 fileLen, co
             if (tf & 0x4) p += 4;   // first sample flags
             const int per = 4 * (((tf & 0x100) != 0) + ((tf & 0x200) != 0) + ((tf & 0x400) != 0) + ((tf & 0x800) != 0));
             if (qint64(count) * per > r.size() - p) return false;
+            // Samples of no size, without a table of their own, would let a few bytes claim
+            // billions of them: every sample takes room in the file or in its table.
+            if (!(tf & 0x200) && defSize == 0 && count > 0) return false;
             Chunk c;
             c.offset = next;
             c.count = count;
