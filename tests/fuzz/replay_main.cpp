@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 namespace {
-constexpr unsigned kSecondsPerInput = 5;
+constexpr unsigned kSecondsPerInput = 2;
 char gCurrent[4096];
 
 void tooSlow(int)
