@@ -294,6 +294,9 @@ QString buildLine()
 void writeFile(const QString& line)
 {
     platform::FolderItem file = SettingsSupport::PrefsFile();
+    // A FIFO or a device in its place stays: it is not ours to replace.
+    if (file.Exists() && !QFileInfo(file.NativePath()).isFile())
+        throw platform::IOException(QStringLiteral("not a regular file: ") + file.NativePath());
     QSaveFile out(file.NativePath());
     if (!out.open(QIODevice::WriteOnly))
         throw platform::IOException(QStringLiteral("cannot create ") + file.NativePath());

@@ -9,6 +9,7 @@
 #include "platform/SoundGrabber.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace RecordingModule {
 
@@ -53,7 +54,9 @@ void GetSoundPreferences(bool ask)
         SoundVolume = q->AudioVolume();
         if (file.IsNil()) return;
         QFile out(file.NativePath());
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // Writing into a FIFO would wait for a reader for good.
+        const bool special = file.Exists() && !QFileInfo(file.NativePath()).isFile();
+        if (special || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             GlobalModule::ZBMsg(209, file.NativePath());
             return;
         }

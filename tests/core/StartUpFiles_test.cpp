@@ -50,6 +50,7 @@ struct FifoCase {
     const char* name;
     const char* path;       // under the home folder
     const char* message;    // the explanation of the box start-up shows, empty for none
+    const char* atQuit;     // the same for the quit sequence
 };
 void PrintTo(const FifoCase& c, std::ostream* os) { *os << c.name; }
 
@@ -82,11 +83,19 @@ TEST_P(StartUpFifo, IsTakenAsUnreadableAndNeverHoldsTheStartUpOrTheQuit)
     const qint64 took = terminate(p);
     EXPECT_GE(took, 0);
     EXPECT_LT(took, 5000);
+    if (*c.atQuit) {
+        EXPECT_TRUE(traced(p, "msgbox", QString::fromLatin1(c.atQuit), 1));
+    }
+    // Not ours to replace.
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 const FifoCase kFifos[] = {
-    {"Preferences", ".config/ZB Prefs", "An error occurred while loading the preferences."},
-    {"SoundSettings", ".config/QTCon1.zbaf", ""},
+    {"Preferences", ".config/ZB Prefs", "An error occurred while loading the preferences.",
+     "An error occurred while saving preferences."},
+    {"SoundSettings", ".config/QTCon1.zbaf", "", ""},
 };
 INSTANTIATE_TEST_SUITE_P(Table, StartUpFifo, ::testing::ValuesIn(kFifos),
                          [](const auto& info) { return std::string(info.param.name); });
