@@ -151,17 +151,19 @@ protected:
     }
     void TearDown() override { QDir(recordings()).removeRecursively(); }
 
-    // The confirmation's window, once it shows.
+    // The confirmation's window, once it shows (the sanitizer build on a busy machine takes
+    // its time to get there).
     QString confirmation()
     {
         QString found;
+        if (!p.waitFor("startup", "LoadRecordings", 60000)) return found;
         xdisplay::waitUntil([&] {
             const QStringList ids = xdisplay::xdotool({"search", "--onlyvisible", "--pid", QString::number(p.pid()), ""})
                                         .split('\n', Qt::SkipEmptyParts);
             for (const QString& id : ids)
                 if (xdisplay::sizeOf(id) == QSize(428, 156)) found = id;
             return !found.isEmpty();
-        }, 20000);
+        }, 40000);
         return found;
     }
 
