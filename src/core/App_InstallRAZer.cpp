@@ -4,6 +4,7 @@
 
 #include "core/App.h"
 
+#include "platform/FolderItem.h"
 #include "platform/Autostart.h"
 #include "platform/NamedMutex.h"
 #include "platform/Processes.h"
@@ -36,7 +37,8 @@ QList<platform::FolderItem> childrenNamed(const platform::FolderItem& folder, co
 bool sameContent(const QString& a, const QString& b)
 {
     QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size()) return false;
+    if (!platform::FolderItem::OpenRegular(fa) || !platform::FolderItem::OpenRegular(fb) || fa.size() != fb.size())
+        return false;
     while (!fa.atEnd())
         if (fa.read(1 << 16) != fb.read(1 << 16)) return false;
     return true;

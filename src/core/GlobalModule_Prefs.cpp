@@ -7,6 +7,7 @@
 #include "core/InfoWindow.h"
 
 #include "otherplatform/MCIModule.h"
+#include "platform/FolderItem.h"
 #include "platform/SecretStore.h"
 #include "platform/Sound.h"
 #include "platform/SpecialFolder.h"
@@ -293,6 +294,9 @@ QString buildLine()
 void writeFile(const QString& line)
 {
     platform::FolderItem file = SettingsSupport::PrefsFile();
+    // A FIFO or a device in its place stays: it is not ours to replace.
+    if (file.Exists() && !QFileInfo(file.NativePath()).isFile())
+        throw platform::IOException(QStringLiteral("not a regular file: ") + file.NativePath());
     QSaveFile out(file.NativePath());
     if (!out.open(QIODevice::WriteOnly))
         throw platform::IOException(QStringLiteral("cannot create ") + file.NativePath());
@@ -304,8 +308,9 @@ void writeFile(const QString& line)
 
 QByteArray readFirstLine(const platform::FolderItem& file)
 {
+    // Only a regular file: a FIFO or a device would hold the start-up for good.
     QFile in(file.NativePath());
-    if (file.Directory() || !in.open(QIODevice::ReadOnly))
+    if (!platform::FolderItem::OpenRegular(in))
         throw platform::IOException(QStringLiteral("cannot open ") + file.NativePath());
     QByteArray bytes = in.read(kMaxLineBytes);
     for (int i = 0; i < bytes.size(); ++i)

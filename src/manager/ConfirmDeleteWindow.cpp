@@ -1,11 +1,11 @@
 #include "manager/ConfirmDeleteWindow.h"
 
 #include "core/GlobalModule.h"
+#include "platform/ModalLoop.h"
 #include "platform/Picture.h"
 #include "platform/Windows.h"
 #include "texts/LocalizationModule.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -65,10 +65,14 @@ void ConfirmDeleteWindow::keyPressEvent(QKeyEvent* e)
 bool ConfirmDeleteWindow::Confirm()
 {
     QPointer<ConfirmDeleteWindow> w = &platform::Implicit<ConfirmDeleteWindow>();
-    // Modal until OK or Cancel hides it (Cancel keeps the instance for the next time).
-    w->show();
-    while (w && w->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Modal until OK or Cancel hides it (Cancel keeps the instance for the next time). A
+    // quit request answers Cancel: nothing is deleted.
+    platform::ModalLoop::Run(*w, [w] {
+        if (w) w->Cancel_Action();
+    });
     if (!w || !w->DeleteConfirmed) return false;
-    w->close();
+    // Gone now, not at the next turn of the loop: a confirmation asked for at once (the
+    // next message is damaged too) gets a dialog of its own, never this one on its way out.
+    delete w.data();
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // ConfirmDeleteWindow: asks before one message goes to the Trash. Shown modally; the caller
-// reads DeleteConfirmed and, when it is true, closes the dialog. Cancel only hides it, so
-// the next showing keeps the check box as it was left.
+// reads DeleteConfirmed and, when it is true, closes the dialog for good (the next
+// confirmation is a new one). Cancel only hides it, so the next showing keeps the check
+// box as it was left. A quit request answers Cancel.
 
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"

@@ -2,10 +2,13 @@
 
 #include "core/GlobalModule.h"
 #include "manager/ManagerDates.h"
+#include "platform/ModalLoop.h"
 #include "platform/MovieFile.h"
 #include "platform/Windows.h"
 #include "recording/RecordingModule.h"
 #include "texts/LocalizationModule.h"
+
+#include <QPointer>
 
 namespace RM = RecordingModule;
 namespace LM = LocalizationModule;
@@ -143,7 +146,14 @@ void GetInfoWindow::ShowFromMenu()
 
 void GetInfoWindow::ShowDialog() { platform::Windows::BringToFront(&platform::Implicit<GetInfoWindow>()); }
 
-void GetInfoWindow::ShowModalDialog() { platform::Implicit<GetInfoWindow>().exec(); }
+void GetInfoWindow::ShowModalDialog()
+{
+    // A quit request answers OK: the description typed so far is kept.
+    QPointer<GetInfoWindow> w = &platform::Implicit<GetInfoWindow>();
+    platform::ModalLoop::Exec(*w, [w] {
+        if (w) w->OKButton_Action();
+    });
+}
 
 QString GetInfoWindow::SizeText(qint64 bytes)
 {

@@ -1,7 +1,10 @@
 #include "manager/NameItWindow.h"
 
 #include "core/GlobalModule.h"
+#include "platform/ModalLoop.h"
 #include "platform/Windows.h"
+
+#include <QPointer>
 
 NameItWindow::NameItWindow()
     : StaticText1(this, QStringLiteral("Enter a title to use in iTunes for this recording:")),
@@ -41,7 +44,11 @@ void NameItWindow::PushButton1_Action()
 QString NameItWindow::Ask()
 {
     GlobalModule::TextDrop.clear();
-    platform::Implicit<NameItWindow>().exec();
+    // A quit request answers OK, with the title typed so far.
+    QPointer<NameItWindow> w = &platform::Implicit<NameItWindow>();
+    platform::ModalLoop::Exec(*w, [w] {
+        if (w) w->PushButton1_Action();
+    });
     const QString title = GlobalModule::TextDrop;
     GlobalModule::TextDrop.clear();
     return title;

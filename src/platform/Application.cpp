@@ -14,6 +14,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#ifdef ZB_SANITIZED_BUILD
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -78,6 +82,12 @@ Application::~Application()
 void Application::EndProcess(int status)
 {
     std::fflush(nullptr);
+#ifdef ZB_SANITIZED_BUILD
+    // The sanitizer build has LeakSanitizer check the process here, as a normal exit
+    // would. It then ends as every build does: a normal exit would also tear down Qt
+    // Multimedia's PulseAudio loop while its thread still runs, and abort in libpulse.
+    __lsan_do_leak_check();
+#endif
     std::_Exit(status);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ColorDialog.h"
 
 #include "platform/MessageDialog.h"
+#include "platform/ModalLoop.h"
 #include "platform/Trace.h"
 
 #include <QColorDialog>
@@ -22,7 +23,8 @@ Choice SelectColor(const QString& prompt, const QColor& start)
     if (MessageDialog::AnsweringByDefault()) return {start, false};
     QColorDialog dialog(start);
     dialog.setWindowTitle(prompt);
-    const bool ok = dialog.exec() == QDialog::Accepted;
+    // A quit request cancels: the colour stays as it was.
+    const bool ok = ModalLoop::Exec(dialog, [&dialog] { dialog.reject(); }) == QDialog::Accepted;
     return {ok ? dialog.currentColor() : start, ok};
 }
 

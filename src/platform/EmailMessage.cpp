@@ -1,5 +1,7 @@
 #include "platform/EmailMessage.h"
 
+#include "platform/FolderItem.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -52,7 +54,7 @@ QByteArray header(const char* name, const QByteArray& value) { return QByteArray
 void EmailAttachment::LoadFromFile(const QString& path)
 {
     QFile f(path);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return;
+    if (!FolderItem::OpenRegular(f)) return;
     Data = f.readAll();
     Name = QFileInfo(path).fileName();
     mLoaded = true;

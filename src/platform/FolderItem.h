@@ -4,6 +4,7 @@
 // file system set LastErrorCode (0 after success) instead of throwing.
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 
 namespace platform {
@@ -34,6 +35,10 @@ public:
 
     // Children in the platform's order: one snapshot, sorted by name without regard to case.
     QStringList ChildNames() const;
+    // The children whose names are not valid in the file names' encoding (UTF-8): no path
+    // made from their names as listed reaches them. Shown with the bytes that cannot be
+    // decoded replaced, sorted as ChildNames.
+    QStringList UndecodableChildNames() const;
 
     bool CreateAsFolder();          // with missing parents
     bool Rename(const QString& newName);   // within the same folder; never overwrites
@@ -54,6 +59,11 @@ public:
     static int RenameNoReplace(const char* from, const char* to);
     // The system call it tries first (tests put one in that refuses the flag).
     static int (*RenameCall)(const char* from, const char* to);
+
+    // Opens the file named by file.fileName() (mode: ReadOnly or ReadWrite, with any
+    // other flags QFile takes) only when it is a regular file, or a link to one. A FIFO or
+    // a device is never waited on: the open does not block and the file is refused.
+    static bool OpenRegular(QFile& file, QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
 private:
     QString mPath;

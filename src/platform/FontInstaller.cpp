@@ -1,7 +1,9 @@
 #include "platform/FontInstaller.h"
 
+#include "platform/FolderItem.h"
 #include "platform/Shell.h"
 
+#include <QFile>
 #include <QFontDatabase>
 
 namespace platform::FontInstaller {
@@ -15,8 +17,10 @@ QString GetFontFamily(const QString& name)
 
 bool FontActivate(const FolderItem& file)
 {
-    if (!file.IsRegularFile()) return false;
-    const bool loaded = QFontDatabase::addApplicationFont(file.NativePath()) >= 0;
+    // Read here, through a regular file only: a FIFO in its place never ends a read.
+    QFile in(file.NativePath());
+    if (!file.IsRegularFile() || !FolderItem::OpenRegular(in)) return false;
+    const bool loaded = QFontDatabase::addApplicationFontFromData(in.readAll()) >= 0;
     const QString fcCache = Shell::FindProgram(QStringLiteral("fc-cache"));
     if (!fcCache.isEmpty()) Shell::Launch(fcCache, {file.Parent().NativePath()});
     return loaded;

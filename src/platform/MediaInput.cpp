@@ -1,6 +1,9 @@
 #include "platform/MediaInput.h"
 
+#include "platform/FolderItem.h"
+
 #include <QFile>
+#include <sys/stat.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -32,6 +35,9 @@ int Open(AVFormatContext** ctx, const QString& path, const QString& kind)
 {
     const AVInputFormat* format = Format(kind.toLatin1().constData());
     if (!format) return AVERROR_DEMUXER_NOT_FOUND;
+    // A FIFO or a device would block the open for good: only regular files are read.
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return AVERROR(EINVAL);
     AVDictionary* o = Options();
     // "file:" keeps a name with a colon from being taken for another protocol.
     const int r = avformat_open_input(ctx, (QByteArrayLiteral("file:") + QFile::encodeName(path)).constData(), format, &o);

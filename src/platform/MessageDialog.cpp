@@ -1,5 +1,6 @@
 #include "platform/MessageDialog.h"
 
+#include "platform/ModalLoop.h"
 #include "platform/Trace.h"
 
 #include <QApplication>
@@ -161,6 +162,8 @@ void MessageDialog::CloseOpenByDefault()
     // Each click ends its box's own loop; the outer boxes return as their loops unwind.
     for (const OpenBox& o : openBoxes())
         if (o.box && o.byDefault) o.byDefault->click();
+    // The program's own modal windows the same way.
+    ModalLoop::CloseOpenByDefault();
 }
 
 bool MessageDialog::AnsweringByDefault() { return gByDefault; }

@@ -61,7 +61,8 @@ public:
     // ending unattended). Dialogs are still traced.
     static void SetAnswerByDefault(bool on);
     static bool AnsweringByDefault();
-    // Closes every open dialog as by its default button.
+    // Closes every open dialog as by its default button, and every modal window waited
+    // for through ModalLoop as by the button that keeps the user's data.
     static void CloseOpenByDefault();
 };
 

@@ -1,6 +1,7 @@
 #include "platform/MovieFile.h"
 
 #include "platform/AudioDecoder.h"
+#include "platform/FolderItem.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -310,6 +311,16 @@ bool parseMoov(const QByteArray& bytes, MovieFile::Atom& moov, QString* error)
         if (error) *error = QStringLiteral("The movie header is malformed.");
         return false;
     }
+    // A track without its header or media is none a reader can make sense of, and FFmpeg
+    // spends seconds on one in a file of a few kilobytes.
+    for (const auto& t : root.children[0].children) {
+        if (t.type != "trak") continue;
+        const MovieFile::Atom* mdia = child(t, "mdia");
+        if (!child(t, "tkhd") || !mdia || !child(*mdia, "mdhd") || !child(*mdia, "hdlr")) {
+            if (error) *error = QStringLiteral("A track of the movie has no header or no media.");
+            return false;
+        }
+    }
     moov = std::move(root.children[0]);
     return true;
 }
@@ -467,6 +478,9 @@ bool readFragment(const MovieFile::Atom& moof, qint64 moofAt, qint64 fileLen, co
             if (tf & 0x4) p += 4;   // first sample flags
             const int per = 4 * (((tf & 0x100) != 0) + ((tf & 0x200) != 0) + ((tf & 0x400) != 0) + ((tf & 0x800) != 0));
             if (qint64(count) * per > r.size() - p) return false;
+            // Samples of no size, without a table of their own, would let a few bytes claim
+            // billions of them: every sample takes room in the file or in its table.
+            if (!(tf & 0x200) && defSize == 0 && count > 0) return false;
             Chunk c;
             c.offset = next;
             c.count = count;
@@ -743,7 +757,7 @@ bool MovieFile::LooksFragmented(const QString& filePath)
 {
     // The first header lists its samples in fragments: it holds an 'mvex'.
     QFile f(filePath);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    if (!FolderItem::OpenRegular(f, QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     qint64 at = 0;
     for (int i = 0; i < 8 && at + 8 <= f.size(); ++i) {
         f.seek(at);
@@ -781,7 +795,7 @@ int MovieFile::MakeWholeInPlace(const QString& filePath, qint64* samples, QStrin
     };
     QFile f(filePath);
     errno = 0;
-    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+    if (!FolderItem::OpenRegular(f, QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return fail(errnoOr(EIO), QStringLiteral("The movie cannot be opened: ") + f.errorString());
     std::vector<TopAtom> top;
     size_t first = 0;
@@ -851,7 +865,7 @@ MovieFile::~MovieFile() = default;
 std::shared_ptr<MovieFile> MovieFile::Open(const QString& filePath, QString* error)
 {
     QFile f(filePath);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!FolderItem::OpenRegular(f)) {
         if (error) *error = QStringLiteral("The file cannot be opened: ") + f.errorString();
         return nullptr;
     }
@@ -1161,7 +1175,7 @@ bool MovieFile::CommitChanges()
         std::vector<TopAtom> top;
         size_t first = 0;
         Atom current;
-        if (peek.open(QIODevice::ReadOnly) && firstHeader(peek, top, first, current, nullptr) && isFragmentedHeader(current)) {
+        if (FolderItem::OpenRegular(peek) && firstHeader(peek, top, first, current, nullptr) && isFragmentedHeader(current)) {
             peek.close();
             QString why;
             if (MakeWholeInPlace(mPath, nullptr, &why) != 0) {
@@ -1172,7 +1186,7 @@ bool MovieFile::CommitChanges()
         }
     }
     QFile f(mPath);
-    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+    if (!FolderItem::OpenRegular(f, QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         mLastError = QStringLiteral("The movie cannot be written: ") + f.errorString();
         return false;
     }

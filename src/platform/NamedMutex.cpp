@@ -1,5 +1,7 @@
 #include "platform/NamedMutex.h"
 
+#include "platform/FolderItem.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -63,7 +65,7 @@ bool NamedMutex::IsHeldElsewhere(const QString& name)
 QString NamedMutex::Owner(const QString& name)
 {
     QFile f(LockPath(name));
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!FolderItem::OpenRegular(f)) return {};
     return QString::fromUtf8(f.read(64)).trimmed();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Picture.h"
 
+#include "platform/FolderItem.h"
 #include "platform/Graphics.h"
 #include "platform/ProgramFiles.h"
 
@@ -27,8 +28,10 @@ Picture Picture::FromImage(const QImage& image)
 
 Picture Picture::Open(const QString& path)
 {
+    // Read through a regular file only: a FIFO in its place would never end the read.
+    QFile f(path);
     QImage image;
-    if (!image.load(path)) return {};
+    if (!FolderItem::OpenRegular(f) || !image.load(&f, nullptr)) return {};
     return FromImage(image);
 }
 

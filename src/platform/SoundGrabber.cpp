@@ -2,6 +2,7 @@
 
 #include "platform/CaptureEncoder.h"
 #include "platform/CaptureRecovery.h"
+#include "platform/ModalLoop.h"
 #include "platform/SoundInputDialog.h"
 
 #include <QCoreApplication>
@@ -889,7 +890,8 @@ void SoundGrabber::AskAudioSettings()
     if (injected("AskAudioSettings")) return;
     // The dialog's level is that of the input chosen in it; the input closes with it.
     SoundInputDialog dialog(mSettings, InputDevices(), [this](const QByteArray& device) { return readLevel(device); });
-    const int result = dialog.exec();
+    // A quit request cancels: the settings stay as they were.
+    const int result = ModalLoop::Exec(dialog, [&dialog] { dialog.reject(); });
     if (mSession && !mSession->meter) {
         mSession->leaseUntil = 0;
         closeIdleInput();

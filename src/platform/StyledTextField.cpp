@@ -1,5 +1,7 @@
 #include "platform/StyledTextField.h"
 
+#include "platform/FolderItem.h"
+
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -290,7 +292,7 @@ int StyledTextField::SaveStyledFile(const QString& path, const QString& text, co
 bool StyledTextField::LoadStyledFile(const QString& path, QString* text, QString* styleData)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!FolderItem::OpenRegular(f)) return false;
     const QByteArray bytes = f.readAll();
     styleData->clear();
     if (!bytes.startsWith(kFileTag)) {

@@ -4,6 +4,7 @@
 #include "recording/RecordingModule.h"
 
 #include "core/GlobalModule.h"
+#include "platform/FolderItem.h"
 #include "platform/MovieFile.h"
 
 #include <QFile>
@@ -87,7 +88,7 @@ QString GetMessageDescription(const QString& name)
     const platform::FolderItem side = RecordingsFolder.Child(sideFileName(name));
     if (side.IsNil() || !side.Exists()) return {};
     QFile f(side.NativePath());
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!platform::FolderItem::OpenRegular(f)) return {};
     return QString::fromUtf8(f.readAll());
 }
 

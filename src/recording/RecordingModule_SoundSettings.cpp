@@ -4,10 +4,12 @@
 #include "recording/RecordingModule.h"
 
 #include "core/GlobalModule.h"
+#include "platform/FolderItem.h"
 #include "platform/RuntimeException.h"
 #include "platform/SoundGrabber.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace RecordingModule {
 
@@ -35,7 +37,8 @@ void GetSoundPreferences(bool ask)
         const platform::FolderItem& file = GlobalModule::QTPrefsFile;
         if (!file.IsNil() && file.Exists()) {
             QFile in(file.NativePath());
-            const bool opened = in.open(QIODevice::ReadOnly);
+            // A FIFO or a device is taken as an unreadable file, never waited on.
+            const bool opened = platform::FolderItem::OpenRegular(in);
             if (opened) {
                 q->SetAudioSettings(in.readAll());
                 in.close();
@@ -51,7 +54,9 @@ void GetSoundPreferences(bool ask)
         SoundVolume = q->AudioVolume();
         if (file.IsNil()) return;
         QFile out(file.NativePath());
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // Writing into a FIFO would wait for a reader for good.
+        const bool special = file.Exists() && !QFileInfo(file.NativePath()).isFile();
+        if (special || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             GlobalModule::ZBMsg(209, file.NativePath());
             return;
         }

@@ -83,7 +83,11 @@ struct Scan {
     int notLoaded = 0;
     int lastFull = 0;
     bool reminders = false;
+    QStringList undecodable;    // messages whose names no path of ours can reach
 };
+
+// Once a run: the names do not change while the program runs.
+bool gUndecodableReported = false;
 
 void scanItem(Scan& scan, const QString& listed, bool reload)
 {
@@ -127,6 +131,8 @@ void scanFolder(Scan& scan, bool reload)
         scanItem(scan, listed, reload);
         platform::Application::YieldToBackgroundTask();
     }
+    for (const QString& name : RecordingsFolder.UndecodableChildNames())
+        if (IsMessageName(name)) scan.undecodable << name;
 }
 
 void loadFolder(bool reload)
@@ -151,6 +157,13 @@ void loadFolder(bool reload)
                                              QString::number(scan.lastFull) + QStringLiteral(" was exceeded. ") +
                                              QString::number(scan.notLoaded) +
                                              QStringLiteral(" recordings were not loaded.  "));
+    if (!scan.undecodable.isEmpty() && !gUndecodableReported) {
+        gUndecodableReported = true;
+        platform::MessageDialog::SimpleAlert(
+            QStringLiteral("These recordings were not loaded, because their names are not valid UTF-8 text "
+                           "(rename them to load them): ") +
+            scan.undecodable.join(QStringLiteral(", ")));
+    }
     GlobalModule::Channel = 1;
     if (MessagesInChannel[1] > 0) {
         RecordingNumber = 1;

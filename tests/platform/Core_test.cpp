@@ -16,7 +16,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::FolderItem;
 
@@ -34,6 +37,52 @@ TEST(TestEnvironment, HasA1024PixelScreenAndAFreshHome)
     EXPECT_EQ(platform::Windows::MainScreen().size(), QSize(1024, 768));
     EXPECT_TRUE(zbtest::home().contains("zbhome-"));
     EXPECT_EQ(platform::SpecialFolder::Preferences().NativePath(), zbtest::home() + "/.config");
+}
+
+// Only a regular file (or a link to one) is opened; the rest is refused at once, never
+// waited on, whatever the mode.
+TEST(FolderItem, OpenRegularOpensRegularFilesAndRefusesTheRestAtOnce)
+{
+    const QString dir = zbtest::home() + "/open-regular";
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir + "/folder");
+    touch(dir + "/file", "bytes");
+    ASSERT_TRUE(QFile::link(dir + "/file", dir + "/link"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/fifo").constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(dir + "/fifo", dir + "/link-to-fifo"));
+    struct Case {
+        const char* name;
+        bool opens;
+    };
+    for (const Case c : {Case{"file", true}, Case{"link", true}, Case{"fifo", false}, Case{"link-to-fifo", false},
+                         Case{"folder", false}, Case{"missing", false}})
+        for (const QIODevice::OpenMode mode : {QIODevice::OpenMode(QIODevice::ReadOnly), QIODevice::ReadWrite | QIODevice::ExistingOnly}) {
+            QFile f(dir + "/" + c.name);
+            EXPECT_EQ(FolderItem::OpenRegular(f, mode), c.opens) << c.name;
+            if (c.opens) {
+                EXPECT_EQ(f.readAll(), QByteArray("bytes")) << c.name;
+            }
+        }
+    QFile missing;
+    EXPECT_FALSE(FolderItem::OpenRegular(missing));
+}
+
+// Names the file system holds in bytes that are not UTF-8 are listed apart, with those
+// bytes replaced; every other name is not.
+TEST(FolderItem, UndecodableChildNamesAreListedWithTheirBadBytesReplaced)
+{
+    const QString dir = zbtest::home() + "/undecodable";
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    touch(dir + QString::fromUtf8("/caf\u00e9.mov"));
+    const QByteArray latin1 = QFile::encodeName(dir) + "/b\xe9" "b\xe9.mov";
+    touch(dir + "/plain.mov");
+    FILE* f = std::fopen(latin1.constData(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_EQ(FolderItem(dir).UndecodableChildNames(), QStringList{QString::fromUtf8("b\uFFFDb\uFFFD.mov")});
+    ::unlink(latin1.constData());
+    EXPECT_EQ(FolderItem(dir).UndecodableChildNames(), QStringList());
 }
 
 TEST(FolderItem, RenameNeverOverwrites)

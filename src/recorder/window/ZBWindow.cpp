@@ -45,8 +45,9 @@ QColor colour(const InterfaceTables::Rgb& c) { return QColor(c.r, c.g, c.b); }
 
 void yield() { platform::Application::YieldToBackgroundTask(); }
 
-// A "missing object" failure for a picture the load needs.
-const platform::Picture& need(const platform::Picture& p)
+// A "missing object" failure for a picture the load needs. By value: callers keep what it
+// returns, and a reference would outlive the temporary it was given.
+platform::Picture need(platform::Picture p)
 {
     if (p.IsNull()) throw platform::NilObjectException(QStringLiteral("no picture"));
     return p;
