@@ -48,6 +48,7 @@ QByteArray writeUsersPrefs(const std::map<int, QByteArray>& fields)
     }
     QList<QByteArray> line = readAll(prefsPath()).split('\t');
     EXPECT_EQ(line.size(), 55);
+    if (line.size() != 55) return {};
     for (const auto& [n, v] : fields) line[n - 1] = v;
     const QByteArray bytes = line.join('\t');
     QFile f(prefsPath());
@@ -85,7 +86,15 @@ qint64 terminate(zbtest::Program& p)
     return p.wait(10000) == 0 ? t.elapsed() : -1;
 }
 
-TEST(AppProcessQuit, SigtermWhileTheSecretStoreHangsKeepsTheUsersSettings)
+// Each case starts from an emptied home: an earlier one may leave a folder where the
+// preferences file goes, or settings of its own.
+class AppProcessQuit : public ::testing::Test {
+protected:
+    void SetUp() override { zbtest::clearHome(); }
+};
+class AppProcess : public AppProcessQuit {};
+
+TEST_F(AppProcessQuit, SigtermWhileTheSecretStoreHangsKeepsTheUsersSettings)
 {
     const QByteArray users = writeUsersPrefs(kUsersMail);
     QLocalServer silent;  // takes the connection and never answers
@@ -105,7 +114,7 @@ TEST(AppProcessQuit, SigtermWhileTheSecretStoreHangsKeepsTheUsersSettings)
     EXPECT_EQ(kinds(p.trace(), "quit").last(), "PutPrefs");
 }
 
-TEST(AppProcessQuit, SigtermWithABoxOpenDuringStartUpEndsAtOnceAndKeepsTheLaterSettings)
+TEST_F(AppProcessQuit, SigtermWithABoxOpenDuringStartUpEndsAtOnceAndKeepsTheLaterSettings)
 {
     std::map<int, QByteArray> fields = kUsersMail;
     fields[31] = "6";  // no such sticky colour: message 35 opens while the file is read
@@ -129,7 +138,7 @@ TEST(AppProcessQuit, SigtermWithABoxOpenDuringStartUpEndsAtOnceAndKeepsTheLaterS
     EXPECT_FALSE(started.contains("InitializeSoundChannels"));
 }
 
-TEST(AppProcessQuit, SigtermDoesNotWaitForABoxOfTheQuitSequence)
+TEST_F(AppProcessQuit, SigtermDoesNotWaitForABoxOfTheQuitSequence)
 {
     zbtest::Program p;
     p.env().remove("ZB_DIALOGS");
@@ -144,7 +153,7 @@ TEST(AppProcessQuit, SigtermDoesNotWaitForABoxOfTheQuitSequence)
     EXPECT_TRUE(traced(p, "msgbox", "An error occurred while saving preferences."));
 }
 
-TEST(AppProcess, OnAWaylandSessionItRunsThroughX11UnlessAPlatformWasChosen)
+TEST_F(AppProcess, OnAWaylandSessionItRunsThroughX11UnlessAPlatformWasChosen)
 {
     ZB_REQUIRE(zbtest::needXvfb());
     const struct {
@@ -198,7 +207,7 @@ bool eventually(F condition, int timeoutMs = 10000)
     return condition();
 }
 
-TEST(AppProcess, TheBackgroundWarningLeavesTheFocusWithTheOtherProgram)
+TEST_F(AppProcess, TheBackgroundWarningLeavesTheFocusWithTheOtherProgram)
 {
     PrivateDisplay display;
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
@@ -235,7 +244,7 @@ TEST(AppProcess, TheBackgroundWarningLeavesTheFocusWithTheOtherProgram)
     other.waitForFinished(3000);
 }
 
-TEST(AppProcess, ASecondCopyBeepsAndLeavesTheFirstAlone)
+TEST_F(AppProcess, ASecondCopyBeepsAndLeavesTheFirstAlone)
 {
     zbtest::Program first;
     ASSERT_TRUE(first.start());
@@ -264,7 +273,7 @@ TEST(AppProcess, ASecondCopyBeepsAndLeavesTheFirstAlone)
     EXPECT_EQ(first.wait(), 0);
 }
 
-TEST(AppProcess, SigtermEndsThroughTheQuitSequence)
+TEST_F(AppProcess, SigtermEndsThroughTheQuitSequence)
 {
     zbtest::Program p;
     ASSERT_TRUE(p.start());
@@ -277,7 +286,7 @@ TEST(AppProcess, SigtermEndsThroughTheQuitSequence)
     EXPECT_FALSE(platform::NamedMutex::IsHeldElsewhere(QStringLiteral("Zembrolt")));
 }
 
-TEST(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)
+TEST_F(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)
 {
     writeUsersPrefs({{24, "40"}});  // the user's beep volume
     zbtest::Program p({"-R"});
@@ -308,7 +317,7 @@ TEST(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)
     EXPECT_NEAR(double(all[2].ms - all[1].ms), 150.0, 60.0);
 }
 
-TEST(AppProcess, RunsInTheUsersLanguage)
+TEST_F(AppProcess, RunsInTheUsersLanguage)
 {
     const struct {
         const char* lang;
@@ -336,7 +345,7 @@ TEST(AppProcess, RunsInTheUsersLanguage)
     }
 }
 
-TEST(AppProcess, TheLettersInsideTheProgramsPathDoNothing)
+TEST_F(AppProcess, TheLettersInsideTheProgramsPathDoNothing)
 {
     const QString dir = zbtest::home() + "/My-Recordings";
     QDir().mkpath(dir);

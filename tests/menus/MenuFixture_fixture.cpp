@@ -86,6 +86,16 @@ void MenuTest::SetUp()
     c.StopSticky = [this](int i) { w.calls << QStringLiteral("stop %1").arg(i); };
     c.PlaySticky = [this](int i) { w.calls << QStringLiteral("play %1").arg(i); };
     c.SetStickyVisible = [this](int i, bool v) { w.calls << QStringLiteral("%1 %2").arg(v ? "show" : "hide").arg(i); };
+    // The menu bar lives as long as the process: the check marks and the enabling an
+    // earlier case left go back to what this case's state gives.
+    for (const char* n : {"ToolsPlayFast", "ToolsPlaySlow", "ToolsPlayReverse", "ToolsLoop", "ControlsContinuousPlay"})
+        item(QLatin1String(n)).SetChecked(false);
+    RecordingModule::ToolsPlayFast = RecordingModule::ToolsPlaySlow = false;
+    RecordingModule::ToolsPlayReverse = RecordingModule::ToolsLoop = false;
+    RecordingModule::ControlsContinuousPlay = false;
+    GlobalModule::KeepPlaying = false;
+    update();
+    w.calls.clear();
 }
 
 void MenuTest::TearDown()
