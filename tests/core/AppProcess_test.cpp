@@ -86,15 +86,7 @@ qint64 terminate(zbtest::Program& p)
     return p.wait(10000) == 0 ? t.elapsed() : -1;
 }
 
-// Each case starts from an emptied home: an earlier one may leave a folder where the
-// preferences file goes, or settings of its own.
-class AppProcessQuit : public ::testing::Test {
-protected:
-    void SetUp() override { zbtest::clearHome(); }
-};
-class AppProcess : public AppProcessQuit {};
-
-TEST_F(AppProcessQuit, SigtermWhileTheSecretStoreHangsKeepsTheUsersSettings)
+TEST(AppProcessQuit, SigtermWhileTheSecretStoreHangsKeepsTheUsersSettings)
 {
     const QByteArray users = writeUsersPrefs(kUsersMail);
     QLocalServer silent;  // takes the connection and never answers
@@ -114,7 +106,7 @@ TEST_F(AppProcessQuit, SigtermWhileTheSecretStoreHangsKeepsTheUsersSettings)
     EXPECT_EQ(kinds(p.trace(), "quit").last(), "PutPrefs");
 }
 
-TEST_F(AppProcessQuit, SigtermWithABoxOpenDuringStartUpEndsAtOnceAndKeepsTheLaterSettings)
+TEST(AppProcessQuit, SigtermWithABoxOpenDuringStartUpEndsAtOnceAndKeepsTheLaterSettings)
 {
     std::map<int, QByteArray> fields = kUsersMail;
     fields[31] = "6";  // no such sticky colour: message 35 opens while the file is read
@@ -138,7 +130,7 @@ TEST_F(AppProcessQuit, SigtermWithABoxOpenDuringStartUpEndsAtOnceAndKeepsTheLate
     EXPECT_FALSE(started.contains("InitializeSoundChannels"));
 }
 
-TEST_F(AppProcessQuit, SigtermDoesNotWaitForABoxOfTheQuitSequence)
+TEST(AppProcessQuit, SigtermDoesNotWaitForABoxOfTheQuitSequence)
 {
     zbtest::Program p;
     p.env().remove("ZB_DIALOGS");
@@ -153,7 +145,7 @@ TEST_F(AppProcessQuit, SigtermDoesNotWaitForABoxOfTheQuitSequence)
     EXPECT_TRUE(traced(p, "msgbox", "An error occurred while saving preferences."));
 }
 
-TEST_F(AppProcess, OnAWaylandSessionItRunsThroughX11UnlessAPlatformWasChosen)
+TEST(AppProcess, OnAWaylandSessionItRunsThroughX11UnlessAPlatformWasChosen)
 {
     ZB_REQUIRE(zbtest::needXvfb());
     const struct {
@@ -207,7 +199,7 @@ bool eventually(F condition, int timeoutMs = 10000)
     return condition();
 }
 
-TEST_F(AppProcess, TheBackgroundWarningLeavesTheFocusWithTheOtherProgram)
+TEST(AppProcess, TheBackgroundWarningLeavesTheFocusWithTheOtherProgram)
 {
     PrivateDisplay display;
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
@@ -244,7 +236,7 @@ TEST_F(AppProcess, TheBackgroundWarningLeavesTheFocusWithTheOtherProgram)
     other.waitForFinished(3000);
 }
 
-TEST_F(AppProcess, ASecondCopyBeepsAndLeavesTheFirstAlone)
+TEST(AppProcess, ASecondCopyBeepsAndLeavesTheFirstAlone)
 {
     zbtest::Program first;
     ASSERT_TRUE(first.start());
@@ -273,7 +265,7 @@ TEST_F(AppProcess, ASecondCopyBeepsAndLeavesTheFirstAlone)
     EXPECT_EQ(first.wait(), 0);
 }
 
-TEST_F(AppProcess, SigtermEndsThroughTheQuitSequence)
+TEST(AppProcess, SigtermEndsThroughTheQuitSequence)
 {
     zbtest::Program p;
     ASSERT_TRUE(p.start());
@@ -286,7 +278,7 @@ TEST_F(AppProcess, SigtermEndsThroughTheQuitSequence)
     EXPECT_FALSE(platform::NamedMutex::IsHeldElsewhere(QStringLiteral("Zembrolt")));
 }
 
-TEST_F(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)
+TEST(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)
 {
     writeUsersPrefs({{24, "40"}});  // the user's beep volume
     zbtest::Program p({"-R"});
@@ -317,7 +309,7 @@ TEST_F(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)
     EXPECT_NEAR(double(all[2].ms - all[1].ms), 150.0, 60.0);
 }
 
-TEST_F(AppProcess, RunsInTheUsersLanguage)
+TEST(AppProcess, RunsInTheUsersLanguage)
 {
     const struct {
         const char* lang;
@@ -345,7 +337,7 @@ TEST_F(AppProcess, RunsInTheUsersLanguage)
     }
 }
 
-TEST_F(AppProcess, TheLettersInsideTheProgramsPathDoNothing)
+TEST(AppProcess, TheLettersInsideTheProgramsPathDoNothing)
 {
     const QString dir = zbtest::home() + "/My-Recordings";
     QDir().mkpath(dir);

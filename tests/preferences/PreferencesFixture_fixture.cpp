@@ -10,6 +10,11 @@ namespace zbtest {
 void PreferencesTest::SetUp()
 {
     clearHome();   // no settings file nor folder of an earlier case stays
+    setUpInHome();
+}
+
+void PreferencesTest::setUpInHome()
+{
     // No recorder nor manager is open here, whatever an earlier case pretended.
     GlobalModule::ZBWindowOpen = false;
     GlobalModule::ZBMgrWindowOpen = false;

@@ -249,8 +249,9 @@ class PreferencesKeyringTest : public PreferencesTest {
 protected:
     void SetUp() override
     {
+        zbtest::clearHome();
         keyringProblem = keyring.start();
-        PreferencesTest::SetUp();
+        setUpInHome();
     }
     zbtest::PrivateKeyring keyring;
     QString keyringProblem;
