@@ -42,7 +42,13 @@ protected:
                 };
             }
     }
-    void TearDown() override { platform::MessageDialog::SetPresenter({}); }
+    void TearDown() override
+    {
+        platform::MessageDialog::SetPresenter({});
+        // This case's App goes with it: the application must not call it later.
+        auto* application = platform::Application::Instance();
+        if (application && application->Events() == &app) application->SetEvents(nullptr);
+    }
 
     App app;
     QStringList ran;
