@@ -2,11 +2,34 @@
 
 #include <QFile>
 
+#include <map>
+#include <vector>
+
 #include "texts/LocalizationModule.h"
 
 #include "support/TestEnv.h"
 
 namespace menufix {
+
+void restoreDeclaredMenu()
+{
+    Menu& bar = Menu::Instance();
+    std::map<std::pair<QString, int>, QString> declared;
+    for (const Menu::Row& r : Menu::Declaration()) declared[{r.name, r.index}] = r.text;
+    std::vector<platform::MenuItem*> added;
+    bar.ForEach([&](platform::MenuItem& i) {
+        const auto found = declared.find({i.Name(), i.Index});
+        if (found == declared.end()) {
+            added.push_back(&i);
+            return;
+        }
+        i.SetText(found->second);
+        if (!i.IsSeparator()) i.SetChecked(false);
+        i.SetEnabled(true);
+        i.SetVisible(true);
+    });
+    for (auto it = added.rbegin(); it != added.rend(); ++it) (*it)->Close();
+}
 
 App& MenuTest::app()
 {
@@ -88,8 +111,7 @@ void MenuTest::SetUp()
     c.SetStickyVisible = [this](int i, bool v) { w.calls << QStringLiteral("%1 %2").arg(v ? "show" : "hide").arg(i); };
     // The menu bar lives as long as the process: the check marks and the enabling an
     // earlier case left go back to what this case's state gives.
-    for (const char* n : {"ToolsPlayFast", "ToolsPlaySlow", "ToolsPlayReverse", "ToolsLoop", "ControlsContinuousPlay"})
-        item(QLatin1String(n)).SetChecked(false);
+    restoreDeclaredMenu();
     RecordingModule::ToolsPlayFast = RecordingModule::ToolsPlaySlow = false;
     RecordingModule::ToolsPlayReverse = RecordingModule::ToolsLoop = false;
     RecordingModule::ControlsContinuousPlay = false;

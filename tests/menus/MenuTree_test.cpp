@@ -5,6 +5,8 @@
 #include "core/GlobalModule.h"
 #include "menus/Menu.h"
 
+#include "MenuFixture.h"
+
 #include <gtest/gtest.h>
 
 #include "support/TestEnv.h"
@@ -204,6 +206,7 @@ protected:
         GlobalModule::InitializeGlobalVariables();
         static App app;
         Menus::Build(app);
+        menufix::restoreDeclaredMenu();
         GlobalModule::InitializeMenus();
     }
 };
