@@ -93,6 +93,25 @@ void runInMountNamespace(const char* test)
     ASSERT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(out);
 }
 
+bool inOwnProcess() { return qEnvironmentVariableIsSet("ZB_OWN_PROCESS"); }
+
+void runInOwnProcess()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    ASSERT_NE(info, nullptr);
+    const QString test = QString::fromUtf8(info->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(info->name());
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZB_OWN_PROCESS"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")), {QStringLiteral("--gtest_filter=") + test});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    ASSERT_EQ(p.exitCode(), 0) << qPrintable(out);
+    ASSERT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(out);
+}
+
 QString sourceDir() { return QStringLiteral(ZB_SOURCE_DIR); }
 QString buildDir() { return QStringLiteral(ZB_BUILD_DIR); }
 QString programPath() { return QStringLiteral(ZB_PROGRAM); }
