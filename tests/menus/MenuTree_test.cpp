@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "core/GlobalModule.h"
 #include "menus/Menu.h"
+#include "recording/RecordingModule.h"
 
 #include "MenuFixture.h"
 
@@ -204,6 +205,8 @@ protected:
     static void SetUpTestSuite()
     {
         GlobalModule::InitializeGlobalVariables();
+        // No message stored, as at a first start, whatever earlier cases of this run stored.
+        for (int c = 0; c <= 11; ++c) RecordingModule::MessagesInChannel[c] = 0;
         static App app;
         Menus::Build(app);
         menufix::restoreDeclaredMenu();
