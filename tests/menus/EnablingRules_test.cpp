@@ -187,6 +187,8 @@ TEST_F(EnablingRules, AFailureInTheChannelLoopEndsOnlyThatLoop)
 
 TEST_F(EnablingRules, AnyOtherFailureShowsMessage33AndQuits)
 {
+    // In a process of its own: the application it makes quit stays quitting for the run.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     Menus::Calls().RecorderVisible = []() -> bool { throw platform::NilObjectException(); };
     EXPECT_THROW(app().Event_EnableMenuItems(), platform::QuitSignal);
     ASSERT_EQ(boxes.size(), 1);

@@ -93,6 +93,30 @@ void runInMountNamespace(const char* test)
     ASSERT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(out);
 }
 
+namespace {
+class CleanStart : public ::testing::EmptyTestEventListener {
+    void OnTestProgramStart(const ::testing::UnitTest&) override { mStart = QProcessEnvironment::systemEnvironment(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        // A case may point a folder variable somewhere unusable, or name a bus of its own.
+        const QProcessEnvironment now = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : now.keys())
+            if (!mStart.contains(name)) qunsetenv(name.toLocal8Bit().constData());
+        for (const QString& name : mStart.keys())
+            if (!now.contains(name) || now.value(name) != mStart.value(name))
+                qputenv(name.toLocal8Bit().constData(), mStart.value(name).toLocal8Bit());
+        clearHome();
+    }
+    QProcessEnvironment mStart;
+};
+}  // namespace
+
+bool startEachCaseClean()
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CleanStart);
+    return true;
+}
+
 bool inOwnProcess() { return qEnvironmentVariableIsSet("ZB_OWN_PROCESS"); }
 
 void runInOwnProcess()

@@ -38,6 +38,9 @@ void runInMountNamespace(const char* test);
 // inOwnProcess() is true in that process.
 bool inOwnProcess();
 void runInOwnProcess();
+// Makes every case of this test program start as in a process of its own: with the
+// environment the program started with and an emptied home. Called once, before the cases.
+bool startEachCaseClean();
 
 // Where the program's source and build trees are.
 QString sourceDir();
