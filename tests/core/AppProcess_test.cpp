@@ -48,6 +48,7 @@ QByteArray writeUsersPrefs(const std::map<int, QByteArray>& fields)
     }
     QList<QByteArray> line = readAll(prefsPath()).split('\t');
     EXPECT_EQ(line.size(), 55);
+    if (line.size() != 55) return {};
     for (const auto& [n, v] : fields) line[n - 1] = v;
     const QByteArray bytes = line.join('\t');
     QFile f(prefsPath());

@@ -42,7 +42,13 @@ protected:
                 };
             }
     }
-    void TearDown() override { platform::MessageDialog::SetPresenter({}); }
+    void TearDown() override
+    {
+        platform::MessageDialog::SetPresenter({});
+        // This case's App goes with it: the application must not call it later.
+        auto* application = platform::Application::Instance();
+        if (application && application->Events() == &app) application->SetEvents(nullptr);
+    }
 
     App app;
     QStringList ran;
@@ -171,6 +177,13 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
+        // A warning an earlier case left open goes: this case starts with none in front.
+        for (QWidget* w : platform::Windows::FrontToBack())
+            if (auto* warning = dynamic_cast<BackgroundRecordingWarningWindow*>(w)) warning->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Idle and active, whatever an earlier case left.
+        RecordingModule::RecordingNow = RecordingModule::PlayingNow = false;
+        GlobalModule::Deactivated = false;
         app.Event_Open();
         recorder = &platform::Implicit<ZBWindow>();
         ran.clear();
@@ -232,6 +245,8 @@ TEST_F(ActivationTest, WarningSwitchedOffShowsNothing)
 
 TEST_F(ActivationTest, IdleRecorderTakesTheInactiveLookAndComesBack)
 {
+    // In a process of its own: the recorder, made once per run, takes its first inactive look.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     app.Event_Deactivate();
     EXPECT_TRUE(inactiveLook());
     EXPECT_TRUE(GlobalModule::Deactivated);

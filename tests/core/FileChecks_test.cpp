@@ -80,6 +80,8 @@ TEST_F(SettingsTest, WithoutADocumentsFolderMessage41IsShownAndTheStartGoesOn)
 
 TEST_F(SettingsTest, ThePixelFontIsCopiedAndUsableAtOnce)
 {
+    // In a process of its own: the font is registered once per process.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     ASSERT_TRUE(QFile::exists(shippedFont()));
     ASSERT_FALSE(hasFamily());
     GlobalModule::CheckFiles();

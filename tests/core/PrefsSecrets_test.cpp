@@ -52,6 +52,8 @@ TEST(PrefsSecretsProcess, AfterAStartThePasswordsAreInTheKeyringAndNeverInTheFil
 
 TEST_F(SettingsTest, StoredPasswordsAreReadAtStartAndAnEmptyOneRemovesItsEntry)
 {
+    // In a process of its own: what the store holds is learnt once per run.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     zbtest::PrivateKeyring keyring;
     ZB_REQUIRE(keyring.start());
     ASSERT_TRUE(keyring.store("POPPassword", "kept"));
@@ -73,6 +75,8 @@ TEST_F(SettingsTest, StoredPasswordsAreReadAtStartAndAnEmptyOneRemovesItsEntry)
 
 TEST_F(SettingsTest, HoldingCtrlRemovesTheStoredPasswordsWithTheFile)
 {
+    // In a process of its own: what the store holds is learnt once per run.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     zbtest::PrivateKeyring keyring;
     ZB_REQUIRE(keyring.start());
     ASSERT_TRUE(keyring.store("POPPassword", "old"));
@@ -110,6 +114,8 @@ void expectKeptForTheRunOnly(SettingsTest& t, const QString& trace)
 
 TEST_F(SettingsTest, WithoutAStoreThePasswordsAreKeptForTheRunOnly)
 {
+    // In a process of its own: the notice shows once per run.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     zbtest::noSecretStore();
     expectKeptForTheRunOnly(*this, zbtest::home() + "/trace.txt");
     EXPECT_TRUE(alerts.empty());
@@ -118,6 +124,8 @@ TEST_F(SettingsTest, WithoutAStoreThePasswordsAreKeptForTheRunOnly)
 // A bus that takes the connection and never answers: the time bound lets the start go on.
 TEST_F(SettingsTest, AStoreThatNeverAnswersDoesNotStopTheStart)
 {
+    // In a process of its own: a store found unreachable stays so for the run.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     QLocalServer silent;
     const QString socket = zbtest::home() + "/silent-bus";
     ASSERT_TRUE(silent.listen(socket));

@@ -254,6 +254,8 @@ class PrefsEdgeCases : public SettingsTest, public ::testing::WithParamInterface
 
 TEST_P(PrefsEdgeCases, HoldAsTheFormatSays)
 {
+    // In a process of its own: the store, the notice and the settings a start never reached are as in a first run.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     const EdgeCase& c = GetParam();
     zbtest::PrivateKeyring keyring;
     if (c.keyring) ZB_REQUIRE(keyring.start());

@@ -163,6 +163,8 @@ class InitializationFailure : public SettingsTest, public ::testing::WithParamIn
 
 TEST_P(InitializationFailure, ReportsMessage44WithTheSectionAndGoesOn)
 {
+    // In a process of its own: the settings a failed section never reached keep the values of a first run.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     zbtest::noSecretStore();
     const FailureCase& c = GetParam();
     if (c.variable) qputenv(c.variable, "/dev/null/unusable");

@@ -2,6 +2,8 @@
 
 #include "MenuFixture.h"
 
+#include "support/TestEnv.h"
+
 #include "platform/Application.h"
 #include "texts/LocalizationModule.h"
 
@@ -172,6 +174,8 @@ TEST_F(EnablingRules, TheStickySubmenuFollowsTheStickiesAtItsEnd)
 
 TEST_F(EnablingRules, AFailureInTheChannelLoopEndsOnlyThatLoop)
 {
+    // In a process of its own: it takes an entry out of the menu bar, which lives for the run.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     RM::MessagesInChannel[9] = 1;
     Menus::ChannelEntry(10).Close();   // the loop finds nine entries
     update();
@@ -183,6 +187,8 @@ TEST_F(EnablingRules, AFailureInTheChannelLoopEndsOnlyThatLoop)
 
 TEST_F(EnablingRules, AnyOtherFailureShowsMessage33AndQuits)
 {
+    // In a process of its own: the application it makes quit stays quitting for the run.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     Menus::Calls().RecorderVisible = []() -> bool { throw platform::NilObjectException(); };
     EXPECT_THROW(app().Event_EnableMenuItems(), platform::QuitSignal);
     ASSERT_EQ(boxes.size(), 1);

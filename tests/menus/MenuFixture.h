@@ -28,6 +28,10 @@ struct Windows {
     QStringList calls;              // what the stand-ins were asked to do
 };
 
+// Puts the process-long menu bar back as it is declared: the members an earlier case added
+// go, and every item has its declared text, no mark, and is enabled and shown.
+void restoreDeclaredMenu();
+
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override;

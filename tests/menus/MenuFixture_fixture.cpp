@@ -2,11 +2,34 @@
 
 #include <QFile>
 
+#include <map>
+#include <vector>
+
 #include "texts/LocalizationModule.h"
 
 #include "support/TestEnv.h"
 
 namespace menufix {
+
+void restoreDeclaredMenu()
+{
+    Menu& bar = Menu::Instance();
+    std::map<std::pair<QString, int>, QString> declared;
+    for (const Menu::Row& r : Menu::Declaration()) declared[{r.name, r.index}] = r.text;
+    std::vector<platform::MenuItem*> added;
+    bar.ForEach([&](platform::MenuItem& i) {
+        const auto found = declared.find({i.Name(), i.Index});
+        if (found == declared.end()) {
+            added.push_back(&i);
+            return;
+        }
+        i.SetText(found->second);
+        if (!i.IsSeparator()) i.SetChecked(false);
+        i.SetEnabled(true);
+        i.SetVisible(true);
+    });
+    for (auto it = added.rbegin(); it != added.rend(); ++it) (*it)->Close();
+}
 
 App& MenuTest::app()
 {
@@ -86,6 +109,15 @@ void MenuTest::SetUp()
     c.StopSticky = [this](int i) { w.calls << QStringLiteral("stop %1").arg(i); };
     c.PlaySticky = [this](int i) { w.calls << QStringLiteral("play %1").arg(i); };
     c.SetStickyVisible = [this](int i, bool v) { w.calls << QStringLiteral("%1 %2").arg(v ? "show" : "hide").arg(i); };
+    // The menu bar lives as long as the process: the check marks and the enabling an
+    // earlier case left go back to what this case's state gives.
+    restoreDeclaredMenu();
+    RecordingModule::ToolsPlayFast = RecordingModule::ToolsPlaySlow = false;
+    RecordingModule::ToolsPlayReverse = RecordingModule::ToolsLoop = false;
+    RecordingModule::ControlsContinuousPlay = false;
+    GlobalModule::KeepPlaying = false;
+    update();
+    w.calls.clear();
 }
 
 void MenuTest::TearDown()

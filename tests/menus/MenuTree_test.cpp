@@ -4,6 +4,9 @@
 #include "core/App.h"
 #include "core/GlobalModule.h"
 #include "menus/Menu.h"
+#include "recording/RecordingModule.h"
+
+#include "MenuFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -202,8 +205,11 @@ protected:
     static void SetUpTestSuite()
     {
         GlobalModule::InitializeGlobalVariables();
+        // No message stored, as at a first start, whatever earlier cases of this run stored.
+        for (int c = 0; c <= 11; ++c) RecordingModule::MessagesInChannel[c] = 0;
         static App app;
         Menus::Build(app);
+        menufix::restoreDeclaredMenu();
         GlobalModule::InitializeMenus();
     }
 };

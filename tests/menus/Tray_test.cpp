@@ -29,6 +29,7 @@ protected:
         MenuTest::SetUp();
         platform::SystemTray::OverrideAvailable(true);
         MacOSModule::s.reset();
+        tray().Hide();   // the icon lives for the run: an earlier case may have shown it
         Menus::Calls().PlayMessage = [this] { w.calls << "play"; };
         GlobalModule::AppleMenuBar = -1;
     }

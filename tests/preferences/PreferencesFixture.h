@@ -26,6 +26,8 @@ class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // SetUp without emptying the home first, for a fixture that puts something there first.
+    void setUpInHome();
 
     // The settings as a start-up leaves them (the preferences file read when it exists).
     void startUp();

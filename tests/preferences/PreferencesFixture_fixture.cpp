@@ -9,6 +9,15 @@ namespace zbtest {
 
 void PreferencesTest::SetUp()
 {
+    clearHome();   // no settings file nor folder of an earlier case stays
+    setUpInHome();
+}
+
+void PreferencesTest::setUpInHome()
+{
+    // No recorder nor manager is open here, whatever an earlier case pretended.
+    GlobalModule::ZBWindowOpen = false;
+    GlobalModule::ZBMgrWindowOpen = false;
     qputenv("ZB_TRACE", (home() + "/trace").toUtf8());
     LocalizationModule::mZB_ERROR.Redim(500);
     for (int n : {29, 36, 183}) LocalizationModule::mZB_ERROR[n] = QStringLiteral("M%1_message %1").arg(n);

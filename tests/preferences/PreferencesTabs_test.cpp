@@ -249,8 +249,9 @@ class PreferencesKeyringTest : public PreferencesTest {
 protected:
     void SetUp() override
     {
+        zbtest::clearHome();
         keyringProblem = keyring.start();
-        PreferencesTest::SetUp();
+        setUpInHome();
     }
     zbtest::PrivateKeyring keyring;
     QString keyringProblem;
@@ -258,6 +259,8 @@ protected:
 
 TEST_F(PreferencesKeyringTest, APasswordTypedAndSavedIsInTheKeyringOnlyAndEmptyingRemovesIt)
 {
+    // In a process of its own: what the store holds is learnt once per run.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     ZB_REQUIRE(keyringProblem);
     VoiceMail = 6;
     auto& w = open();
@@ -293,6 +296,8 @@ protected:
 
 TEST_P(Languages, NoTextIsCut)
 {
+    // In a process of its own: the program takes its language once per run.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     GlobalModule::AppleMenuBar = 0;
     GlobalModule::VoiceMail = 6;
     auto& w = open();

@@ -42,6 +42,10 @@ protected:
         for (int i = 0; i < 500; ++i) LocalizationModule::mZB_ERROR[i] = QStringLiteral("T%1_E%1").arg(i);
         platform::MessageDialog::SetPresenter([this](const platform::AlertSpec& s) { shown.push_back(parse(s)); });
         GlobalModule::InitializeGlobalVariables();
+        // The store is empty and loaded, as the emptied folder is, whatever an earlier case stored.
+        RM::RecordingsArray = platform::Array3<QString>(11, 201, 5);
+        for (int c = 0; c <= 21; ++c) RM::MessagesInChannel[c] = 0;
+        RM::LoadingNow = false;
         RM::RecordingsFolder.CreateAsFolder();
         platform::Implicit<ZBWindow>().show();
     }

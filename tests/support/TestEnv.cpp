@@ -93,6 +93,49 @@ void runInMountNamespace(const char* test)
     ASSERT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(out);
 }
 
+namespace {
+class CleanStart : public ::testing::EmptyTestEventListener {
+    void OnTestProgramStart(const ::testing::UnitTest&) override { mStart = QProcessEnvironment::systemEnvironment(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        // A case may point a folder variable somewhere unusable, or name a bus of its own.
+        const QProcessEnvironment now = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : now.keys())
+            if (!mStart.contains(name)) qunsetenv(name.toLocal8Bit().constData());
+        for (const QString& name : mStart.keys())
+            if (!now.contains(name) || now.value(name) != mStart.value(name))
+                qputenv(name.toLocal8Bit().constData(), mStart.value(name).toLocal8Bit());
+        clearHome();
+    }
+    QProcessEnvironment mStart;
+};
+}  // namespace
+
+bool startEachCaseClean()
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CleanStart);
+    return true;
+}
+
+bool inOwnProcess() { return qEnvironmentVariableIsSet("ZB_OWN_PROCESS"); }
+
+void runInOwnProcess()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    ASSERT_NE(info, nullptr);
+    const QString test = QString::fromUtf8(info->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(info->name());
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZB_OWN_PROCESS"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")), {QStringLiteral("--gtest_filter=") + test});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    ASSERT_EQ(p.exitCode(), 0) << qPrintable(out);
+    ASSERT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(out);
+}
+
 QString sourceDir() { return QStringLiteral(ZB_SOURCE_DIR); }
 QString buildDir() { return QStringLiteral(ZB_BUILD_DIR); }
 QString programPath() { return QStringLiteral(ZB_PROGRAM); }

@@ -32,6 +32,15 @@ int run(const QString& program, const QStringList& args, QString* output = nullp
 // small file systems (a full disk, a read-only folder); inMountChild() is true there.
 bool inMountChild();
 void runInMountNamespace(const char* test);
+// Runs the current case again in a fresh process of this test program and expects it to
+// pass there: for a case about what the program does once per run (a notice, a font, a
+// store found unreachable), which an earlier case of this process may already have done.
+// inOwnProcess() is true in that process.
+bool inOwnProcess();
+void runInOwnProcess();
+// Makes every case of this test program start as in a process of its own: with the
+// environment the program started with and an emptied home. Called once, before the cases.
+bool startEachCaseClean();
 
 // Where the program's source and build trees are.
 QString sourceDir();
