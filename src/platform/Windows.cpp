@@ -140,4 +140,24 @@ QList<QRect> Screens()
 
 void OverrideScreen(const QRect& full, const QRect& available) { screenOverride() = std::make_pair(full, available); }
 
+namespace {
+QList<QPointer<QWidget>>& implicitWindows()
+{
+    static QList<QPointer<QWidget>> list;
+    return list;
+}
+}  // namespace
+
+void NoteImplicit(QWidget* w)
+{
+    implicitWindows().removeAll(nullptr);
+    implicitWindows() << w;
+}
+
+QList<QPointer<QWidget>> ImplicitWindows()
+{
+    implicitWindows().removeAll(nullptr);
+    return implicitWindows();
+}
+
 }  // namespace platform::Windows

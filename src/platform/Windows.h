@@ -36,6 +36,9 @@ void CentreOnMainScreen(QWidget* w);
 // Every screen's geometry (with an override, the overriding one alone).
 QList<QRect> Screens();
 void OverrideScreen(const QRect& full, const QRect& available);
+// The implicit windows made so far and still there (tests: to start again without them).
+void NoteImplicit(QWidget* w);
+QList<QPointer<QWidget>> ImplicitWindows();
 
 }  // namespace Windows
 
@@ -44,7 +47,10 @@ template <typename W>
 W& Implicit()
 {
     static QPointer<W> instance;
-    if (!instance) instance = new W();
+    if (!instance) {
+        instance = new W();
+        Windows::NoteImplicit(instance);
+    }
     return *instance;
 }
 

@@ -10,7 +10,7 @@ namespace palettefix {
 QString Palette::sampleMovie()
 {
     static QString made;
-    if (!made.isEmpty()) return made;
+    if (!made.isEmpty() && QFile::exists(made)) return made;   // each case's home is emptied
     const QString dir = zbtest::home() + QStringLiteral("/samples");
     QDir().mkpath(dir);
     const QString out = dir + QStringLiteral("/tone.mov");

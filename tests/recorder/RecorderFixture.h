@@ -17,6 +17,10 @@ namespace recorderfix {
 
 extern const char* const kInterfaces[4];
 
+// Closes every window and gives the recorder's and the store's globals back their values
+// at start-up: each case starts as in a process of its own.
+void resetWorld();
+
 // A rectangle text "left,top,width,height".
 QRect RectOf(const QString& coor);
 

@@ -242,6 +242,8 @@ TEST_F(Recorder, FailuresInsideTheResourceStepHaveTheirOwnMessages)
 
 TEST_F(Recorder, AFailureWhileLoadingZA2QuitsAndUnwindsTheStartUp)
 {
+    // The application quits once per run.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     App app;
     QStringList ran;
     for (App::Step& s : app.OpenSteps) {
@@ -473,6 +475,8 @@ TEST_F(Closing, TheWindowManagersCloseOnlyHidesTheRecorder)
 
 TEST_F(Closing, QuittingClosesTheRecorderBeforeTheApplicationsClose)
 {
+    // The application quits once per run.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     struct Events : platform::ApplicationEvents {
         QStringList* log;
         void Event_Close() override { *log << QStringLiteral("app close open=%1").arg(GlobalModule::ZBWindowOpen); }
