@@ -2,10 +2,7 @@
 
 #include <QFile>
 
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-}
+#include "platform/FFmpeg.h"
 
 #include <cstring>
 
