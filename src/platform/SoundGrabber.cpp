@@ -768,6 +768,7 @@ void SoundGrabber::finishCapture()
     // No room for the whole movie: the capture is a playable movie itself and keeps its sound.
     if (::rename(QFile::encodeName(capture.NativePath()).constData(),
                  QFile::encodeName(mDataOutput.NativePath()).constData()) == 0) {
+        CaptureRecovery::MarkKeptInFragments(mDataOutput);
         mLastError = 0;
         return;
     }
