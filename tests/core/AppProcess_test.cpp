@@ -95,13 +95,13 @@ TEST(AppProcessQuit, SigtermWhileTheSecretStoreHangsKeepsTheUsersSettings)
     zbtest::Program p;
     p.env().insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket);
     ASSERT_TRUE(p.start());
-    ASSERT_TRUE(p.waitFor("startup", "GetPrefs"));
+    // The store's answer is not waited for before the recorder shows; the quit waits for it
+    // (at most its time bound) and writes the user's settings, not the defaults.
+    ASSERT_TRUE(p.waitFor("recorder-shown", ""));
     const qint64 took = terminate(p);
     EXPECT_GE(took, 0);
     EXPECT_LT(took, 5000);
     EXPECT_EQ(QString::fromUtf8(readAll(prefsPath())), QString::fromUtf8(users));
-    const QStringList started = kinds(p.trace(), "startup");
-    EXPECT_EQ(started.last(), "GetPrefs") << started.join(' ').toStdString();
     EXPECT_EQ(kinds(p.trace(), "quit").last(), "PutPrefs");
 }
 
