@@ -4,6 +4,7 @@
 #include "platform/ProgramFiles.h"
 
 #include <QHash>
+#include <QImageReader>
 
 namespace platform {
 
@@ -27,8 +28,14 @@ Picture Picture::FromImage(const QImage& image)
 
 Picture Picture::Open(const QString& path)
 {
+    QImageReader reader(path);
+    // Our pictures are PNG: told so, the reader does not load every image plugin to ask it.
+    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        reader.setFormat("png");
+        reader.setAutoDetectImageFormat(false);
+    }
     QImage image;
-    if (!image.load(path)) return {};
+    if (!reader.read(&image)) return {};
     return FromImage(image);
 }
 
