@@ -1,7 +1,8 @@
 #define ZB_FFMPEG_LOADER
 #include "platform/FFmpeg.h"
 
-#include <atomic>
+#include "platform/Trace.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -9,8 +10,6 @@
 namespace platform::ffmpeg {
 
 namespace {
-
-std::atomic<bool> gLoaded{false};
 
 #define ZB_SONAME(lib, major) "lib" #lib ".so." AV_STRINGIFY(major)
 
@@ -43,7 +42,7 @@ Functions load()
     if (!f.name) fail(#name);
     ZB_FFMPEG_FUNCTIONS(ZB_FFMPEG_FIND)
 #undef ZB_FFMPEG_FIND
-    gLoaded = true;
+    Trace::Write(QStringLiteral("ffmpeg"), {QStringLiteral("loaded")});
     return f;
 }
 
@@ -54,7 +53,5 @@ const Functions& Loaded()
     static const Functions functions = load();
     return functions;
 }
-
-bool IsLoaded() { return gLoaded; }
 
 }  // namespace platform::ffmpeg

@@ -102,8 +102,6 @@ struct Functions {
 // The libraries loaded and their functions found, the first time; a missing library ends
 // the program with a message, since nothing of sound works without it.
 const Functions& Loaded();
-// Whether the libraries have been loaded in this process (for tests of when they are).
-bool IsLoaded();
 
 }  // namespace platform::ffmpeg
 
