@@ -2,6 +2,7 @@
 
 #include "platform/CaptureEncoder.h"
 #include "platform/CaptureRecovery.h"
+#include "platform/FFmpeg.h"
 #include "platform/SoundInputDialog.h"
 
 #include <QCoreApplication>
@@ -509,6 +510,9 @@ SoundGrabber::~SoundGrabber() { Close(); }
 void SoundGrabber::InitGrabber()
 {
     if (injected("InitGrabber")) return;
+    // The encoder's libraries are loaded here, with the sound channel, not by the first
+    // Record press, which must start capturing at once.
+    ffmpeg::Loaded();
     mInitialised = true;
     mLastError = 0;
 }
