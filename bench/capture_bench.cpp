@@ -5,7 +5,7 @@
 // - the sound lost at Stop: the time from Record to Stop less the seconds recorded (worst
 //   of the ten; aim: under 0.05 s);
 // - the CPU the process uses while recording 30 s with the level meter read every 100 ms
-//   (getrusage, as a share of one core; aim: under 2 %).
+//   (getrusage, as a share of one core; goal: under 1.5 %).
 // Run by `make bench`.
 
 #include "platform/SoundGrabber.h"
@@ -120,7 +120,7 @@ int main(int argc, char** argv)
                 latencies[latencies.size() / 2], latencies.back());
     std::printf("capture: lost at Stop: median %.4f s, worst %.4f s (aim: under 0.05 s)\n", lost[lost.size() / 2],
                 lost.back());
-    std::printf("capture: CPU while recording %.1f s with the meter on: %.2f %% of one core (aim: under 2 %%)\n", seconds,
+    std::printf("capture: CPU while recording %.1f s with the meter on: %.2f %% of one core (goal: under 1.5 %%)\n", seconds,
                 100.0 * cpu / seconds);
     std::printf("capture: recorded %.2f s, peak level %d/255\n", recorded, level);
     return 0;

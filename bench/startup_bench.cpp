@@ -1,6 +1,12 @@
 // Start-up time: from process start to the recorder window on screen under Xvfb, with a
-// full store (11 channels x 200 messages), on starts that are not the first. Reports the
-// median of five runs. Run by `make bench`.
+// full store (11 channels x 200 real messages), on starts that are not the first; beside it,
+// in the same run and on the same display, interleaved, a bare Qt window of the same size.
+// Prints both medians of nine rounds and their ratio (goal: under 130 ms and under twice the
+// bare window), and the files of the store opened during each whole start (goal: none but
+// the message made current). Run by `make bench`; the machine may be shared, so the
+// rounds are interleaved and only medians are compared.
+
+#include "BenchHome.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -8,13 +14,20 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <sys/inotify.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
+
+constexpr int kRounds = 9;
+constexpr qint64 kGoalMs = 130;
 
 qint64 traceTime(const QString& path, const QByteArray& kind)
 {
@@ -29,6 +42,34 @@ bool startupDone(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) && f.readAll().contains("\tLaunchRecord");
+}
+
+// Names of the files opened in the watched folder since the last call.
+QStringList opened(int fd)
+{
+    QStringList names;
+    alignas(inotify_event) char buf[1 << 16];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            auto* e = reinterpret_cast<inotify_event*>(p);
+            if (e->len > 0 && !(e->mask & IN_ISDIR)) names << QString::fromLocal8Bit(e->name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    return names;
+}
+
+qint64 median(std::vector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void print(const char* what, std::vector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    std::printf("%s:", what);
+    for (qint64 t : v) std::printf(" %lld", static_cast<long long>(t));
+    std::printf(" ms; median %lld ms\n", static_cast<long long>(median(v)));
 }
 
 }  // namespace
@@ -54,9 +95,14 @@ int main(int argc, char** argv)
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("ZB_DIALOGS", "auto");
 
-    // A full store: 200 messages in each of the 11 channels.
+    // A full store: 200 real messages in each of the 11 channels.
     const QString folder = h + "/Documents/Zembrolt/Zembrolt Recordings";
     QDir().mkpath(folder);
+    const QByteArray movie = benchhome::Tone(h, "0.2");
+    if (movie.isEmpty()) {
+        std::fprintf(stderr, "startup_bench: ffmpeg could not make the sample movie\n");
+        return 1;
+    }
     const QDateTime base(QDate(2026, 1, 1), QTime(8, 0, 0));
     for (int ch = 1; ch <= 11; ++ch)
         for (int m = 0; m < 200; ++m) {
@@ -66,12 +112,17 @@ int main(int argc, char** argv)
                                      .arg(m + 1);
             QFile f(folder + "/" + name);
             f.open(QIODevice::WriteOnly);
+            f.write(movie);
         }
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_OPEN);
 
-    auto once = [&](bool report) -> qint64 {
+    // Launch to the recorder's first paint; the whole start's opened files into `files`.
+    auto zembrolt = [&](QSet<QString>* files) -> qint64 {
         const QString trace = h + "/trace.txt";
         QFile::remove(trace);
         env.insert("ZB_TRACE", trace);
+        opened(watch);
         QProcess p;
         p.setProcessEnvironment(env);
         const qint64 started = QDateTime::currentMSecsSinceEpoch();
@@ -86,19 +137,44 @@ int main(int argc, char** argv)
         // Let the start-up finish before asking it to quit.
         t.restart();
         while (t.elapsed() < 5000 && !startupDone(trace)) p.waitForFinished(20);
+        if (files)
+            for (const QString& n : opened(watch)) files->insert(n);
         p.waitForFinished(300);
         ::kill(pid_t(p.processId()), SIGTERM);
-        p.waitForFinished(5000);
-        if (report && shown < 0) std::fprintf(stderr, "startup_bench: the recorder never showed\n");
+        if (!p.waitForFinished(5000)) p.kill();
+        p.waitForFinished(1000);
         return shown < 0 ? -1 : shown - started;
     };
+    auto bare = [&]() -> qint64 {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        const qint64 started = QDateTime::currentMSecsSinceEpoch();
+        p.start(QStringLiteral(ZB_BARE_WINDOW), {QStringLiteral("250"), QStringLiteral("354")});
+        qint64 shown = -1;
+        if (p.waitForReadyRead(10000)) shown = p.readLine().trimmed().toLongLong();
+        p.kill();
+        p.waitForFinished(1000);
+        return shown <= 0 ? -1 : shown - started;
+    };
 
-    once(false);  // the first start installs the helper and the font
-    std::vector<qint64> times;
-    for (int i = 0; i < 5; ++i) times.push_back(once(true));
-    std::sort(times.begin(), times.end());
-    std::printf("start-up to recorder shown (11 x 200 messages), 5 runs:");
-    for (qint64 t : times) std::printf(" %lld", static_cast<long long>(t));
-    std::printf(" ms\nmedian: %lld ms (goal: under 200 ms)\n", static_cast<long long>(times[2]));
+    zembrolt(nullptr);  // the first start installs the helper and the font
+    bare();
+    std::vector<qint64> ours, bares;
+    QSet<QString> files;
+    for (int i = 0; i < kRounds; ++i) {
+        bares.push_back(bare());
+        ours.push_back(zembrolt(&files));
+    }
+    ::close(watch);
+    const qint64 m = median(ours), b = median(bares);
+    print("start-up to recorder shown (11 x 200 messages)", ours);
+    print("bare Qt window of the same size, same display", bares);
+    std::printf("median %lld ms, %.2f x the bare window (goal: under %lld ms and under 2 x)\n", static_cast<long long>(m),
+                b > 0 ? double(m) / double(b) : 0.0, static_cast<long long>(kGoalMs));
+    QStringList names = files.values();
+    names.sort();
+    std::printf("files of the store opened during the %d starts: %lld", kRounds, static_cast<long long>(names.size()));
+    if (!names.isEmpty()) std::printf(" (%s)", qPrintable(names.mid(0, 5).join(QStringLiteral(", "))));
+    std::printf("; goal: only the message made current\n");
     return 0;
 }

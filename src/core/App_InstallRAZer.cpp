@@ -13,6 +13,7 @@
 #include "platform/SpecialFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -63,7 +64,14 @@ bool App::DetectFirstRun()
     const platform::FolderItem packaged = packagedHelper();
     if (!packaged.IsRegularFile()) return false;
     const platform::FolderItem installed = platform::SpecialFolder::ApplicationSupport().Child(kHelperName);
-    return !sameContent(installed.NativePath(), packaged.NativePath());
+    // Once found the same, the installed copy takes the packaged one's time: later starts
+    // know it by size and time instead of reading both copies (megabytes) each time.
+    const QFileInfo a(installed.NativePath()), b(packaged.NativePath());
+    if (a.isFile() && a.size() == b.size() && a.lastModified() == b.lastModified()) return false;
+    if (!sameContent(installed.NativePath(), packaged.NativePath())) return true;
+    QFile f(installed.NativePath());
+    if (f.open(QIODevice::ReadOnly)) f.setFileTime(b.lastModified(), QFileDevice::FileModificationTime);
+    return false;
 }
 
 void App::InstallRAZer()

@@ -101,6 +101,9 @@ inline int EQmeterRight = 0;
 void InitializeGlobalVariables();
 void GetPrefs();
 void PutPrefs();
+// GetPrefs asks the secret store without waiting for its answer; this waits for it. Whatever
+// reads or writes POPPassword or POPSMTPServerPassword calls it first.
+void WaitForStoredPasswords();
 void CheckFiles();
 
 // ---- The numbered message box, in its four forms. The forms with an appended text end

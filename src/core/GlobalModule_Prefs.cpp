@@ -235,22 +235,27 @@ bool storePassword(const char* key, const QString& value)
     return false;
 }
 
+// The store answers over the session bus while the recorder opens; whatever reads or
+// writes a password waits for the answer first (WaitForStoredPasswords).
 void readStoredPasswords()
 {
     for (const Field& f : fields()) {
         if (f.rule != Rule::Password) continue;
-        QString value;
-        switch (secrets().Read(QString::fromLatin1(f.secretKey), &value)) {
-        case platform::SecretStore::Result::Ok:
-            *std::get<QString*>(f.target) = value;
-            known(f.secretKey) = value;
-            break;
-        case platform::SecretStore::Result::NotFound:
-            known(f.secretKey) = QString();
-            break;
-        default:
-            break;
-        }
+        QString* target = std::get<QString*>(f.target);
+        const char* key = f.secretKey;
+        secrets().ReadLater(QString::fromLatin1(key), [target, key](platform::SecretStore::Result r, const QString& value) {
+            switch (r) {
+            case platform::SecretStore::Result::Ok:
+                *target = value;
+                known(key) = value;
+                break;
+            case platform::SecretStore::Result::NotFound:
+                known(key) = QString();
+                break;
+            default:
+                break;
+            }
+        });
     }
 }
 
@@ -348,6 +353,9 @@ void GetPrefs()
                     continue;
                 case Rule::Password:
                     if (!text.isEmpty()) {
+                        // The file's password wins over the store's answer, which must not
+                        // come after it.
+                        WaitForStoredPasswords();
                         *std::get<QString*>(f.target) = text;
                         movedToStore = storePassword(f.secretKey, text) || movedToStore;
                     }
@@ -393,10 +401,13 @@ void GetPrefs()
         [](const platform::RuntimeException& e) { ZBMsg(35, e); });
 }
 
+void WaitForStoredPasswords() { secrets().WaitForReads(); }
+
 void PutPrefs()
 {
     SettingsSupport::Guarded(
         [] {
+            WaitForStoredPasswords();
             const int top = menuBarBottom();
             if (WindowTop < top) WindowTop = top;
             for (const Field& f : fields())
@@ -430,6 +441,7 @@ platform::FolderItem DefaultRecordingsFolder()
 
 void RemoveStoredPasswords()
 {
+    WaitForStoredPasswords();
     for (const Field& f : fields())
         if (f.rule == Rule::Password &&
             secrets().Remove(QString::fromLatin1(f.secretKey)) == platform::SecretStore::Result::Ok)

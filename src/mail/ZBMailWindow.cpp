@@ -341,6 +341,7 @@ void ZBMailWindow::SendviaSMTPSocket()
 
     theSMTPSocket.Address = GlobalModule::POPSMTPServer;
     theSMTPSocket.Port = GlobalModule::POPSMTPServerPort;
+    GlobalModule::WaitForStoredPasswords();
     const bool login = !GlobalModule::POPSMTPServerUsername.isEmpty();
     theSMTPSocket.Username = login ? GlobalModule::POPSMTPServerUsername : QString();
     theSMTPSocket.Password = login ? GlobalModule::POPSMTPServerPassword : QString();

@@ -16,6 +16,8 @@ void BuildMessageMenus(int channel)
         [channel] {
             Menu& bar = Menu::Instance();
             const QString array = QStringLiteral("ToolsSelectChannel%1Message").arg(channel);
+            // Built now: a fill left from start-up would only repeat it.
+            Menus::ChannelEntry(channel).FillBeforeOpening({});
             const int k = Menus::ChannelEntry(channel).Count();
             for (int i = k - 1; i >= 1; --i)
                 if (platform::MenuItem* member = bar.Lookup(array, i)) member->Close();
@@ -36,7 +38,12 @@ void InitializeMenus()
 {
     platform::Guarded(
         [] {
-            for (int channel = 1; channel <= MaxChannel; ++channel) BuildMessageMenus(channel);
+            // The ten submenus (up to 2,000 items) are built when each is about to open, not
+            // while the start-up holds the recorder; channel 11 has none.
+            for (int channel = 1; channel <= MaxChannel; ++channel) {
+                if (channel > 10) BuildMessageMenus(channel);
+                else Menus::ChannelEntry(channel).FillBeforeOpening([channel] { BuildMessageMenus(channel); });
+            }
             // The site's address is known once the settings have their defaults.
             Menus::Item(QStringLiteral("HelpGotozembrolt")).SetText(Menus::GoToText());
             static bool attached = false;

@@ -1,9 +1,6 @@
 #include "platform/AudioDsp.h"
 
-extern "C" {
-#include <libavutil/mem.h>
-#include <libavutil/tx.h>
-}
+#include "platform/FFmpeg.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,12 +3,7 @@
 #include "platform/MediaInput.h"
 #include "platform/MovieFile.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/FFmpeg.h"
 
 #include <algorithm>
 #include <chrono>

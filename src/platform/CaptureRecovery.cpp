@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace platform {
@@ -12,6 +13,15 @@ namespace platform {
 namespace {
 const QLatin1String kSuffix(".capture");
 const QLatin1String kWholeSuffix(".whole");
+const QLatin1String kMarkSuffix(".fragments");
+
+// The movie a hidden ".NAME<suffix>" stands for; nil for any other name.
+FolderItem movieOf(const FolderItem& hidden, QLatin1String suffix)
+{
+    const QString name = hidden.Name();
+    if (!name.startsWith(QLatin1Char('.')) || !name.endsWith(suffix) || name.size() <= 1 + suffix.size()) return {};
+    return hidden.Parent().Child(name.mid(1, name.size() - 1 - suffix.size()));
+}
 }  // namespace
 
 FolderItem CaptureRecovery::CaptureFileFor(const FolderItem& movie)
@@ -20,12 +30,20 @@ FolderItem CaptureRecovery::CaptureFileFor(const FolderItem& movie)
     return movie.Parent().Child(QLatin1Char('.') + movie.Name() + kSuffix);
 }
 
-FolderItem CaptureRecovery::MovieFileFor(const FolderItem& capture)
+FolderItem CaptureRecovery::MovieFileFor(const FolderItem& capture) { return movieOf(capture, kSuffix); }
+
+FolderItem CaptureRecovery::MarkFor(const FolderItem& movie)
 {
-    const QString name = capture.Name();
-    if (!name.startsWith(QLatin1Char('.')) || !name.endsWith(kSuffix) || name.size() <= 1 + kSuffix.size())
-        return {};
-    return capture.Parent().Child(name.mid(1, name.size() - 1 - kSuffix.size()));
+    if (movie.IsNil()) return {};
+    return movie.Parent().Child(QLatin1Char('.') + movie.Name() + kMarkSuffix);
+}
+
+void CaptureRecovery::MarkKeptInFragments(const FolderItem& movie)
+{
+    // Should even this fail, the movie still plays and is made whole when it is next loaded.
+    const int fd = ::open(QFile::encodeName(MarkFor(movie).NativePath()).constData(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) ::close(fd);
 }
 
 bool CaptureRecovery::RecoverOne(const FolderItem& capture)
@@ -44,8 +62,9 @@ bool CaptureRecovery::RecoverOne(const FolderItem& capture)
         return false;
     }
     // No room or no access to make it whole: the capture itself is a playable movie.
-    if (!movie.Exists() || movie.Length() == 0)
-        ::rename(QFile::encodeName(capture.NativePath()).constData(), QFile::encodeName(movie.NativePath()).constData());
+    if ((!movie.Exists() || movie.Length() == 0) &&
+        ::rename(QFile::encodeName(capture.NativePath()).constData(), QFile::encodeName(movie.NativePath()).constData()) == 0)
+        MarkKeptInFragments(movie);
     return movie.Exists() && movie.Length() > 0;
 }
 
@@ -59,14 +78,21 @@ CaptureRecovery::Result CaptureRecovery::Recover(const FolderItem& folder)
             FolderItem(item).Delete();
             continue;
         }
-        const FolderItem movie = MovieFileFor(item);
-        if (movie.IsNil()) {
-            // A capture kept as the movie when the disk was full: made whole once there is room.
-            if (!name.startsWith(QLatin1Char('.')) && item.IsRegularFile() && MovieFile::LooksFragmented(item.NativePath()) &&
-                MovieFile::MakeWholeInPlace(item.NativePath()) == 0)
-                result.MadeWhole << name;
+        // Only hidden names are a recording's leftovers; the movies themselves are not opened.
+        if (!name.startsWith(QLatin1Char('.'))) continue;
+        if (const FolderItem kept = movieOf(item, kMarkSuffix); !kept.IsNil()) {
+            // A capture kept as the movie when the disk was full: made whole once there is
+            // room. The mark goes when the movie is whole (perhaps made so by the player) or
+            // gone, and stays while there is still no room.
+            if (kept.IsRegularFile() && MovieFile::LooksFragmented(kept.NativePath())) {
+                if (MovieFile::MakeWholeInPlace(kept.NativePath()) != 0) continue;
+                result.MadeWhole << kept.Name();
+            }
+            FolderItem(item).Delete();
             continue;
         }
+        const FolderItem movie = MovieFileFor(item);
+        if (movie.IsNil()) continue;
         if (!item.IsRegularFile()) continue;
         if (RecoverOne(item)) result.Recovered << movie.Name();
         else result.Discarded << movie.Name();

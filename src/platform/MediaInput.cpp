@@ -5,10 +5,7 @@
 #include <QFile>
 #include <sys/stat.h>
 
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-}
+#include "platform/FFmpeg.h"
 
 #include <cstring>
 

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -43,6 +45,11 @@ MenuItem::MenuItem(const QString& name, Kind kind, const QString& text) : mName(
         // A menu of the bar runs the update pass each time it opens.
         QObject::connect(mMenu, &QMenu::aboutToShow, mMenu, [this] {
             MenuBar* bar = Bar();
+            if (mFill) {
+                runGuarded([this] { FillNow(); });
+                // The new items take their state from the pass like every other.
+                if (bar && mParent != bar && !bar->mInPass) runGuarded([bar] { bar->Update(); });
+            }
             if (bar && mParent == bar && !bar->mInPass) runGuarded([bar] { bar->Update(); });
         });
     } else {
@@ -145,6 +152,14 @@ void MenuItem::SetVisible(bool visible)
 {
     mVisible = visible;
     mAction->setVisible(visible);
+}
+
+void MenuItem::FillBeforeOpening(std::function<void()> fill) { mFill = std::move(fill); }
+
+void MenuItem::FillNow()
+{
+    // Dropped first: the fill may rebuild this very menu.
+    if (auto fill = std::exchange(mFill, {})) fill();
 }
 
 MenuItem* MenuItem::Item(int index) const

@@ -72,6 +72,13 @@ public:
     // Removes the item from its parent and destroys it.
     void Close();
 
+    // A submenu filled only when it is about to open (or on FillNow), so that building a
+    // long one costs nothing until then; replaces a fill not yet run, and an empty function
+    // drops it.
+    void FillBeforeOpening(std::function<void()> fill);
+    void FillNow();
+    bool FillPending() const { return bool(mFill); }
+
     // At any depth below this item; nullptr when not present.
     MenuItem* Lookup(const QString& name);
     MenuItem* Lookup(const QString& name, int index);
@@ -97,6 +104,7 @@ private:
     bool mVisible = true;
     bool mChecked = false;
     bool* mCheckedFlag = nullptr;
+    std::function<void()> mFill;
     MenuItem* mParent = nullptr;
     std::vector<std::unique_ptr<MenuItem>> mChildren;
     QAction* mAction = nullptr;

@@ -7,13 +7,7 @@
 #include <QFile>
 #include <QProgressDialog>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/audio_fifo.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/FFmpeg.h"
 
 #include <cstdio>
 #include <memory>

@@ -5,6 +5,7 @@
 #include "platform/ProgramFiles.h"
 
 #include <QHash>
+#include <QImageReader>
 
 namespace platform {
 
@@ -30,8 +31,15 @@ Picture Picture::Open(const QString& path)
 {
     // Read through a regular file only: a FIFO in its place would never end the read.
     QFile f(path);
+    if (!FolderItem::OpenRegular(f)) return {};
+    QImageReader reader(&f);
+    // Our pictures are PNG: told so, the reader does not load every image plugin to ask it.
+    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        reader.setFormat("png");
+        reader.setAutoDetectImageFormat(false);
+    }
     QImage image;
-    if (!FolderItem::OpenRegular(f) || !image.load(&f, nullptr)) return {};
+    if (!reader.read(&image)) return {};
     return FromImage(image);
 }
 

@@ -2,8 +2,11 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <utility>
 
 namespace platform {
 
@@ -46,7 +49,7 @@ SecretStore::SecretStore(QString service, int timeBoundMs) : mService(std::move(
 
 SecretStore::Result SecretStore::Read(const QString& key, QString* value)
 {
-    if (mUnreachable) return Result::Unreachable;
+    if (mShared->unreachable) return Result::Unreachable;
     auto* job = new QKeychain::ReadPasswordJob(mService);
     job->setKey(key);
     Result r = Result::Unreachable;
@@ -54,22 +57,60 @@ SecretStore::Result SecretStore::Read(const QString& key, QString* value)
             r = classify(job->error());
             if (r == Result::Ok && value) *value = job->textData();
         })) {
-        mUnreachable = true;
+        mShared->unreachable = true;
         return Result::Unreachable;
     }
     return r;
 }
 
+void SecretStore::ReadLater(const QString& key, std::function<void(Result, const QString&)> done)
+{
+    if (mShared->unreachable) {
+        done(Result::Unreachable, {});
+        return;
+    }
+    auto* job = new QKeychain::ReadPasswordJob(mService);
+    job->setKey(key);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    ++mShared->pending;
+    // Whichever comes first, the answer or the time bound, is the one reported.
+    auto answer = std::make_shared<std::function<void(Result, const QString&)>>(
+        [shared = mShared, done = std::move(done)](Result r, const QString& value) {
+            --shared->pending;
+            if (r == Result::Unreachable) shared->unreachable = true;
+            done(r, value);
+        });
+    QObject::connect(job, &QKeychain::Job::finished, job, [job, answer](QKeychain::Job*) {
+        if (!*answer) return;
+        const Result r = classify(job->error());
+        const auto report = std::exchange(*answer, {});
+        report(r, r == Result::Ok ? job->textData() : QString());
+    });
+    // The job may stay blocked in its queue: the time bound answers for it.
+    QTimer::singleShot(mTimeBoundMs, QCoreApplication::instance(), [answer] {
+        if (*answer) std::exchange(*answer, {})(Result::Unreachable, {});
+    });
+    job->start();
+}
+
+void SecretStore::WaitForReads()
+{
+    // Each read answers or times out on the loop, so this always ends.
+    while (mShared->pending > 0)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
 SecretStore::Result SecretStore::Write(const QString& key, const QString& value)
 {
     if (value.isEmpty()) return Remove(key);
-    if (mUnreachable) return Result::Unreachable;
+    if (mShared->unreachable) return Result::Unreachable;
     auto* job = new QKeychain::WritePasswordJob(mService);
     job->setKey(key);
     job->setTextData(value);
     Result r = Result::Unreachable;
     if (!runBounded(job, mTimeBoundMs, [&](QKeychain::Job*) { r = classify(job->error()); })) {
-        mUnreachable = true;
+        mShared->unreachable = true;
         return Result::Unreachable;
     }
     return r;
@@ -77,12 +118,12 @@ SecretStore::Result SecretStore::Write(const QString& key, const QString& value)
 
 SecretStore::Result SecretStore::Remove(const QString& key)
 {
-    if (mUnreachable) return Result::Unreachable;
+    if (mShared->unreachable) return Result::Unreachable;
     auto* job = new QKeychain::DeletePasswordJob(mService);
     job->setKey(key);
     Result r = Result::Unreachable;
     if (!runBounded(job, mTimeBoundMs, [&](QKeychain::Job*) { r = classify(job->error()); })) {
-        mUnreachable = true;
+        mShared->unreachable = true;
         return Result::Unreachable;
     }
     // Removing what is not there leaves the store as asked.

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace platform {
 
 class SecretStore {
@@ -15,16 +18,28 @@ public:
     explicit SecretStore(QString service, int timeBoundMs = 2000);
 
     Result Read(const QString& key, QString* value);
+    // Starts a read and returns at once; `done` runs on the event loop with the answer
+    // (Unreachable when none came within the time bound).
+    void ReadLater(const QString& key, std::function<void(Result, const QString&)> done);
+    // Runs the event loop, user input held back, until every read begun with ReadLater
+    // has had its answer.
+    void WaitForReads();
+    bool ReadsPending() const { return mShared->pending > 0; }
     // An empty value removes the entry.
     Result Write(const QString& key, const QString& value);
     Result Remove(const QString& key);
 
-    bool Unreachable() const { return mUnreachable; }
+    bool Unreachable() const { return mShared->unreachable; }
 
 private:
+    // Shared with the reads under way, which may outlive the store.
+    struct Shared {
+        bool unreachable = false;
+        int pending = 0;
+    };
     QString mService;
     int mTimeBoundMs;
-    bool mUnreachable = false;
+    std::shared_ptr<Shared> mShared = std::make_shared<Shared>();
 };
 
 }  // namespace platform

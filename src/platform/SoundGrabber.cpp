@@ -2,6 +2,7 @@
 
 #include "platform/CaptureEncoder.h"
 #include "platform/CaptureRecovery.h"
+#include "platform/FFmpeg.h"
 #include "platform/ModalLoop.h"
 #include "platform/SoundInputDialog.h"
 
@@ -510,6 +511,9 @@ SoundGrabber::~SoundGrabber() { Close(); }
 void SoundGrabber::InitGrabber()
 {
     if (injected("InitGrabber")) return;
+    // The encoder's libraries are loaded here, with the sound channel, not by the first
+    // Record press, which must start capturing at once.
+    ffmpeg::Loaded();
     mInitialised = true;
     mLastError = 0;
 }
@@ -785,6 +789,7 @@ void SoundGrabber::finishCapture()
     // No room for the whole movie: the capture is a playable movie itself and keeps its sound.
     if (::rename(QFile::encodeName(capture.NativePath()).constData(),
                  QFile::encodeName(mDataOutput.NativePath()).constData()) == 0) {
+        CaptureRecovery::MarkKeptInFragments(mDataOutput);
         mLastError = 0;
         return;
     }

@@ -356,6 +356,7 @@ void PreferencesWindow::runOpenHandlers()
     eMailClientPopUp_Open();
     MessagePaletteText.SetVisible(true);
     eMailGroupBox_Open();
+    GlobalModule::WaitForStoredPasswords();
     PasswordField.SetText(GlobalModule::POPSMTPServerPassword);
     eMailGroupBox.Adopt(&eMailSettingsTexts(0));
     eMailGroupBox.Adopt(&eMailAddressField);

@@ -96,13 +96,13 @@ TEST(AppProcessQuit, SigtermWhileTheSecretStoreHangsKeepsTheUsersSettings)
     zbtest::Program p;
     p.env().insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket);
     ASSERT_TRUE(p.start());
-    ASSERT_TRUE(p.waitFor("startup", "GetPrefs"));
+    // The store's answer is not waited for before the recorder shows; the quit waits for it
+    // (at most its time bound) and writes the user's settings, not the defaults.
+    ASSERT_TRUE(p.waitFor("recorder-shown", ""));
     const qint64 took = terminate(p);
     EXPECT_GE(took, 0);
     EXPECT_LT(took, 5000);
     EXPECT_EQ(QString::fromUtf8(readAll(prefsPath())), QString::fromUtf8(users));
-    const QStringList started = kinds(p.trace(), "startup");
-    EXPECT_EQ(started.last(), "GetPrefs") << started.join(' ').toStdString();
     EXPECT_EQ(kinds(p.trace(), "quit").last(), "PutPrefs");
 }
 
@@ -276,6 +276,24 @@ TEST(AppProcess, SigtermEndsThroughTheQuitSequence)
               QStringList({"StopRecording", "CloseStickies", "RemoveTrayItem", "CloseStatusItem", "CloseSoundChannel", "PutPrefs"}));
     // The lock went with the process.
     EXPECT_FALSE(platform::NamedMutex::IsHeldElsewhere(QStringLiteral("Zembrolt")));
+}
+
+// FFmpeg and the libraries it brings are not loaded until the recorder is on screen.
+TEST(AppProcess, FFmpegIsLoadedOnlyAfterTheRecorderShows)
+{
+    zbtest::Program p;
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord"));
+    const auto trace = p.trace();
+    qsizetype shown = -1, loaded = -1;
+    for (qsizetype i = 0; i < trace.size(); ++i) {
+        if (trace[i].kind == "recorder-shown" && shown < 0) shown = i;
+        if (trace[i].kind == "ffmpeg" && loaded < 0) loaded = i;
+    }
+    ASSERT_GE(shown, 0);
+    EXPECT_TRUE(loaded < 0 || loaded > shown) << "loaded at trace line " << loaded << ", shown at " << shown;
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0);
 }
 
 TEST(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)

@@ -74,8 +74,15 @@ TEST(InstallRAZer, AFreshHomeGetsThePackagedHelperAndItIsNoLongerAFirstRun)
     EXPECT_EQ(bytes(installed()), bytes(packaged()));
     EXPECT_TRUE(QFileInfo(installed()).isExecutable());
     EXPECT_FALSE(firstRun());
-    // A copy of another build is a first run again.
+    // Known the same, it is known again by its size and time, which are the packaged copy's.
+    EXPECT_EQ(QFileInfo(installed()).lastModified(), QFileInfo(packaged()).lastModified());
+    EXPECT_FALSE(firstRun());
+    // A copy of another build is a first run again, even of the very same size.
     put(installed(), "an older helper");
+    EXPECT_TRUE(firstRun());
+    QByteArray sameSize = bytes(packaged());
+    sameSize[sameSize.size() / 2] = char(sameSize[sameSize.size() / 2] ^ 1);
+    put(installed(), sameSize);
     EXPECT_TRUE(firstRun());
 }
 

@@ -61,6 +61,9 @@ TEST_F(SettingsTest, StoredPasswordsAreReadAtStartAndAnEmptyOneRemovesItsEntry)
     zbtest::writeFile(zbtest::prefsPath(), zbtest::defaultLine());
 
     startUp();
+    // The start does not wait for the store's answer; whatever uses a password does.
+    EXPECT_EQ(POPPassword, "");
+    WaitForStoredPasswords();
     EXPECT_EQ(POPPassword, "kept");
     EXPECT_EQ(POPSMTPServerPassword, "also kept");
 
@@ -89,6 +92,25 @@ TEST_F(SettingsTest, HoldingCtrlRemovesTheStoredPasswordsWithTheFile)
     EXPECT_FALSE(keyring.has("POPPassword"));
     EXPECT_FALSE(keyring.has("POPSMTPServerPassword"));
     EXPECT_EQ(POPPassword, "");
+    EXPECT_EQ(zbtest::readFile(zbtest::prefsPath()), zbtest::defaultLine());
+}
+
+// A quit that comes before the store's answer waits for it: the stored passwords are kept
+// and end the run in their settings.
+TEST_F(SettingsTest, AQuitBeforeTheStoresAnswerWaitsForItAndKeepsThePasswords)
+{
+    zbtest::PrivateKeyring keyring;
+    ZB_REQUIRE(keyring.start());
+    ASSERT_TRUE(keyring.store("POPPassword", "kept"));
+    ASSERT_TRUE(keyring.store("POPSMTPServerPassword", "also kept"));
+    zbtest::writeFile(zbtest::prefsPath(), zbtest::defaultLine());
+
+    startUp();
+    PutPrefs();
+    EXPECT_EQ(POPPassword, "kept");
+    EXPECT_EQ(POPSMTPServerPassword, "also kept");
+    EXPECT_EQ(keyring.lookup("POPPassword"), "kept");
+    EXPECT_EQ(keyring.lookup("POPSMTPServerPassword"), "also kept");
     EXPECT_EQ(zbtest::readFile(zbtest::prefsPath()), zbtest::defaultLine());
 }
 

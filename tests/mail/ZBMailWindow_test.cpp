@@ -201,12 +201,14 @@ TEST_F(ComposerTest, AStartTlsLoginUsesThePasswordTheKeyringGaveAtStartAndLeaves
     platform::SecretStore store(QStringLiteral("Zembrolt"));
     ASSERT_EQ(store.Write(QStringLiteral("POPSMTPServerPassword"), password), platform::SecretStore::Result::Ok);
     GlobalModule::POPSMTPServerPassword.clear();
-    GlobalModule::GetPrefs();   // as the program's start reads it
-    ASSERT_EQ(GlobalModule::POPSMTPServerPassword, password);
+    GlobalModule::GetPrefs();   // as the program's start reads it, without waiting for the answer
     RecordingModule::Calls().ReleasePlayerMovie = [this] { ++releases; };
     LocalizationModule::LoadErrorMessages();
     GlobalModule::POPEmailAddress = QStringLiteral("me@x.example");
-    useServer(server, QStringLiteral("voice@x.example"), GlobalModule::POPSMTPServerPassword);
+    GlobalModule::POPSMTPServer = QStringLiteral("127.0.0.1");
+    GlobalModule::POPSMTPServerPort = server.port();
+    GlobalModule::POPSMTPServerUsername = QStringLiteral("voice@x.example");
+    // The send waits for the store's answer: the password is the keyring's.
 
     ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
     sendAndSettle(w);

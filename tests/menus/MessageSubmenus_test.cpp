@@ -2,6 +2,9 @@
 
 #include "MenuFixture.h"
 
+#include <QCoreApplication>
+#include <QMenu>
+
 namespace {
 
 using menufix::MenuTest;
@@ -16,6 +19,14 @@ protected:
             RM::RecordingsArray(channel, m, 1) = m <= titles.size() ? QStringLiteral("x%1").arg(m) : QString();
             RM::RecordingsArray(channel, m, 2) = titles.value(m - 1);
         }
+    }
+    // Opens the channel's submenu as the menu bar does, and closes it again.
+    static void open(int channel)
+    {
+        QMenu* menu = Menus::ChannelEntry(channel).QtMenu();
+        menu->popup(QPoint(10, 10));
+        QCoreApplication::processEvents();
+        menu->hide();
     }
     static QStringList members(int channel)
     {
@@ -83,18 +94,37 @@ TEST_F(MessageSubmenus, ANewMemberOfAnArrayComesLastWithTheDeclaredTextAndIndex)
     EXPECT_EQ(Menus::ChannelEntry(2).Item(5), m);
 }
 
-TEST_F(MessageSubmenus, StartUpBuildsEveryChannelAndAFailureShowsMessage53)
+// Start-up leaves each submenu to its opening: the recorder is not held up by two
+// thousand items, and an opened submenu is as a rebuild makes it.
+TEST_F(MessageSubmenus, StartUpBuildsEachChannelWhenItOpensAndAFailureShowsMessage53)
 {
     store(3, {"x", "y"});
     store(10, {"z"});
+    store(4, {"a", "b", "c"});
     GlobalModule::InitializeMenus();
-    EXPECT_EQ(members(3), (QStringList{"0:x", "1:y"}));
-    EXPECT_EQ(members(10), QStringList{"0:z"});
     EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('\n'));
     EXPECT_EQ(Menus::Item("HelpGotozembrolt").Text(), Menus::GoToText());
+    for (int c = 1; c <= 10; ++c) EXPECT_TRUE(Menus::ChannelEntry(c).FillPending()) << c;
+
+    // A rebuild before the opening (a new recording) stands; the opening does not repeat it.
+    GlobalModule::BuildMessageMenus(4);
+    EXPECT_FALSE(Menus::ChannelEntry(4).FillPending());
+    EXPECT_EQ(members(4), (QStringList{"0:a", "1:b", "2:c"}));
+
+    update();
+    for (int c : {3, 10}) open(c);
+    EXPECT_EQ(members(3), (QStringList{"0:x", "1:y"}));
+    EXPECT_EQ(members(10), QStringList{"0:z"});
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(Menus::Item("ToolsSelectChannel3Message", i).Enabled()) << i;
+    EXPECT_FALSE(Menus::ChannelEntry(3).FillPending());
+    // Opened again, nothing is built twice.
+    open(3);
+    EXPECT_EQ(members(3), (QStringList{"0:x", "1:y"}));
 
     RM::MessagesInChannel[5] = 300;   // more than the store holds
-    GlobalModule::BuildMessageMenus(5);
+    GlobalModule::InitializeMenus();
+    EXPECT_TRUE(boxes.isEmpty());
+    open(5);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("T53|E53"))) << qPrintable(boxes[0]);
 }

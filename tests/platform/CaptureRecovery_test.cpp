@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -266,6 +267,7 @@ TEST(FragmentedMovie, ACutOffConversionIsFinishedAtTheNextStart)
         SCOPED_TRACE(step);
         const FolderItem movie = folder().Child(QStringLiteral("00120240101010105_.mov"));
         writeCapture(movie, 4);
+        CaptureRecovery::MarkKeptInFragments(movie);
         const pid_t child = fork();
         if (child == 0) {
             MovieFile::CommitStepHook = [step](int s) {
@@ -290,8 +292,81 @@ TEST(FragmentedMovie, ACutOffConversionIsFinishedAtTheNextStart)
         EXPECT_NEAR(p.duration, 4.0, 0.05);
         EXPECT_FALSE(topLevelAtoms(movie.NativePath()).contains(QStringLiteral("moof")));
         EXPECT_FALSE(MovieFile::LooksFragmented(movie.NativePath()));
+        EXPECT_FALSE(CaptureRecovery::MarkFor(movie).Exists());
         FolderItem(movie).Delete();
     }
+}
+
+// Names of the files opened in a folder since the watch began (the folder itself not counted).
+QStringList openedIn(int watch)
+{
+    QStringList names;
+    alignas(inotify_event) char buf[1 << 16];
+    for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            auto* e = reinterpret_cast<inotify_event*>(p);
+            if (e->len > 0 && !(e->mask & IN_ISDIR)) names << QString::fromLocal8Bit(e->name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    return names;
+}
+
+// The start reads only what a recording leaves behind: the messages themselves are never
+// opened, a movie kept in fragments is found by its mark, and a mark goes once its movie is
+// whole or gone.
+TEST(FragmentedMovie, OnlyMarkedMoviesAreOpenedAndMarksGoWhenDone)
+{
+    const FolderItem kept = folder().Child(QStringLiteral("00120240101010106_.mov"));
+    const FolderItem unmarked = folder().Child(QStringLiteral("00120240101010107_.mov"));
+    const FolderItem whole = folder().Child(QStringLiteral("00120240101010108_.mov"));
+    const FolderItem gone = folder().Child(QStringLiteral("00120240101010109_.mov"));
+    writeCapture(kept, 2);
+    writeCapture(unmarked, 2);   // a fragmented message nobody marked is left to the player
+    {
+        const FolderItem capture = CaptureRecovery::CaptureFileFor(whole);
+        writeCapture(capture, 1);
+        ASSERT_EQ(CaptureEncoder::MakeWhole(capture.NativePath(), whole.NativePath(), false), 0);
+    }
+    for (const FolderItem& m : {kept, whole, gone}) CaptureRecovery::MarkKeptInFragments(m);
+    EXPECT_EQ(CaptureRecovery::MarkFor(kept).Name(), QStringLiteral(".00120240101010106_.mov.fragments"));
+    ASSERT_TRUE(CaptureRecovery::MarkFor(kept).Exists());
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    inotify_add_watch(watch, QFile::encodeName(folder().NativePath()).constData(), IN_OPEN);
+    const auto result = CaptureRecovery::Recover(folder());
+    const QStringList opened = openedIn(watch);
+    ::close(watch);
+
+    EXPECT_EQ(result.MadeWhole, QStringList{kept.Name()});
+    EXPECT_FALSE(MovieFile::LooksFragmented(kept.NativePath()));
+    EXPECT_TRUE(MovieFile::LooksFragmented(unmarked.NativePath()));
+    EXPECT_FALSE(opened.contains(unmarked.Name())) << qPrintable(opened.join(' '));
+    for (const FolderItem& m : {kept, whole, gone}) EXPECT_FALSE(CaptureRecovery::MarkFor(m).Exists()) << qPrintable(m.Name());
+    EXPECT_TRUE(whole.Exists());
+    EXPECT_FALSE(gone.Exists());
+    for (const FolderItem& m : {kept, unmarked, whole}) FolderItem(m).Delete();
+}
+
+// A movie kept in its fragments stays marked while it cannot be made whole, so that a later
+// start finishes it.
+TEST(FragmentedMovieVolumes, AMarkStaysUntilTheMovieCanBeMadeWhole)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("FragmentedMovieVolumes.AMarkStaysUntilTheMovieCanBeMadeWhole");
+    const QString dir = zbtest::home() + QStringLiteral("/rec");
+    QDir().mkpath(dir);
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=1m"), 0);
+    const FolderItem movie(dir + QStringLiteral("/00120240101010110_.mov"));
+    writeCapture(movie, 2);
+    CaptureRecovery::MarkKeptInFragments(movie);
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(dir).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    EXPECT_TRUE(CaptureRecovery::Recover(FolderItem(dir)).MadeWhole.isEmpty());
+    EXPECT_TRUE(CaptureRecovery::MarkFor(movie).Exists()) << "no room yet: the mark stays";
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(dir).constData(), nullptr, MS_REMOUNT, nullptr), 0);
+    EXPECT_EQ(CaptureRecovery::Recover(FolderItem(dir)).MadeWhole, QStringList{movie.Name()});
+    EXPECT_FALSE(CaptureRecovery::MarkFor(movie).Exists());
+    EXPECT_FALSE(MovieFile::LooksFragmented(movie.NativePath()));
 }
 
 // A capture that is really a playlist naming another file is no capture: it goes, and no

@@ -3,6 +3,7 @@
 
 #include "platform/CaptureProbe.h"
 #include "platform/CaptureRecovery.h"
+#include "platform/MovieFile.h"
 #include "platform/SoundGrabber.h"
 #include "platform/SoundInputDialog.h"
 
@@ -301,6 +302,10 @@ TEST(SoundGrabberVolumes, AFullDiskRefusesTheStartOrEndsTheRecordingKeepingIt)
     const FolderItem movie = small.Child(QStringLiteral("b.mov"));
     ASSERT_EQ(start(*g, movie), 0);
     expectEndedKeepingTheTone(*g, movie, -34, 1.0, 15000);
+    // Kept in its fragments for want of room: marked, so that a later start makes it whole.
+    if (platform::MovieFile::LooksFragmented(movie.NativePath())) {
+        EXPECT_TRUE(platform::CaptureRecovery::MarkFor(movie).Exists());
+    }
 }
 
 // ---- A crash: the capture of a killed process is made whole at the next start.

@@ -254,6 +254,31 @@ TEST_F(Meters, TheSineInputLightsTheMeterInProportion)
     }
     EXPECT_TRUE(w().VolumeMeter.CachedImage.SamePixels(expected));
     EXPECT_GT(litColumns(w().VolumeMeter.CachedImage, Picture::Project(InterfaceTables::kMeterUnlit)), columns / 2);
+
+    // A new level draws only the columns between the two, and the picture is what a whole
+    // drawing of it gives; a picture replaced meanwhile is drawn whole.
+    const auto wholeDrawing = [&](int lit_columns) {
+        Picture p(lit.Width(), lit.Height());
+        platform::Graphics g = p.NewGraphics();
+        g.UseOldRenderer = true;
+        g.DrawPicture(Picture::Project(InterfaceTables::kMeterUnlit), 0, 0);
+        g.DrawPicture(lit, 0, 0, lit_columns, lit.Height(), 0, 0, lit_columns, lit.Height());
+        return p;
+    };
+    for (int next : {(level + 1) / 3, level + 1, 255, 1}) {
+        const int was = w().SoundLevel * lit.Width() / 256;
+        w().SoundLevel = next;
+        const int now = next * lit.Width() / 256;
+        EXPECT_EQ(w().DrawMeter(), now == was ? QRect() : QRect(std::min(was, now), 0, std::abs(now - was), lit.Height()))
+            << next;
+        EXPECT_TRUE(w().VolumeMeter.CachedImage.SamePixels(wholeDrawing(now))) << next;
+    }
+    w().VolumeMeter.CachedImage = Picture(lit.Width(), lit.Height());
+    EXPECT_EQ(w().DrawMeter(), QRect(0, 0, w().VolumeMeter.width(), w().VolumeMeter.height()));
+    EXPECT_TRUE(w().VolumeMeter.CachedImage.SamePixels(wholeDrawing(1 * lit.Width() / 256)));
+    w().SoundLevel = level + 1;
+    w().DrawMeter();
+
     // An unchanged level draws nothing.
     const Picture before = w().VolumeMeter.CachedImage;
     w().SoundLevel = level + 1;

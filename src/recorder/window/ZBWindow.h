@@ -32,6 +32,8 @@ public:
     // ---- Window properties
     int TimerToggle = 0;
     int SoundLevel = 0;
+    int mMeterLit = -1;            // lit columns of the meter's picture as last drawn
+    qint64 mMeterPicture = 0;      // that picture's cache key after the drawing
     platform::Array<QString> CompCoor{16};
     platform::Picture ActiveStateImage;
     platform::Picture ClickedStateImage;
@@ -194,8 +196,10 @@ public:
     // exists, else the equalizer while the recorder plays with the equalizer in the Dock,
     // else the program's own icon.
     void UpdateTrayPicture();
-    // Draws SoundLevel into the meter's picture: the unlit meter, the lit part over it.
-    void DrawMeter();
+    // Draws SoundLevel into the meter's picture: the unlit meter, the lit part over it. Only
+    // the columns between the level last drawn and this one change, unless the picture was
+    // replaced since; returns the part of the meter that changed.
+    QRect DrawMeter();
     // The bars of eight band levels into the equalizer picture and its mask.
     static void DrawEqualizer(const QByteArray& levels, platform::Picture& pict, platform::Picture& mask);
     // The message manager's player movie and equalizer display, while the manager is open.

@@ -121,29 +121,39 @@ void ZBWindow::VolumeLevelTimer_Action()
     if (SoundLevel == level + 1) return;
     SoundLevel = level + 1;
 
-    DrawMeter();
-    VolumeMeter.ReDraw();
+    // Only the columns that changed are drawn and shown again.
+    const QRect changed = DrawMeter();
+    if (!changed.isEmpty()) VolumeMeter.update(changed);
 }
 
-void ZBWindow::DrawMeter()
+QRect ZBWindow::DrawMeter()
 {
-    platform::Graphics g = VolumeMeter.CachedImage.NewGraphics();
-    g.UseOldRenderer = true;
-    if (named("ZA2")) {
-        const int W = VolumeMeter.width(), H = VolumeMeter.height();
-        const int X = VolumeMeter.x(), Y = VolumeMeter.y();
-        const int w = SoundLevel * W / 256;
-        g.DrawPicture(ActiveStateImage, 0, 0, W, H, X, Y, W, H);
-        if (w > 0) g.DrawPicture(ClickedStateImage, 0, 0, w, H, X, Y, w, H);
-    } else {
-        const platform::Picture lit = platform::Picture::Project(QLatin1String(InterfaceTables::kMeterLit));
-        const char* unlit =
-            named("R Avazevazo") ? InterfaceTables::kMeterUnlitAvazevazo : InterfaceTables::kMeterUnlit;
-        g.DrawPicture(platform::Picture::Project(QLatin1String(unlit)), 0, 0);
-        const int W = lit.Width(), H = lit.Height();
-        const int w = SoundLevel * W / 256;
-        if (w > 0) g.DrawPicture(lit, 0, 0, w, H, 0, 0, w, H);
+    const bool za2 = named("ZA2");
+    const platform::Picture lit =
+        za2 ? ClickedStateImage : platform::Picture::Project(QLatin1String(InterfaceTables::kMeterLit));
+    const platform::Picture unlit =
+        za2 ? ActiveStateImage
+            : platform::Picture::Project(QLatin1String(named("R Avazevazo") ? InterfaceTables::kMeterUnlitAvazevazo
+                                                                            : InterfaceTables::kMeterUnlit));
+    // ZA2 cuts its meter out of the window's own pictures, the others have pictures of their own.
+    const int W = za2 ? VolumeMeter.width() : lit.Width(), H = za2 ? VolumeMeter.height() : lit.Height();
+    const int X = za2 ? VolumeMeter.x() : 0, Y = za2 ? VolumeMeter.y() : 0;
+    const int w = SoundLevel * W / 256;
+    const bool whole = mMeterLit < 0 || VolumeMeter.CachedImage.Image().cacheKey() != mMeterPicture;
+    const int from = whole ? 0 : std::min(w, mMeterLit);
+    const int to = whole ? W : std::max(w, mMeterLit);
+    if (to <= from) return {};
+    {
+        platform::Graphics g = VolumeMeter.CachedImage.NewGraphics();
+        g.UseOldRenderer = true;
+        if (whole && !za2) g.DrawPicture(unlit, 0, 0);
+        else g.DrawPicture(unlit, from, 0, to - from, H, X + from, Y, to - from, H);
+        const int litTo = std::min(w, to);
+        if (litTo > from) g.DrawPicture(lit, from, 0, litTo - from, H, X + from, Y, litTo - from, H);
     }
+    mMeterLit = w;
+    mMeterPicture = VolumeMeter.CachedImage.Image().cacheKey();
+    return whole ? QRect(0, 0, VolumeMeter.width(), VolumeMeter.height()) : QRect(from, 0, to - from, H);
 }
 
 // ---------------------------------------------------------------- the sound knobs

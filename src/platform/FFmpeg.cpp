@@ -1,0 +1,57 @@
+#define ZB_FFMPEG_LOADER
+#include "platform/FFmpeg.h"
+
+#include "platform/Trace.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+
+namespace platform::ffmpeg {
+
+namespace {
+
+#define ZB_SONAME(lib, major) "lib" #lib ".so." AV_STRINGIFY(major)
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "zembrolt: cannot load FFmpeg: %s\n", what);
+    std::abort();
+}
+
+void* open(const char* soname)
+{
+    // Local: nothing else of the process sees these symbols, so none can stand in for ours.
+    void* h = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (!h) fail(::dlerror());
+    return h;
+}
+
+Functions load()
+{
+    struct {
+        void* avutil;
+        void* swresample;
+        void* avcodec;
+        void* avformat;
+    } lib{open(ZB_SONAME(avutil, LIBAVUTIL_VERSION_MAJOR)), open(ZB_SONAME(swresample, LIBSWRESAMPLE_VERSION_MAJOR)),
+          open(ZB_SONAME(avcodec, LIBAVCODEC_VERSION_MAJOR)), open(ZB_SONAME(avformat, LIBAVFORMAT_VERSION_MAJOR))};
+    Functions f{};
+#define ZB_FFMPEG_FIND(name, library)                                              \
+    f.name = reinterpret_cast<decltype(f.name)>(::dlsym(lib.library, #name));       \
+    if (!f.name) fail(#name);
+    ZB_FFMPEG_FUNCTIONS(ZB_FFMPEG_FIND)
+#undef ZB_FFMPEG_FIND
+    Trace::Write(QStringLiteral("ffmpeg"), {QStringLiteral("loaded")});
+    return f;
+}
+
+}  // namespace
+
+const Functions& Loaded()
+{
+    static const Functions functions = load();
+    return functions;
+}
+
+}  // namespace platform::ffmpeg
