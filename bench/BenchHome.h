@@ -7,11 +7,28 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace benchhome {
+
+// Names of the files opened in a folder watched with inotify (IN_OPEN) since the last call.
+inline QStringList Opened(int fd)
+{
+    QStringList names;
+    alignas(inotify_event) char buf[1 << 16];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            auto* e = reinterpret_cast<inotify_event*>(p);
+            if (e->len > 0 && !(e->mask & IN_ISDIR)) names << QString::fromLocal8Bit(e->name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    return names;
+}
 
 inline void Isolate(const QTemporaryDir& home)
 {

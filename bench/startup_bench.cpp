@@ -44,20 +44,6 @@ bool startupDone(const QString& path)
     return f.open(QIODevice::ReadOnly) && f.readAll().contains("\tLaunchRecord");
 }
 
-// Names of the files opened in the watched folder since the last call.
-QStringList opened(int fd)
-{
-    QStringList names;
-    alignas(inotify_event) char buf[1 << 16];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
-        for (char* p = buf; p < buf + n;) {
-            auto* e = reinterpret_cast<inotify_event*>(p);
-            if (e->len > 0 && !(e->mask & IN_ISDIR)) names << QString::fromLocal8Bit(e->name);
-            p += sizeof(inotify_event) + e->len;
-        }
-    return names;
-}
-
 qint64 median(std::vector<qint64> v)
 {
     std::sort(v.begin(), v.end());
@@ -122,7 +108,7 @@ int main(int argc, char** argv)
         const QString trace = h + "/trace.txt";
         QFile::remove(trace);
         env.insert("ZB_TRACE", trace);
-        opened(watch);
+        benchhome::Opened(watch);
         QProcess p;
         p.setProcessEnvironment(env);
         const qint64 started = QDateTime::currentMSecsSinceEpoch();
@@ -138,7 +124,7 @@ int main(int argc, char** argv)
         t.restart();
         while (t.elapsed() < 5000 && !startupDone(trace)) p.waitForFinished(20);
         if (files)
-            for (const QString& n : opened(watch)) files->insert(n);
+            for (const QString& n : benchhome::Opened(watch)) files->insert(n);
         p.waitForFinished(300);
         ::kill(pid_t(p.processId()), SIGTERM);
         if (!p.waitForFinished(5000)) p.kill();

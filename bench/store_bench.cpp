@@ -26,21 +26,6 @@ namespace {
 
 constexpr double kGoalMs = 200;
 
-// A small QuickTime movie as the recorder writes it, made by ffmpeg.
-// Names of files opened in the folder since the watch began (the folder itself not counted).
-QStringList opened(int fd)
-{
-    QStringList names;
-    alignas(inotify_event) char buf[1 << 16];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
-        for (char* p = buf; p < buf + n;) {
-            auto* e = reinterpret_cast<inotify_event*>(p);
-            if (e->len > 0 && !(e->mask & IN_ISDIR)) names << QString::fromLocal8Bit(e->name);
-            p += sizeof(inotify_event) + e->len;
-        }
-    return names;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -75,12 +60,12 @@ int main(int argc, char** argv)
     std::vector<double> times;
     QStringList extraOpens;
     for (int run = 0; run < 5; ++run) {
-        opened(watch);
+        benchhome::Opened(watch);
         QElapsedTimer t;
         t.start();
         RecordingModule::LoadRecordings();
         times.push_back(double(t.nsecsElapsed()) / 1e6);
-        for (const QString& n : opened(watch))
+        for (const QString& n : benchhome::Opened(watch))
             if (n != RecordingModule::ActiveRecordingFile.Name()) extraOpens << n;
     }
     ::close(watch);
