@@ -3,15 +3,11 @@
 #include "menus/Menu.h"
 #include "platform/Application.h"
 #include "platform/Sound.h"
-#include "platform/FFmpeg.h"
 #include "platform/Windows.h"
 #include "texts/LocalizationModule.h"
 
 int main(int argc, char** argv)
 {
-    // FFmpeg's libraries are loaded before the application object: loaded once the recorder
-    // showed, they left a recorder that was closed and shown again without its shortcuts.
-    platform::ffmpeg::Loaded();
     FileTypes::Register();
     auto* app = new platform::Application(argc, argv);
     app->setApplicationName(QStringLiteral("Zembrolt"));

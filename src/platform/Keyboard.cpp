@@ -48,7 +48,7 @@ void forget(const QKeyEvent* e)
 // widget on its way up to the window, so the same press may be seen several times.
 class Tracker : public QObject {
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* obj, QEvent* e) override
     {
         switch (e->type()) {
         case QEvent::KeyPress:
@@ -72,6 +72,12 @@ protected:
         }
         case QEvent::ApplicationDeactivate:
             ForgetHeldKeys();
+            break;
+        case QEvent::Hide:
+            // The window with the focus goes: the releases of its keys go elsewhere. The
+            // focus itself moves on only a while later, and a window shown again before
+            // then never loses it.
+            if (obj == QGuiApplication::focusWindow()) ForgetHeldKeys();
             break;
         default:
             break;

@@ -278,6 +278,24 @@ TEST(AppProcess, SigtermEndsThroughTheQuitSequence)
     EXPECT_FALSE(platform::NamedMutex::IsHeldElsewhere(QStringLiteral("Zembrolt")));
 }
 
+// FFmpeg and the libraries it brings are not loaded until the recorder is on screen.
+TEST(AppProcess, FFmpegIsLoadedOnlyAfterTheRecorderShows)
+{
+    zbtest::Program p;
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord"));
+    const auto trace = p.trace();
+    qsizetype shown = -1, loaded = -1;
+    for (qsizetype i = 0; i < trace.size(); ++i) {
+        if (trace[i].kind == "recorder-shown" && shown < 0) shown = i;
+        if (trace[i].kind == "ffmpeg" && loaded < 0) loaded = i;
+    }
+    ASSERT_GE(shown, 0);
+    EXPECT_TRUE(loaded < 0 || loaded > shown) << "loaded at trace line " << loaded << ", shown at " << shown;
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0);
+}
+
 TEST(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)
 {
     writeUsersPrefs({{24, "40"}});  // the user's beep volume

@@ -130,4 +130,35 @@ TEST(KeyboardOnX, AKeyPressedInADialogThatClosedIsNotHeldInTheRecorder)
     EXPECT_EQ(said, "not held in the recorder");
 }
 
+// A key whose press hides its window (Ctrl+W hides the recorder) is let go where none of
+// ours sees it. When the window comes back before the application has noticed that it lost
+// the focus (a second launch shows it again), the key must not be held there.
+TEST(KeyboardOnX, AKeyThatHidItsWindowIsNotHeldWhenTheWindowComesBack)
+{
+    if (inChild()) {
+        Windows w;
+        say("recorder");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return active(w.recorder); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return platform::Keyboard::KeyHeld(Qt::Key_W); }, 20000));
+        w.recorder.hide();
+        QCoreApplication::processEvents();
+        w.recorder.show();
+        QCoreApplication::processEvents();
+        say(platform::Keyboard::KeyHeld(Qt::Key_W) ? "held after the window came back"
+                                                    : "not held after the window came back");
+        QTest::qWait(20000);
+        return;
+    }
+    ZB_REQUIRE(zbtest::needXvfb());
+    xdisplay::PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    Child child("AKeyThatHidItsWindowIsNotHeldWhenTheWindowComesBack");
+    ASSERT_EQ(child.next(), "recorder");
+    Child::focus(QStringLiteral("keys-recorder"));
+    xdisplay::xdotool({"keydown", "w"});
+    const QString said = child.next();
+    xdisplay::xdotool({"keyup", "w"});
+    EXPECT_EQ(said, "not held after the window came back");
+}
+
 }  // namespace
