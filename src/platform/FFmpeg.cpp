@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <future>
+#include <mutex>
 
 namespace platform::ffmpeg {
 
@@ -46,11 +48,24 @@ Functions load()
     return f;
 }
 
+std::shared_future<Functions>& pending()
+{
+    static std::shared_future<Functions> loading;
+    return loading;
+}
+
+std::once_flag gStarted;
+
 }  // namespace
+
+void LoadInBackground()
+{
+    std::call_once(gStarted, [] { pending() = std::async(std::launch::async, load).share(); });
+}
 
 const Functions& Loaded()
 {
-    static const Functions functions = load();
+    static const Functions& functions = (LoadInBackground(), pending().get());
     return functions;
 }
 

@@ -100,8 +100,13 @@ struct Functions {
 };
 
 // The libraries loaded and their functions found, the first time; a missing library ends
-// the program with a message, since nothing of sound works without it.
+// the program with a message, since nothing of sound works without it. Waits for a load
+// begun by LoadInBackground.
 const Functions& Loaded();
+
+// Begins loading on a thread of its own, once, so that the first use finds the libraries
+// ready without the caller's thread waiting for them.
+void LoadInBackground();
 
 }  // namespace platform::ffmpeg
 

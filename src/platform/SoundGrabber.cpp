@@ -511,9 +511,9 @@ SoundGrabber::~SoundGrabber() { Close(); }
 void SoundGrabber::InitGrabber()
 {
     if (injected("InitGrabber")) return;
-    // The encoder's libraries are loaded here, with the sound channel, not by the first
-    // Record press, which must start capturing at once.
-    ffmpeg::Loaded();
+    // The encoder's libraries begin loading here, with the sound channel, not at the first
+    // Record press, which must start capturing at once; the window stays free meanwhile.
+    ffmpeg::LoadInBackground();
     mInitialised = true;
     mLastError = 0;
 }
