@@ -2,8 +2,8 @@
 // full store (11 channels x 200 real messages), on starts that are not the first; beside it,
 // in the same run and on the same display, interleaved, a bare Qt window of the same size.
 // Prints both medians of nine rounds and their ratio (goal: under 130 ms and under twice the
-// bare window), and the files of the store opened during each whole start (goal: none but
-// the message made current). Run by `make bench`; the machine may be shared, so the
+// bare window), and the files of the store opened during each whole start (goal: none).
+// Run by `make bench`; the machine may be shared, so the
 // rounds are interleaved and only medians are compared.
 
 #include "BenchHome.h"
@@ -161,6 +161,6 @@ int main(int argc, char** argv)
     names.sort();
     std::printf("files of the store opened during the %d starts: %lld", kRounds, static_cast<long long>(names.size()));
     if (!names.isEmpty()) std::printf(" (%s)", qPrintable(names.mid(0, 5).join(QStringLiteral(", "))));
-    std::printf("; goal: only the message made current\n");
+    std::printf("; goal: none\n");
     return 0;
 }

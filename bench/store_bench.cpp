@@ -1,6 +1,6 @@
 // Loading the store: a recordings folder of 11 channels x 200 messages, loaded five times;
-// reports the median time of LoadRecordings and how many files it opened besides the one
-// it makes current. The goal is under 200 ms with no other file opened. Run by `make bench`.
+// reports the median time of LoadRecordings and how many files of the store it opened. The
+// goal is under 200 ms with no file opened. Run by `make bench`.
 
 #include "BenchHome.h"
 #include "core/GlobalModule.h"
@@ -58,15 +58,14 @@ int main(int argc, char** argv)
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     inotify_add_watch(watch, QFile::encodeName(folder.NativePath()).constData(), IN_OPEN);
     std::vector<double> times;
-    QStringList extraOpens;
+    QStringList opened;
     for (int run = 0; run < 5; ++run) {
         benchhome::Opened(watch);
         QElapsedTimer t;
         t.start();
         RecordingModule::LoadRecordings();
         times.push_back(double(t.nsecsElapsed()) / 1e6);
-        for (const QString& n : benchhome::Opened(watch))
-            if (n != RecordingModule::ActiveRecordingFile.Name()) extraOpens << n;
+        opened << benchhome::Opened(watch);
     }
     ::close(watch);
     std::sort(times.begin(), times.end());
@@ -75,7 +74,7 @@ int main(int argc, char** argv)
     int loaded = 0;
     for (int ch = 1; ch <= 11; ++ch) loaded += RecordingModule::MessagesInChannel[ch];
     std::printf("LoadRecordings, 11 x 200 messages: median %.1f ms (best %.1f, worst %.1f), %d loaded, "
-                "%lld other files opened; goal under %.0f ms\n",
-                median, times.front(), times.back(), loaded, static_cast<long long>(extraOpens.size()), kGoalMs);
-    return median < kGoalMs && loaded == 2200 && extraOpens.isEmpty() ? 0 : 1;
+                "%lld files opened; goal under %.0f ms and none opened\n",
+                median, times.front(), times.back(), loaded, static_cast<long long>(opened.size()), kGoalMs);
+    return median < kGoalMs && loaded == 2200 && opened.isEmpty() ? 0 : 1;
 }

@@ -321,7 +321,7 @@ void ZBMailWindow::SendviaSMTPSocket()
 
     const platform::FolderItem file = RecordingsFolder.Child(ActiveRecordingFile.Name());
     CommitPendingVolume();
-    ActiveRecording.reset();
+    ReleaseCurrentMovie();
     ActiveRecordingFile = platform::FolderItem();
     Calls().ReleasePlayerMovie();
 

@@ -185,11 +185,13 @@ QString GetInfoWindow::WrapPath(const QString& path, int limit)
 
 void GetInfoWindow::GetInfo()
 {
+    // First, as it may find the current message damaged: that one goes, and the sheet shows
+    // the message current after it.
+    const auto m = RM::CurrentMovie();
     const int c = GlobalModule::Channel;
     const int n = RM::RecordingNumber;
     const platform::FolderItem f = RM::ActiveRecordingFile;
     if (f.IsNil() || c < 0 || c > 21 || RM::MessagesInChannel[c] == 0 || n < 1) return;
-    const auto& m = RM::ActiveRecording;
     const QString ext = GlobalModule::Extension(f).toLower();
 
     const QString title = RM::RecordingsArray(c, n, 2);

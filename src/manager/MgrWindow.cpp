@@ -387,7 +387,7 @@ void MgrWindow::Event_Open()
         z.hide();
         z.ZBQTPlayer.SetMovie(nullptr);
     }
-    RM::ActiveRecording.reset();
+    RM::ReleaseCurrentMovie();
     RM::ActiveRecordingFile = platform::FolderItem();
     SetToolTips();
     GlobalModule::ZBMgrWindowOpen = true;

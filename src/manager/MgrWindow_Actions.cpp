@@ -504,7 +504,7 @@ void MgrWindow::InfoButton_Action()
     GlobalModule::Channel = channel;
     RM::RecordingNumber = number;
     // The manager keeps no current recorder message while it is open.
-    RM::ActiveRecording.reset();
+    RM::ReleaseCurrentMovie();
     RM::ActiveRecordingFile = platform::FolderItem();
 }
 

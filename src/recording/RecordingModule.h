@@ -36,7 +36,13 @@ inline platform::FolderItem RecordingsFolder;
 
 inline int RecordingNumber = 0;
 inline platform::FolderItem ActiveRecordingFile;
+// The current message's movie as far as it is open: nullptr while it is still to be opened
+// (ActiveRecordingToOpen), after it was let go, and when it could not be used. What needs
+// the movie asks CurrentMovie(); painting reads this and never opens a file.
 inline std::shared_ptr<platform::MovieFile> ActiveRecording;
+// Set when a message was made current without opening its movie; cleared when CurrentMovie
+// opens it and when ReleaseCurrentMovie lets it go.
+inline bool ActiveRecordingToOpen = false;
 inline bool AtEnd = false;
 inline bool LoadingNow = false;   // the loader runs: operations on the store refuse
 extern std::unique_ptr<platform::NamedMutex> appMutex;   // only while the helper is looked for
@@ -45,7 +51,22 @@ void LoadRecordings();
 void ReLoadRecordings();
 void ReLoadiPhoneChannel();
 void ResetRecordingNumber();
-void ActivateRecording();
+// When the current message's movie is opened: at once, or at the first need of it (the
+// start-up's load, which opens no message file).
+enum class MovieOpening { Now, AtFirstNeed };
+// Makes the message at (Channel, RecordingNumber) current as ActiveRecordingFile: an empty
+// entry reloads the store (message 57), a file that is not there moves the number on
+// (message 55). Its movie is then opened as `opening` says, with CurrentMovie's checks.
+void ActivateRecording(MovieOpening opening = MovieOpening::Now);
+// The current message's movie, opened here when it is still to be opened. A file that is
+// no movie, or has no sound track, is then reported (beep, message 54) and handed to the
+// recorder's deletion, which makes the next message current; `damaged`, when given, says
+// so. Returns ActiveRecording as it is then: the movie of the message current at the
+// return (nullptr when none is open). Never called while painting.
+std::shared_ptr<platform::MovieFile> CurrentMovie(bool* damaged = nullptr);
+// Lets go of the current message's movie; it is not opened again until a message is made
+// current.
+void ReleaseCurrentMovie();
 // A volume set with the knob during playback is written to the current message's file;
 // called before ActiveRecording is replaced or released, so it never reaches another one.
 void CommitPendingVolume();

@@ -1,5 +1,5 @@
-// The current message: making the message at (Channel, RecordingNumber) current, and
-// stripping a picture from a message's movie.
+// The current message: making the message at (Channel, RecordingNumber) current, opening
+// its movie (at once, or at its first need), and stripping a picture from a message's movie.
 
 #include "recording/RecordingModule.h"
 
@@ -16,7 +16,34 @@ void CommitPendingVolume()
     if (ActiveRecording) ActiveRecording->CommitChanges();
 }
 
-void ActivateRecording()
+void ReleaseCurrentMovie()
+{
+    ActiveRecording.reset();
+    ActiveRecordingToOpen = false;
+}
+
+std::shared_ptr<platform::MovieFile> CurrentMovie(bool* damaged)
+{
+    if (damaged) *damaged = false;
+    // While the loader runs the store is half built: nothing is opened, nor deleted.
+    if (ActiveRecording || !ActiveRecordingToOpen || LoadingNow) return ActiveRecording;
+    ActiveRecordingToOpen = false;
+    if (ActiveRecordingFile.IsNil()) return nullptr;
+
+    // Whatever its extension: wav, caf and MPEG-4 files open as movies too, by their content.
+    ActiveRecording = platform::MovieFile::Open(ActiveRecordingFile.NativePath());
+    const char* why = !ActiveRecording                  ? " has no movie - Moving to Trash."
+                      : !ActiveRecording->HasSoundTrack() ? " has no sound track - Moving to Trash."
+                                                          : nullptr;
+    if (!why) return ActiveRecording;
+    if (damaged) *damaged = true;
+    platform::Sound::Beep();
+    GlobalModule::ZBMsg(54, ActiveRecordingFile.Name() + QLatin1String(why));
+    Calls().DeleteLastMessage();
+    return ActiveRecording;
+}
+
+void ActivateRecording(MovieOpening opening)
 {
     if (RefuseWhileLoading()) return;
     const QString name = RecordingsArray(GlobalModule::Channel, RecordingNumber, 1);
@@ -28,12 +55,13 @@ void ActivateRecording()
 
     CommitPendingVolume();
     ActiveRecordingFile = RecordingsFolder.Child(name);
-    ActiveRecording.reset();
+    ReleaseCurrentMovie();
     if (ActiveRecordingFile.IsNil()) {
         GlobalModule::ZBMsg(55, name + QStringLiteral(" - Nil"));
         ResetRecordingNumber();
         return;
     }
+    // A look at the folder's entry, which opens nothing.
     if (!ActiveRecordingFile.Exists()) {
         GlobalModule::ZBMsg(QStringLiteral("Error"),
                             QStringLiteral("Unable to locate recording the recording file.\r\r") +
@@ -43,20 +71,8 @@ void ActivateRecording()
         ResetRecordingNumber();
         return;
     }
-
-    // Whatever its extension: wav, caf and MPEG-4 files open as movies too, by their content.
-    ActiveRecording = platform::MovieFile::Open(ActiveRecordingFile.NativePath());
-    if (!ActiveRecording) {
-        platform::Sound::Beep();
-        GlobalModule::ZBMsg(54, name + QStringLiteral(" has no movie - Moving to Trash."));
-        Calls().DeleteLastMessage();
-        return;
-    }
-    if (!ActiveRecording->HasSoundTrack()) {
-        platform::Sound::Beep();
-        GlobalModule::ZBMsg(54, name + QStringLiteral(" has no sound track - Moving to Trash."));
-        Calls().DeleteLastMessage();
-    }
+    ActiveRecordingToOpen = true;
+    if (opening == MovieOpening::Now) CurrentMovie();
 }
 
 void ClearRecordingPicture(const platform::FolderItem& file)

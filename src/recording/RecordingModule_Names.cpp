@@ -184,7 +184,7 @@ void SetMessageTitle(const QString& title)
         return;
     }
     CommitPendingVolume();
-    ActiveRecording.reset();
+    ReleaseCurrentMovie();
     if (Calls().ReleasePlayerMovie) Calls().ReleasePlayerMovie();
 
     platform::FolderItem file = ActiveRecordingFile;
@@ -232,7 +232,8 @@ void SaveMessageTitle(int channel, int message, const QString& title)
     if (channel == GlobalModule::Channel && message == RecordingNumber &&
         ActiveRecordingFile == RecordingsFolder.Child(name)) {
         ActiveRecordingFile = file;
-        // The open movie, too: a later save would look for the old name.
+        // The open movie, too: a later save would look for the old name. One still to be
+        // opened opens under the new name.
         if (ActiveRecording) ActiveRecording->FollowRename(file.NativePath());
     }
     if (Calls().PlayerMovieRenamed) Calls().PlayerMovieRenamed(RecordingsFolder.Child(name).NativePath(), file.NativePath());

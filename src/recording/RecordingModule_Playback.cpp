@@ -33,6 +33,11 @@ void PlayMessage()
             // No output, or the output lost while playing: the player has stopped; say so.
             player.OutputFailedEvent = [] { platform::Sound::Project(QStringLiteral("Low")).Play(); };
             if (!PlayingNow || GlobalModule::KeepPlaying) {
+                // The first need of a movie the start-up left unopened: a damaged message has
+                // been reported and handed to the deletion, and this press ends there.
+                bool damaged = false;
+                CurrentMovie(&damaged);
+                if (damaged) return;
                 if (player.PlayerType != 1) player.PlayerType = 1;
                 // The player may still hold an earlier message (a new recording, a step made
                 // elsewhere): it always plays the current one.

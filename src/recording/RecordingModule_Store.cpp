@@ -167,7 +167,9 @@ void loadFolder(bool reload)
     GlobalModule::Channel = 1;
     if (MessagesInChannel[1] > 0) {
         RecordingNumber = 1;
-        ActivateRecording();
+        // The start-up opens no message file: the first message's movie waits for its first
+        // need. A reload opens it at once, as every other change of the current message.
+        ActivateRecording(reload ? MovieOpening::Now : MovieOpening::AtFirstNeed);
     } else {
         RecordingNumber = 0;
     }
@@ -220,7 +222,7 @@ void ReLoadRecordings()
 {
     if (RefuseWhileLoading()) return;
     CommitPendingVolume();
-    ActiveRecording.reset();
+    ReleaseCurrentMovie();
     ActiveRecordingFile = platform::FolderItem();
     RecordingNumber = 0;
     emptyStore();

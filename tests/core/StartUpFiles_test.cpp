@@ -1,6 +1,7 @@
 // The whole program meeting files that are not what they claim to be at start-up: a FIFO
-// where a settings file belongs, recordings whose names are not UTF-8, damaged messages
-// that go to the Trash through the real confirmation dialog.
+// where a settings file belongs, recordings whose names are not UTF-8; and the current
+// message, whose file the start leaves unopened: damaged, it goes to the Trash through the
+// real confirmation dialog at the first use of its movie.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +30,16 @@ bool traced(const zbtest::Program& p, const QString& kind, const QString& start,
     for (const auto& l : p.trace())
         if (l.kind == kind && l.fields.value(field).startsWith(start)) return true;
     return false;
+}
+
+// The process's CPU time so far, in clock ticks (user and system).
+qint64 cpuTicks(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
 }
 
 // Sends SIGTERM and returns how long the program took to end (-1 when it did not end well).
@@ -133,10 +146,13 @@ TEST(StartUpNames, RecordingsWhoseNamesAreNotUtf8AreNamedInOneMessage)
     EXPECT_GE(terminate(p), 0);
 }
 
-// The recorder makes message 1 of channel 1 current at start-up: a file there that is no
-// movie is reported (message 54, answered at once here) and deleted after the confirmation,
-// which the real dialog asks on the display.
-class DamagedAtStartUp : public ::testing::Test {
+// The recorder makes message 1 of channel 1 current at start-up without opening it: the
+// start opens no message file, and a damaged current message is found at the first use of
+// its movie (Play, here pressed with the real key). It is reported then (message 54,
+// answered at once here) and deleted after the confirmation, which the real dialog asks on
+// the display; a damaged message after it goes the same way, one after the other, and the
+// good one left plays.
+class CurrentMessage : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -144,19 +160,57 @@ protected:
         ASSERT_TRUE(display.ok());
         QDir(recordings()).removeRecursively();
         QDir(trashFiles()).removeRecursively();
-        put(recordings() + "/001201612261200_one.mov", "not a movie");
-        put(recordings() + "/001201612261201_two.mov", "not a movie either");
+        QDir().mkpath(recordings());
         xdisplay::onDisplay(p);
-        ASSERT_TRUE(p.start());
     }
     void TearDown() override { QDir(recordings()).removeRecursively(); }
+
+    // A real message of a 440 Hz tone, as the recorder writes it.
+    static void tone(const QString& name, double seconds)
+    {
+        QString log;
+        ASSERT_EQ(zbtest::run("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                         QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), "-c:a",
+                                         "adpcm_ima_qt", "-f", "mov", recordings() + "/" + name},
+                              &log, 60000),
+                  0)
+            << log.toStdString();
+    }
+
+    // Two damaged messages, then a good one, in channel 1.
+    void damagedFirst()
+    {
+        put(recordings() + "/00120161226120000_one.mov", "not a movie");
+        put(recordings() + "/00120161226120100_two.mov", "not a movie either");
+        tone("00120161226120200_three.mov", 3);
+    }
+
+    bool startAndFindTheRecorder()
+    {
+        if (!p.start() || !p.waitFor("startup", "LaunchRecord", 60000)) return false;
+        return xdisplay::waitUntil([&] {
+            recorder = xdisplay::xdotool({"search", "--onlyvisible", "--pid", QString::number(p.pid()), "--name", "Zembrolt"})
+                           .section('\n', 0, 0);
+            return !recorder.isEmpty();
+        }, 20000);
+    }
+
+    // A key as the user presses it in the recorder (there is no window manager to give it
+    // the focus).
+    void press(const QString& key)
+    {
+        xdisplay::waitUntil([&] {
+            xdisplay::xdotool({"windowfocus", "--sync", recorder});
+            return xdisplay::xdotool({"getwindowfocus"}).trimmed() == recorder;
+        });
+        xdisplay::xdotool({"key", key});
+    }
 
     // The confirmation's window, once it shows (the sanitizer build on a busy machine takes
     // its time to get there).
     QString confirmation()
     {
         QString found;
-        if (!p.waitFor("startup", "LoadRecordings", 60000)) return found;
         xdisplay::waitUntil([&] {
             const QStringList ids = xdisplay::xdotool({"search", "--onlyvisible", "--pid", QString::number(p.pid()), ""})
                                         .split('\n', Qt::SkipEmptyParts);
@@ -173,38 +227,136 @@ protected:
         xdisplay::xdotool({"click", "1"});
     }
 
+    // The damaged messages reported (message 54), by the end of the box's text.
+    QStringList reported() const
+    {
+        QStringList out;
+        for (const auto& l : p.trace())
+            if (l.kind == "msgbox" && l.fields.value(1).contains("Moving to Trash"))
+                out << l.fields.value(1).section(QLatin1Char('\r'), -1);
+        return out;
+    }
+    // What the recorder's displays showed last: channel and message.
+    QStringList displays() const
+    {
+        QStringList last;
+        for (const auto& l : p.trace())
+            if (l.kind == "displays") last = l.fields;
+        return last;
+    }
+    // The program's playback streams on the sound server (its sounds' streams among them).
+    int streams() const
+    {
+        QString out;
+        if (zbtest::run("pactl", {"list", "sink-inputs"}, &out) != 0) return -1;
+        return int(out.count(QStringLiteral("application.process.id = \"%1\"").arg(p.pid())));
+    }
+    int lowSounds() const
+    {
+        int n = 0;
+        for (const auto& l : p.trace()) n += l.kind == "sound" && l.fields.value(0) == "Low";
+        return n;
+    }
+
     QStringList trashed() const { return QDir(trashFiles()).entryList(QDir::Files); }
 
     xdisplay::PrivateDisplay display;
     zbtest::Program p;
+    QString recorder;
 };
 
-TEST_F(DamagedAtStartUp, TwoInARowBothGoToTheTrashThroughTheDialog)
+// The loader reads names only: the whole start opens none of the store's files, and then
+// waits without work.
+TEST_F(CurrentMessage, AStartOpensNoMessageFile)
 {
+    for (const char* name : {"00120161226120000_m0.mov", "00120161226120100_m1.mov", "00120161226120200_m2.mov",
+                             "00220161226120000_.mov"})
+        tone(QString::fromLatin1(name), 0.3);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(recordings()).constData(), IN_OPEN), 0);
+    ASSERT_TRUE(startAndFindTheRecorder()) << p.output().toStdString();
+    EXPECT_EQ(displays(), QStringList({"Channel 1", "m0"})) << "the first message is current";
+
+    QThread::msleep(500);
+    const qint64 before = cpuTicks(p.pid());
+    QThread::msleep(2000);
+    const qint64 used = cpuTicks(p.pid()) - before;
+    ASSERT_GE(before, 0);
+    EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 5) << used << " ticks while waiting";
+
+    QStringList opened;
+    alignas(inotify_event) char buf[1 << 14];
+    for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;)
+        for (char* e = buf; e < buf + n; e += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(e)->len) {
+            const auto* ev = reinterpret_cast<inotify_event*>(e);
+            if (ev->len > 0 && !(ev->mask & IN_ISDIR)) opened << QString::fromLocal8Bit(ev->name);
+        }
+    ::close(watch);
+    EXPECT_EQ(opened, QStringList()) << "opened during the start";
+    EXPECT_GE(terminate(p), 0);
+}
+
+TEST_F(CurrentMessage, DamagedOnesGoAtTheFirstPlayOneAfterAnotherAndTheGoodOnePlays)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    damagedFirst();
+    ASSERT_TRUE(startAndFindTheRecorder()) << p.output().toStdString();
+    // Nothing is said at start-up: the damaged message is current, untouched.
+    EXPECT_EQ(reported(), QStringList());
+    EXPECT_EQ(trashed(), QStringList());
+    EXPECT_EQ(displays(), QStringList({"Channel 1", "one"}));
+
+    press("space");
     const QString first = confirmation();
     ASSERT_FALSE(first.isEmpty()) << p.output().toStdString();
+    EXPECT_EQ(reported(), QStringList{"00120161226120000_one.mov has no movie - Moving to Trash."});
     pressOK(first);
     ASSERT_TRUE(xdisplay::waitUntil([&] { return trashed().size() == 1; }));
     const QString second = confirmation();
     ASSERT_FALSE(second.isEmpty()) << "no confirmation for the second message";
     pressOK(second);
     EXPECT_TRUE(xdisplay::waitUntil([&] { return trashed().size() == 2; })) << trashed().join(',').toStdString();
-    EXPECT_TRUE(p.waitFor("startup", "LaunchRecord", 30000));
-    int reported = 0;
-    for (const auto& l : p.trace()) reported += l.kind == "msgbox" && l.fields.value(1).contains("Moving to Trash") ? 1 : 0;
-    EXPECT_EQ(reported, 2);
-    EXPECT_EQ(QDir(recordings()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(reported().size(), 2);
+    EXPECT_EQ(QDir(recordings()).entryList(QDir::Files), QStringList{"00120161226120200_three.mov"});
+    EXPECT_TRUE(xdisplay::waitUntil([&] { return displays() == QStringList({"Channel 1", "three"}); }))
+        << displays().join(',').toStdString();
+
+    // The message current now plays.
+    ASSERT_TRUE(xdisplay::waitUntil([&] { return streams() == 0; })) << "a sound's stream stays";
+    const int lows = lowSounds();
+    press("space");
+    EXPECT_TRUE(xdisplay::waitUntil([&] { return streams() > 0; })) << "Space played nothing";
+    EXPECT_EQ(lowSounds(), lows);
     EXPECT_GE(terminate(p), 0);
 }
 
-TEST_F(DamagedAtStartUp, SigtermWhileTheConfirmationIsOpenEndsSoonAndDeletesNothing)
+TEST_F(CurrentMessage, AStartWithAGoodMessagePlaysIt)
 {
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    tone("00120161226120000_one.mov", 3);
+    tone("00120161226120100_two.mov", 3);
+    ASSERT_TRUE(startAndFindTheRecorder()) << p.output().toStdString();
+    ASSERT_TRUE(xdisplay::waitUntil([&] { return streams() == 0; })) << "a sound's stream stays";
+    press("space");
+    EXPECT_TRUE(xdisplay::waitUntil([&] { return streams() > 0; })) << "Space played nothing";
+    EXPECT_EQ(lowSounds(), 0);
+    EXPECT_EQ(reported(), QStringList());
+    EXPECT_EQ(displays(), QStringList({"Channel 1", "one"}));
+    EXPECT_GE(terminate(p), 0);
+}
+
+TEST_F(CurrentMessage, SigtermWhileTheConfirmationIsOpenEndsSoonAndDeletesNothing)
+{
+    damagedFirst();
+    ASSERT_TRUE(startAndFindTheRecorder()) << p.output().toStdString();
+    press("space");
     ASSERT_FALSE(confirmation().isEmpty()) << p.output().toStdString();
     const qint64 took = terminate(p);
     EXPECT_GE(took, 0);
     EXPECT_LT(took, 5000);
     EXPECT_EQ(trashed(), QStringList());
-    EXPECT_EQ(QDir(recordings()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(recordings()).entryList(QDir::Files).size(), 3);
 }
 
 }  // namespace

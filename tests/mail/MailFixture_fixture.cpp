@@ -48,7 +48,7 @@ void ComposerTest::TearDown()
     delete window.data();
     platform::MessageDialog::SetPresenter({});
     qunsetenv("ZB_TRACE");
-    RecordingModule::ActiveRecording.reset();
+    RecordingModule::ReleaseCurrentMovie();
     RecordingModule::ActiveRecordingFile = platform::FolderItem();
 }
 

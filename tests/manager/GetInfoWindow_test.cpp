@@ -115,6 +115,37 @@ TEST_F(Manager, DescriptionIsSavedOnlyAfterAnEdit)
     EXPECT_EQ(RM::RecordingsArray(2, 1, 3), "second words");
 }
 
+// The start-up's load leaves the current message's movie to its first need: the sheet is
+// one. A damaged message is found as it opens, and the sheet shows the message the
+// recorder's deletion made current after it.
+TEST_F(Manager, TheSheetOpensAMovieTheLoadLeftAndShowsTheMessageCurrentAfterADamagedOne)
+{
+    const QString damaged = message(1, 1, "Damaged", "not a movie");
+    const QString next = message(1, 2, "Next");
+    load();
+    ASSERT_EQ(RM::ActiveRecordingFile.Name(), damaged);
+    ASSERT_FALSE(RM::ActiveRecording);
+    // The recorder's deletion, as far as the sheet sees it: the next message is current.
+    const RM::StoreCalls saved = RM::Calls();
+    int deletions = 0;
+    RM::Calls().DeleteLastMessage = [&] {
+        ++deletions;
+        RM::RemoveFromStore(1, 1);
+        RM::ActivateRecording();
+    };
+    GetInfoWindow& w = platform::Implicit<GetInfoWindow>();
+    RM::Calls() = saved;
+    EXPECT_EQ(deletions, 1);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].endsWith(damaged + " has no movie - Moving to Trash.")) << boxes[0].toStdString();
+    EXPECT_EQ(RM::ActiveRecordingFile.Name(), next);
+    EXPECT_EQ(w.MMTitle.Text(), "Next");
+    EXPECT_EQ(w.MTime.Text(), "00:00:01") << "the duration of the movie opened for it";
+    EXPECT_EQ(w.MPath.Text().remove(QChar(13)), path(next));
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(Manager, NoCurrentMessageLeavesTheLayoutTexts)
 {
     load();

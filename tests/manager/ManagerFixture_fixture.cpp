@@ -56,7 +56,7 @@ void Manager::SetUp()
     QDir(trash).removeRecursively();
     RecordingModule::RecordingsFolder.CreateAsFolder();
     RecordingModule::RemindersArray.clear();
-    RecordingModule::ActiveRecording.reset();
+    RecordingModule::ReleaseCurrentMovie();
     RecordingModule::ActiveRecordingFile = platform::FolderItem();
     RecordingModule::RecordingNumber = 0;
     platform::MessageDialog::SetPresenter([this](const platform::AlertSpec& s) { boxes << s.message + "|" + s.explanation; });

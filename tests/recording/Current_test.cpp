@@ -47,11 +47,13 @@ const FileCase kFiles[] = {
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
-class ActivationTable : public storefix::StoreTest, public ::testing::WithParamInterface<FileCase> {};
+// Each file made current with its movie opened at once, and with it left to its first
+// need: then nothing is opened, said or deleted until CurrentMovie is asked.
+class ActivationTable : public storefix::StoreTest, public ::testing::WithParamInterface<std::tuple<FileCase, MovieOpening>> {};
 
 TEST_P(ActivationTable, AMessageIsCurrentAndOnlyDamageGoesToTheTrash)
 {
-    const FileCase& c = GetParam();
+    const auto& [c, opening] = GetParam();
     put(c.file, c.bytes.isNull() ? storefix::sample(c.sample) : c.bytes);
     putSample("00220100101000001_Next.mov");
     LoadRecordings();
@@ -59,7 +61,23 @@ TEST_P(ActivationTable, AMessageIsCurrentAndOnlyDamageGoesToTheTrash)
     RecordingNumber = 1;
     const int alertsBefore = alerts();
 
-    ActivateRecording();
+    ActivateRecording(opening);
+
+    bool damaged = false;
+    if (opening == MovieOpening::AtFirstNeed) {
+        EXPECT_EQ(ActiveRecordingFile.Name(), c.file);
+        EXPECT_FALSE(ActiveRecording);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+        EXPECT_EQ(alerts(), alertsBefore);
+        EXPECT_EQ(deletions, 0);
+        EXPECT_EQ(CurrentMovie(&damaged), ActiveRecording);
+        EXPECT_EQ(damaged, c.verdict != Verdict::Message);
+        // Asked again, the movie is the one opened, and nothing is said twice.
+        const int boxesAfter = int(boxes.size());
+        EXPECT_EQ(CurrentMovie(&damaged), ActiveRecording);
+        EXPECT_FALSE(damaged);
+        EXPECT_EQ(boxes.size(), boxesAfter);
+    }
 
     if (c.verdict == Verdict::Message) {
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
@@ -83,8 +101,14 @@ TEST_P(ActivationTable, AMessageIsCurrentAndOnlyDamageGoesToTheTrash)
     EXPECT_TRUE(ActiveRecording);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ActivationTable, ::testing::ValuesIn(kFiles),
-                         [](const auto& info) { return std::string(info.param.name) + (info.param.mended ? "_Mended" : ""); });
+INSTANTIATE_TEST_SUITE_P(Files, ActivationTable,
+                         ::testing::Combine(::testing::ValuesIn(kFiles),
+                                            ::testing::Values(MovieOpening::Now, MovieOpening::AtFirstNeed)),
+                         [](const auto& info) {
+                             const FileCase& c = std::get<0>(info.param);
+                             return std::string(c.name) + (c.mended ? "_Mended" : "") +
+                                    (std::get<1>(info.param) == MovieOpening::Now ? "_OpenedAtOnce" : "_OpenedAtFirstNeed");
+                         });
 
 class CurrentTest : public storefix::StoreTest {
 protected:
@@ -106,20 +130,58 @@ TEST_F(CurrentTest, ADeclinedDeletionLeavesTheDamagedMessageInPlace)
     EXPECT_TRUE(files().contains("00220100101000000_.mov"));
     EXPECT_EQ(channel(2), QStringList{"00220100101000000_.mov"});
     EXPECT_FALSE(ActiveRecording);
+    // Its movie is not looked for again until the message is made current anew.
+    bool damaged = true;
+    EXPECT_FALSE(CurrentMovie(&damaged));
+    EXPECT_FALSE(damaged);
+    EXPECT_EQ(boxesContaining("Moving to Trash").size(), 1);
+    EXPECT_EQ(deletions, 1);
 }
 
-TEST_F(CurrentTest, DamagedMessagesInARowAreDeletedOneAfterAnother)
+// Two damaged messages before a good one: the first one reached takes the next with it,
+// when it is made current (a step, a deletion) and when the start-up's load left it to
+// the first need of its movie.
+class DamagedInARow : public storefix::StoreTest, public ::testing::WithParamInterface<MovieOpening> {};
+
+TEST_P(DamagedInARow, AreDeletedOneAfterAnother)
 {
-    put("00220100101000000_.mov", storefix::sample(Sample::NotAMovie));
-    put("00220100101000001_.mov", storefix::sample(Sample::VideoOnly));
-    putSample("00220100101000002_Good.wav", Sample::Wav);
+    put("00120100101000000_.mov", storefix::sample(Sample::NotAMovie));
+    put("00120100101000001_.mov", storefix::sample(Sample::VideoOnly));
+    putSample("00120100101000002_Good.wav", Sample::Wav);
     LoadRecordings();
-    activate(2, 1);
+    if (GetParam() == MovieOpening::Now) {
+        ActivateRecording();
+    } else {
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+        EXPECT_EQ(ActiveRecordingFile.Name(), "00120100101000000_.mov");
+        bool damaged = false;
+        const auto movie = CurrentMovie(&damaged);
+        EXPECT_TRUE(damaged);
+        EXPECT_EQ(movie, ActiveRecording) << "the movie of the message current now";
+    }
     EXPECT_EQ(boxesContaining("Moving to Trash").size(), 2);
     EXPECT_EQ(deletions, 2);
-    EXPECT_EQ(channel(2), QStringList{"00220100101000002_Good.wav"});
-    EXPECT_EQ(ActiveRecordingFile.Name(), "00220100101000002_Good.wav");
+    EXPECT_EQ(channel(1), QStringList{"00120100101000002_Good.wav"});
+    EXPECT_EQ(ActiveRecordingFile.Name(), "00120100101000002_Good.wav");
+    EXPECT_TRUE(ActiveRecording);
     EXPECT_EQ(trashed().size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Opening, DamagedInARow, ::testing::Values(MovieOpening::Now, MovieOpening::AtFirstNeed),
+                         [](const auto& info) { return info.param == MovieOpening::Now ? "AtOnce" : "AtFirstNeed"; });
+
+// A movie let go is not opened again, not even one that the load left to its first need.
+TEST_F(CurrentTest, AReleasedMovieStaysClosed)
+{
+    put("00120100101000000_.mov", storefix::sample(Sample::NotAMovie));
+    LoadRecordings();
+    ReleaseCurrentMovie();
+    bool damaged = true;
+    EXPECT_FALSE(CurrentMovie(&damaged));
+    EXPECT_FALSE(damaged);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+    EXPECT_EQ(deletions, 0);
+    EXPECT_EQ(ActiveRecordingFile.Name(), "00120100101000000_.mov");
 }
 
 TEST_F(CurrentTest, AnEmptyEntryReloadsTheStore)

@@ -20,7 +20,7 @@ void Engine::SetUp()
     GlobalModule::Channel = 1;
     RecordingModule::RecordingNumber = 0;
     RecordingModule::ActiveRecordingFile = {};
-    RecordingModule::ActiveRecording.reset();
+    RecordingModule::ReleaseCurrentMovie();
     RecordingModule::RecordingNow = false;
     RecordingModule::PlayingNow = false;
     GlobalModule::KeepPlaying = false;

@@ -110,7 +110,7 @@ void StoreTest::SetUp()
     GlobalModule::InitializeGlobalVariables();
     RecordingModule::RecordingsFolder.CreateAsFolder();
     // A test that ended with a current message leaves none to the next.
-    RecordingModule::ActiveRecording.reset();
+    RecordingModule::ReleaseCurrentMovie();
     RecordingModule::ActiveRecordingFile = platform::FolderItem();
     RecordingModule::RecordingNumber = 0;
 
@@ -129,7 +129,7 @@ void StoreTest::SetUp()
         using namespace RecordingModule;
         ++deletions;
         if (declineDeletion) return;
-        ActiveRecording.reset();
+        ReleaseCurrentMovie();
         if (!ActiveRecordingFile.MoveToTrash()) return;
         const int ch = GlobalModule::Channel;
         RemoveFromStore(ch, RecordingNumber);

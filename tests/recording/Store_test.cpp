@@ -150,7 +150,8 @@ TEST_P(LoadTable, LoadsAsTheFolderSays)
     if (MessagesInChannel[1] > 0) {
         EXPECT_EQ(RecordingNumber, 1);
         EXPECT_EQ(ActiveRecordingFile.Name(), RecordingsArray(1, 1, 1));
-        EXPECT_TRUE(ActiveRecording);
+        EXPECT_FALSE(ActiveRecording) << "the load opens no message file";
+        EXPECT_TRUE(CurrentMovie()) << "the first need of the movie opens it";
     } else {
         EXPECT_EQ(RecordingNumber, 0);
         EXPECT_TRUE(ActiveRecordingFile.IsNil());

@@ -189,7 +189,7 @@ void PaletteWindow::Event_Close()
         // No message was current before: none chosen here stays current behind the recorder.
         RecordingModule::CommitPendingVolume();
         recorder().ZBQTPlayer.SetMovie(nullptr);
-        RecordingModule::ActiveRecording.reset();
+        RecordingModule::ReleaseCurrentMovie();
         RecordingModule::ActiveRecordingFile = platform::FolderItem();
     }
     GlobalModule::PaletteWindowOpen = false;
@@ -245,7 +245,7 @@ void PaletteWindow::MessagePopUp_Change()
         const QString name = RecordingModule::RecordingsArray(channel, row + 1, 1);
         RecordingModule::ActivateRecording();
         const platform::FolderItem& file = RecordingModule::ActiveRecordingFile;
-        const auto& movie = RecordingModule::ActiveRecording;
+        const auto movie = RecordingModule::CurrentMovie();
         // A failed activation has told the user already; the details then show nothing.
         if (!file.IsNil() && file.Exists() && file.Name() == name && movie) {
             DragItemPicture.show();

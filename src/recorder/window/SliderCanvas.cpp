@@ -72,6 +72,7 @@ void SliderCanvas::Update()
     const int h = g.StringHeight(s, 99);
     g.DrawRoundRect(0, h + 1, W, 11, 6, 6);
 
+    // Only the movie as far as it is open: painting opens no file (the bar's opening did).
     const auto& movie = RecordingModule::ActiveRecording;
     const int tx = ThumbX(position, movie ? movie->Duration() : 0, W, haveFile && movie);
     g.DrawRectShape(tx, kThumbY, kThumbSize, kThumbSize, std::numbers::pi / 4, 1);
@@ -82,6 +83,7 @@ bool SliderCanvas::Event_MouseDown(int, int) { return true; }
 void SliderCanvas::Event_MouseDrag(int x, int)
 {
     ZBWindow& w = recorder();
+    // No box in the middle of a drag: the bar's opening has opened the movie already.
     const auto& movie = RecordingModule::ActiveRecording;
     if (movie && w.ZBQTPlayer.PlayerType == 1) w.ZBQTPlayer.SetPosition(SeekPosition(x, movie->Duration(), width()));
     Update();

@@ -100,7 +100,7 @@ void ZBWindow::DeleteLastMessage()
         const bool vanished = !present(file);
         Blit(IndicatorLight, 7, 2);
         rm::CommitPendingVolume();
-        rm::ActiveRecording.reset();
+        rm::ReleaseCurrentMovie();
         if (!vanished && (platform::FolderItem::TrashFolder().IsNil() || !file.MoveToTrash())) {
             GlobalModule::ZBMsg(146, name);
             Blit(IndicatorLight, 7, 1);
@@ -146,7 +146,7 @@ void ZBWindow::DeleteChannelMessages()
             return;
         }
         rm::CommitPendingVolume();
-        rm::ActiveRecording.reset();
+        rm::ReleaseCurrentMovie();
         rm::ActiveRecordingFile = platform::FolderItem();
         const QStringList stayed = trash(names);
         emptyChannel(ch, setOf(stayed));
@@ -175,7 +175,7 @@ void ZBWindow::DeleteAllMessages()
             return;
         }
         rm::CommitPendingVolume();
-        rm::ActiveRecording.reset();
+        rm::ReleaseCurrentMovie();
         rm::ActiveRecordingFile = platform::FolderItem();
         const QStringList stayed = trash(names);
         const QSet<QString> kept = setOf(stayed);

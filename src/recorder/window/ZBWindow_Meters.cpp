@@ -160,7 +160,7 @@ QRect ZBWindow::DrawMeter()
 
 bool ZBWindow::VolumeButton_MouseDown(int x, int)
 {
-    const std::shared_ptr<platform::MovieFile> movie = RecordingModule::ActiveRecording;
+    const std::shared_ptr<platform::MovieFile> movie = RecordingModule::CurrentMovie();
     if (!movie) return false;
     const int track = movie->SoundTrack(1);
     if (track == 0) return false;
@@ -188,7 +188,7 @@ namespace {
 bool toneClick(int x, int& value, platform::Canvas& knob, platform::Array<platform::Picture>& pictures,
                platform::MoviePlayer& player, void (platform::MoviePlayer::*apply)(int))
 {
-    if (!RecordingModule::ActiveRecording) return false;
+    if (!RecordingModule::CurrentMovie()) return false;
     if (x < knob.Backdrop.Width() / 2.0) {
         if (value < -170) return false;
         value -= 85;
@@ -230,8 +230,11 @@ void ZBWindow::ToggleSoundControls()
         if (!SlideArea.isHidden()) ToggleSlider(QStringLiteral("Off"));
         return;
     }
-    const std::shared_ptr<platform::MovieFile> movie = RecordingModule::ActiveRecording;
-    if (!movie) {
+    // The knobs show the movie's volume: opened here at its first need. A damaged message is
+    // dealt with, and the knobs stay closed.
+    bool damaged = false;
+    const std::shared_ptr<platform::MovieFile> movie = RecordingModule::CurrentMovie(&damaged);
+    if (!movie || damaged) {
         if (!SlideArea.isHidden()) ToggleSlider(QStringLiteral("Off"));
         return;
     }

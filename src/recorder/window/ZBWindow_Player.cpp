@@ -74,6 +74,12 @@ void ZBWindow::KeepPlayingTimer_Action()
 void ZBWindow::ToggleSlider(const QString& state)
 {
     if (state == QLatin1String("On")) {
+        // The thumb is drawn from the movie's length, and painting opens no file: the movie
+        // is opened before the bar shows. A damaged message is dealt with, and the bar stays
+        // closed.
+        bool damaged = false;
+        RecordingModule::CurrentMovie(&damaged);
+        if (damaged) return;
         if (!za2()) VolumeLevelTimer.SetMode(platform::Timer::ModeOff);
         SliderTimer.SetMode(RecordingModule::PlayingNow ? platform::Timer::ModeMultiple : platform::Timer::ModeSingle);
         VolumeMeter.hide();

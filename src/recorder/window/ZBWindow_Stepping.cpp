@@ -141,7 +141,7 @@ void ZBWindow::stepChannel(bool down)
         } else {
             rm::RecordingNumber = 0;
             rm::ActiveRecordingFile = platform::FolderItem();
-            rm::ActiveRecording.reset();
+            rm::ReleaseCurrentMovie();
             ZBQTPlayer.SetMovie(nullptr);
         }
         if (!SlideArea.isHidden()) ToggleSlider(QStringLiteral("Off"));
