@@ -99,6 +99,8 @@ TEST_F(SettingsTest, HoldingCtrlRemovesTheStoredPasswordsWithTheFile)
 // and end the run in their settings.
 TEST_F(SettingsTest, AQuitBeforeTheStoresAnswerWaitsForItAndKeepsThePasswords)
 {
+    // In a process of its own: what the store holds is learnt once per run.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
     zbtest::PrivateKeyring keyring;
     ZB_REQUIRE(keyring.start());
     ASSERT_TRUE(keyring.store("POPPassword", "kept"));
