@@ -8,6 +8,8 @@
 
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 using Kind = platform::MenuItem::Kind;
@@ -191,11 +193,17 @@ Menu::Menu()
     Lookup(QStringLiteral("MessagesDisplayInputVolume"))->BindChecked(&RecordingModule::MessagesDisplayInputVolume);
 }
 
+namespace {
+Menu* gBar = nullptr;
+}  // namespace
+
 Menu& Menu::Instance()
 {
-    static Menu* bar = new Menu;   // lives as long as the program
-    return *bar;
+    if (!gBar) gBar = new Menu;   // lives as long as the program
+    return *gBar;
 }
+
+void Menu::Discard() { delete std::exchange(gBar, nullptr); }
 
 namespace Menus {
 

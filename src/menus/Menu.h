@@ -13,6 +13,9 @@ class Menu : public platform::MenuBar {
 public:
     // The one menu bar, built on first use and kept until the program ends.
     static Menu& Instance();
+    // Tests: drops the bar with all it holds of the application (its watch over the events,
+    // its shortcuts in the windows); the next use builds it anew, as in a fresh process.
+    static void Discard();
 
     // One row of the declaration: depth 0 is a menu of the bar, 1 an item of it, and so on.
     struct Row {

@@ -17,8 +17,9 @@ namespace recorderfix {
 
 extern const char* const kInterfaces[4];
 
-// Closes every window and gives the recorder's and the store's globals back their values
-// at start-up: each case starts as in a process of its own.
+// Closes every window, drops the menu bar, lets go of the pointer and gives the recorder's
+// and the store's globals back their values at start-up: each case starts as in a process
+// of its own.
 void resetWorld();
 
 // A rectangle text "left,top,width,height".

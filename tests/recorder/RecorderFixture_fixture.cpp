@@ -1,5 +1,6 @@
 #include "RecorderFixture.h"
 
+#include "menus/Menu.h"
 #include "recording/RecordingModule.h"
 #include "support/TestEnv.h"
 #include "texts/LocalizationModule.h"
@@ -78,6 +79,12 @@ void closeAllWindows()
 void resetWorld()
 {
     closeAllWindows();
+    // The menu bar an earlier case built (a contextual click pops its menus up, a recording
+    // asks for its update pass) would otherwise stay: its shortcuts go into every window
+    // activated later, and its Quit item takes a Ctrl+Q meant for the recorder's own keys
+    // and quits this process.
+    Menu::Discard();
+    zbtest::releasePointer();
     startState.restore();
     (void)cleanStart;
 }

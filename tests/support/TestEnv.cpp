@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
+#include <QWindow>
 
 #include <sys/stat.h>
 
@@ -110,6 +113,21 @@ class CleanStart : public ::testing::EmptyTestEventListener {
     QProcessEnvironment mStart;
 };
 }  // namespace
+
+void releasePointer()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    // The buttons go up and the pointer goes onto a window of its own, far off the screen,
+    // that takes no focus.
+    QWindow spot;
+    spot.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    spot.setGeometry(-10000, -10000, 10, 10);
+    spot.create();
+    const QPoint at(5, 5);
+    for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton})
+        if ((QTestPrivate::qtestMouseButtons | QGuiApplication::mouseButtons()) & b) QTest::mouseRelease(&spot, b, {}, at);
+    QTest::mouseMove(&spot, at);
+}
 
 bool startEachCaseClean()
 {

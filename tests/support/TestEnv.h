@@ -41,6 +41,11 @@ void runInOwnProcess();
 // Makes every case of this test program start as in a process of its own: with the
 // environment the program started with and an emptied home. Called once, before the cases.
 bool startEachCaseClean();
+// Lets go of every mouse button a case left held (a press whose release it never sent) and
+// takes the pointer off the place it was left at, as a fresh process has them: else the next
+// case's first move is taken for a drag, or dropped as no move when it goes to that same
+// place. For after the case's windows are gone, so that none of them gets the release.
+void releasePointer();
 
 // Where the program's source and build trees are.
 QString sourceDir();
