@@ -382,7 +382,7 @@ TEST_F(Buttons, TheClickTimerPutsBackOnlyTheLastCanvasItWasGiven)
     GlobalModule::theCanvas = &w().RewindButton;
     GlobalModule::component = 2;
     w().ClickTimer.SetMode(platform::Timer::ModeSingle);
-    QTRY_VERIFY(shows(w().RewindButton, 2, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(w().RewindButton, 2, 1); }, 5000));
     EXPECT_TRUE(shows(w().ForwardButton, 3, 3));
     EXPECT_EQ(w().ClickTimer.Mode(), platform::Timer::ModeOff);
 }

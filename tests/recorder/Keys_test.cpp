@@ -147,7 +147,7 @@ TEST_F(Keys, TheTableIsReadInOrderFromTheKeysHeld)
             EXPECT_EQ(GlobalModule::theCanvas, &(r.*k.pressed));
             EXPECT_EQ(GlobalModule::component, k.component);
             EXPECT_EQ(r.ClickTimer.Mode(), platform::Timer::ModeSingle);
-            QTRY_VERIFY(shows(r.*k.pressed, k.component, 1));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shows(r.*k.pressed, k.component, 1); }, 5000));
         } else {
             EXPECT_EQ(r.ClickTimer.Mode(), platform::Timer::ModeOff);
         }
@@ -221,10 +221,15 @@ TEST_F(Keys, ShiftTwoOpensTheProductSiteByTheKeysPlace)
     chord({ShiftL, K{Qt::Key_QuoteDbl, 11}});
     EXPECT_TRUE(shows(w().iButton, 9, 3));
     EXPECT_EQ(GlobalModule::theCanvas, &w().iButton);
-    QTRY_VERIFY(QFile::exists(argsFile));
-    QFile args(argsFile);
-    QTRY_VERIFY(args.open(QIODevice::ReadOnly) && args.size() > 0);
-    EXPECT_EQ(QString::fromUtf8(args.readAll()).trimmed(), "https://" + GlobalModule::ProductURL);
+    QString said;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile args(argsFile);
+            said = args.open(QIODevice::ReadOnly) ? QString::fromUtf8(args.readAll()).trimmed() : QString();
+            return !said.isEmpty();
+        },
+        5000));
+    EXPECT_EQ(said, "https://" + GlobalModule::ProductURL);
     qputenv("PATH", path);
     EXPECT_TRUE(calls.isEmpty());
 }

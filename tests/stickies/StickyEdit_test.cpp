@@ -204,7 +204,7 @@ TEST_F(Edit, TypingIsUndoneToTheNoteAsItWasWhenTheFieldGotTheFocus)
     StickyWindow* w = open();
     w->activateWindow();
     w->StickyEditField.SetFocus();
-    QTRY_VERIFY(w->StickyEditField.hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StickyEditField.hasFocus(); }, 5000));
     w->StickyEditField.SetSelection(13, 0);
     QTest::keyClicks(&w->StickyEditField, " four five");
     QTest::keyClick(&w->StickyEditField, Qt::Key_Left);
