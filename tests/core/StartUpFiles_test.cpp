@@ -32,16 +32,6 @@ bool traced(const zbtest::Program& p, const QString& kind, const QString& start,
     return false;
 }
 
-// The process's CPU time so far, in clock ticks (user and system).
-qint64 cpuTicks(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray stat = f.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
-}
-
 // Sends SIGTERM and returns how long the program took to end (-1 when it did not end well).
 qint64 terminate(zbtest::Program& p)
 {
@@ -279,9 +269,9 @@ TEST_F(CurrentMessage, AStartOpensNoMessageFile)
     EXPECT_EQ(displays(), QStringList({"Channel 1", "m0"})) << "the first message is current";
 
     QThread::msleep(500);
-    const qint64 before = cpuTicks(p.pid());
+    const qint64 before = zbtest::cpuTicks(p.pid());
     QThread::msleep(2000);
-    const qint64 used = cpuTicks(p.pid()) - before;
+    const qint64 used = zbtest::cpuTicks(p.pid()) - before;
     ASSERT_GE(before, 0);
     EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 5) << used << " ticks while waiting";
 

@@ -24,16 +24,6 @@ namespace {
 
 using namespace xdisplay;
 
-// The process's CPU time so far, in clock ticks (user and system).
-qint64 cpuTicks(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray stat = f.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
-}
-
 class ManagerProgram : public ::testing::Test {
 protected:
     void SetUp() override
@@ -132,9 +122,9 @@ TEST_F(ManagerProgram, OpeningTheManagerClosesThePalette)
 
     // The open manager waits without work: well under a tenth of the CPU over two seconds.
     QThread::msleep(500);
-    const qint64 before = cpuTicks(program.pid());
+    const qint64 before = zbtest::cpuTicks(program.pid());
     QThread::msleep(2000);
-    const qint64 used = cpuTicks(program.pid()) - before;
+    const qint64 used = zbtest::cpuTicks(program.pid()) - before;
     ASSERT_GE(before, 0);
     EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 5) << used << " ticks";
 

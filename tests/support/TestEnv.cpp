@@ -114,6 +114,16 @@ class CleanStart : public ::testing::EmptyTestEventListener {
 };
 }  // namespace
 
+qint64 cpuTicks(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray stat = f.readAll();
+    // After the command's closing parenthesis: utime is field 14 and stime 15.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
 void releasePointer()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;

@@ -46,6 +46,9 @@ bool startEachCaseClean();
 // case's first move is taken for a drag, or dropped as no move when it goes to that same
 // place. For after the case's windows are gone, so that none of them gets the release.
 void releasePointer();
+// A process's CPU time so far in clock ticks, user and system (-1 when it cannot be read):
+// for checking that a process we started sleeps while it waits.
+qint64 cpuTicks(qint64 pid);
 
 // Where the program's source and build trees are.
 QString sourceDir();
