@@ -29,19 +29,24 @@ export ZB_TEST_TMP="$root"
 
 # PulseAudio: a null sink to play into, and sources to record from:
 # - zb_sine, the default input: a 440 Hz tone played into a sink of its own, whose monitor
-#   is offered as a real source (not a monitor). It delivers in the fragments its client
-#   asks for, as a microphone does; nothing else listens to it.
+#   is offered as a real source (not a monitor); nothing else listens to it. Like a
+#   microphone it posts one piece of sound per fragment, every 20 ms or each fragment
+#   when its client asks for shorter ones, and hands each piece on as soon as it is made.
+#   For that the tone is one steady stream (below), alone in a sink that never rewinds:
+#   module-sine with a second stream in that sink makes it post some 600 small pieces a
+#   second, and a sink that may rewind holds back a block of what its monitor's clients
+#   are sent.
 # - zb_sine_blocks, a source of another kind, that hands its samples over in two-second
 #   blocks whatever its clients ask (module-sine-source).
-# - zb_voice, made as zb_sine is, silent unless a test plays into its sink zb_voice_out.
+# - zb_voice, a sink's monitor offered as a source as zb_sine is, silent unless a test
+#   plays into its sink zb_voice_out.
 # - zb_still, an input that gives no sample at all (suspended).
 mkdir -p "$XDG_RUNTIME_DIR/pulse"
 pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes --disallow-exit \
     --disallow-module-loading=no --log-target=file:"$root/pulse.log" \
     --load="module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse/native auth-anonymous=1" \
     --load="module-null-sink sink_name=zb_null" \
-    --load="module-null-sink sink_name=zb_tone_out rate=44100 channels=1" \
-    --load="module-sine sink=zb_tone_out frequency=440" \
+    --load="module-null-sink sink_name=zb_tone_out rate=44100 channels=1 norewinds=1" \
     --load="module-remap-source master=zb_tone_out.monitor source_name=zb_sine channels=1" \
     --load="module-sine-source source_name=zb_sine_blocks rate=44100 frequency=440" \
     --load="module-null-sink sink_name=zb_voice_out rate=44100 channels=1" \
@@ -54,11 +59,18 @@ if pactl info >/dev/null 2>&1; then
     pactl set-default-sink zb_null
     pactl set-default-source zb_sine
     pactl suspend-source zb_still 1
+    # zb_sine's tone at half of full scale, never ending: a stream that asks for 80 ms has
+    # its sink run at 20 ms.
+    ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i "sine=frequency=440:sample_rate=44100" \
+        -af volume=4 -f s16le -ac 1 - 2>/dev/null |
+        pacat -p --raw --latency-msec=80 --format=s16le --rate=44100 --channels=1 \
+            --device=zb_tone_out --client-name=zb_tone >/dev/null 2>&1 &
+    pids+=("$!")
     # An idle null sink renders two seconds ahead and sleeps, and notices a new stream only
     # then; a silent stream that never ends keeps it awake at a low latency, as a real
-    # device is. This plays into the sinks only: no client but the one tested listens to
-    # an input.
-    for sink in zb_null zb_tone_out zb_voice_out; do
+    # device is (the tone does so for its own sink). This plays into the sinks only: no
+    # client but the one tested listens to an input.
+    for sink in zb_null zb_voice_out; do
         pacat -p --raw --latency-msec=20 --format=s16le --rate=44100 --channels=1 \
             --device=$sink --client-name=zb_keepalive /dev/zero >/dev/null 2>&1 &
         pids+=("$!")

@@ -139,6 +139,7 @@ struct CaptureEncoder::Impl {
     bool smallLast = false;
     int64_t pts = 0;
     bool open = false;
+    int batchFrames = 0;   // what Write gathers before it encodes
 
     ~Impl()
     {
@@ -185,12 +186,11 @@ struct CaptureEncoder::Impl {
                 av_audio_fifo_drain(fifo, n);
                 break;
             }
-            av_frame_unref(frame);
+            // One buffer serves every frame: the encoder has let go of it once it gave the
+            // packet (else it is copied).
+            frame->nb_samples = frameSize;
+            if (av_frame_make_writable(frame) < 0) return EncoderError;
             frame->nb_samples = n;
-            frame->format = enc->sample_fmt;
-            av_channel_layout_copy(&frame->ch_layout, &enc->ch_layout);
-            frame->sample_rate = enc->sample_rate;
-            if (av_frame_get_buffer(frame, 0) < 0) return EncoderError;
             av_audio_fifo_read(fifo, reinterpret_cast<void**>(frame->data), n);
             frame->pts = pts;
             pts += n;
@@ -252,6 +252,11 @@ int CaptureEncoder::Open(int fd, const Format& format, const Input& input)
     d->frame = av_frame_alloc();
     d->pkt = av_packet_alloc();
     if (!d->fifo || !d->frame || !d->pkt) return EncoderError;
+    d->frame->nb_samples = d->frameSize;
+    d->frame->format = d->enc->sample_fmt;
+    av_channel_layout_copy(&d->frame->ch_layout, &d->enc->ch_layout);
+    d->frame->sample_rate = d->enc->sample_rate;
+    if (av_frame_get_buffer(d->frame, 0) < 0) return EncoderError;
 
     // Fragments are cut by Sync, never by the muxer, so that each sync leaves a whole one.
     AVDictionary* opts = nullptr;
@@ -259,6 +264,7 @@ int CaptureEncoder::Open(int fd, const Format& format, const Input& input)
     const int r = avformat_write_header(d->oc, &opts);
     av_dict_free(&opts);
     if (r < 0) return d->fail(r);
+    d->batchFrames = format.Rate / 4;
     d->open = true;
     return Sync();
 }
@@ -280,12 +286,16 @@ int CaptureEncoder::Write(const char* data, qint64 frames)
     const int n = swr_convert(d->swr, d->conv, want, &in, int(frames));
     if (n < 0) return EncoderError;
     if (av_audio_fifo_write(d->fifo, reinterpret_cast<void**>(d->conv), n) < n) return EncoderError;
+    // Encoded a quarter of a second at a time, which costs far less than a piece at a time:
+    // until Sync, encoded sound waits in memory anyway, in the fragment being made.
+    if (av_audio_fifo_size(d->fifo) < d->batchFrames) return 0;
     return d->drain(false);
 }
 
 int CaptureEncoder::Sync()
 {
     if (!d->open) return EncoderError;
+    if (const int r = d->drain(false)) return r;
     if (const int r = av_write_frame(d->oc, nullptr); r < 0) return d->fail(r);
     avio_flush(d->io);
     if (d->sink.error) return d->sink.error;

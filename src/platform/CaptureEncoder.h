@@ -41,7 +41,8 @@ public:
 
     // Takes an open, writable descriptor (closed by the encoder) and writes the header.
     int Open(int fd, const Format& format, const Input& input);
-    // Converts, encodes and writes `frames` frames of interleaved input.
+    // Takes `frames` frames of interleaved input. They are encoded a quarter of a second at
+    // a time, and by Sync, whose fragment holds every whole frame of the codec taken so far.
     int Write(const char* data, qint64 frames);
     // Ends the current fragment and forces everything written so far to the disk.
     int Sync();

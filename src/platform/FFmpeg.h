@@ -31,6 +31,7 @@ extern "C" {
     X(av_frame_alloc, avutil) \
     X(av_frame_free, avutil) \
     X(av_frame_get_buffer, avutil) \
+    X(av_frame_make_writable, avutil) \
     X(av_frame_unref, avutil) \
     X(av_free, avutil) \
     X(av_freep, avutil) \
@@ -125,6 +126,7 @@ void LoadInBackground();
 #define av_frame_alloc (::platform::ffmpeg::Loaded().av_frame_alloc)
 #define av_frame_free (::platform::ffmpeg::Loaded().av_frame_free)
 #define av_frame_get_buffer (::platform::ffmpeg::Loaded().av_frame_get_buffer)
+#define av_frame_make_writable (::platform::ffmpeg::Loaded().av_frame_make_writable)
 #define av_frame_unref (::platform::ffmpeg::Loaded().av_frame_unref)
 #define av_free (::platform::ffmpeg::Loaded().av_free)
 #define av_freep (::platform::ffmpeg::Loaded().av_freep)

@@ -4,8 +4,8 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <cmath>
-#include <unistd.h>
 
 namespace platform {
 
@@ -35,6 +35,8 @@ Connection& connection()
 bool onLoopThread() { return pa_threaded_mainloop_in_thread(connection().loop); }
 
 void signalLoop(pa_context*, void*) { pa_threaded_mainloop_signal(connection().loop, 0); }
+void signalLoopForStream(pa_stream*, void*) { pa_threaded_mainloop_signal(connection().loop, 0); }
+void signalLoopForOperation(pa_operation*, void*) { pa_threaded_mainloop_signal(connection().loop, 0); }
 
 // With the lock held: a context that is ready, connecting anew when there is none.
 pa_context* readyContext()
@@ -72,6 +74,7 @@ pa_context* readyContext()
 bool complete(pa_operation* op, int ms)
 {
     if (!op) return false;
+    pa_operation_set_state_callback(op, signalLoopForOperation, nullptr);
     const bool done = PulseInput::WaitUntil([&] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; }, ms);
     if (!done) pa_operation_cancel(op);
     pa_operation_unref(op);
@@ -93,16 +96,31 @@ void PulseInput::Locked(const std::function<void()>& f)
 
 bool PulseInput::WaitUntil(const std::function<bool()>& done, int ms)
 {
+    // The sound thread itself can never wait for its own work.
+    if (onLoopThread()) return done();
+    if (done()) return true;
+    Connection& c = connection();
     const qint64 deadline = Now() + qint64(ms) * 1000;
-    pa_threaded_mainloop* loop = connection().loop;
-    while (!done()) {
-        // The sound thread itself can never wait for its own work.
-        if (onLoopThread() || Now() >= deadline) return done();
-        pa_threaded_mainloop_unlock(loop);
-        ::usleep(1000);
-        pa_threaded_mainloop_lock(loop);
+    // Every callback of the sound thread wakes the waiters, and so does an alarm at the
+    // deadline: nothing is looked at in between.
+    const auto wake = [](pa_mainloop_api*, pa_time_event*, const timeval*, void*) {
+        pa_threaded_mainloop_signal(connection().loop, 0);
+    };
+    pa_time_event* alarm = nullptr;
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(c.loop);
+    if (c.context) {
+        alarm = pa_context_rttime_new(c.context, pa_usec_t(deadline), wake, nullptr);
+    } else {
+        timeval at{};
+        pa_timeval_add(pa_gettimeofday(&at), pa_usec_t(ms) * 1000);
+        alarm = api->time_new(api, &at, wake, nullptr);
     }
-    return true;
+    if (!alarm) return false;
+    bool held = false;
+    do pa_threaded_mainloop_wait(c.loop);
+    while (!(held = done()) && Now() < deadline);
+    api->time_free(alarm);
+    return held;
 }
 
 QList<SoundSourceInfo> PulseInput::Sources()
@@ -165,6 +183,8 @@ bool PulseInput::Open(const QByteArray& device, const Format& format, int fragme
     mClosing = false;
     pa_stream_set_read_callback(mStream, onRead, this);
     pa_stream_set_state_callback(mStream, onState, this);
+    // The first timing reply lets FrameAt answer: its waiters are woken by it.
+    pa_stream_set_latency_update_callback(mStream, signalLoopForStream, nullptr);
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
@@ -197,6 +217,7 @@ void PulseInput::release()
     if (!mStream) return;
     pa_stream_set_read_callback(mStream, nullptr, nullptr);
     pa_stream_set_state_callback(mStream, nullptr, nullptr);
+    pa_stream_set_latency_update_callback(mStream, nullptr, nullptr);
     if (PA_STREAM_IS_GOOD(pa_stream_get_state(mStream))) pa_stream_disconnect(mStream);
     pa_stream_unref(mStream);
     mStream = nullptr;
@@ -206,33 +227,47 @@ void PulseInput::release()
 
 bool PulseInput::Running() const { return IsOpen() && pa_stream_get_state(mStream) == PA_STREAM_READY; }
 
-void PulseInput::onRead(pa_stream* s, size_t, void* user)
+void PulseInput::onRead(pa_stream* s, size_t readable, void* user)
 {
     auto* self = static_cast<PulseInput*>(user);
     const int bpf = self->mFormat.BytesPerFrame();
     const void* data = nullptr;
     size_t bytes = 0;
-    while (!self->mClosing && pa_stream_peek(s, &data, &bytes) == 0 && bytes > 0) {
-        const qsizetype at = self->mPending.size();
-        if (data) self->mPending.append(static_cast<const char*>(data), qsizetype(bytes));
-        else self->mPending.append(qsizetype(bytes), '\0');   // dropped by the server: silence
-        self->mPending.truncate(at + qsizetype(bytes) / bpf * bpf);
+    // What the call announces is taken piece by piece, and no more: a look past it would
+    // cost libpulse a system call of its own to find nothing.
+    size_t left = readable;
+    const qint64 enough = self->mFormat.Rate / 100;
+    while (left > 0 && !self->mClosing && pa_stream_peek(s, &data, &bytes) == 0 && bytes > 0) {
+        if (data && self->mPending.isEmpty() && bytes % bpf == 0 && qint64(bytes) / bpf >= enough) {
+            // A piece long enough by itself is handed on where it lies.
+            self->handOn(static_cast<const char*>(data), qint64(bytes) / bpf);
+        } else {
+            const qsizetype at = self->mPending.size();
+            if (data) self->mPending.append(static_cast<const char*>(data), qsizetype(bytes));
+            else self->mPending.append(qsizetype(bytes), '\0');   // dropped by the server: silence
+            self->mPending.truncate(at + qsizetype(bytes) / bpf * bpf);
+        }
         pa_stream_drop(s);
+        left -= std::min(left, bytes);
     }
     // Servers may send a fragment in many small pieces: they are handed on together.
-    if (self->mPending.size() / bpf >= self->mFormat.Rate / 100) self->Deliver();
+    if (self->mPending.size() / bpf >= enough) self->Deliver();
     pa_threaded_mainloop_signal(connection().loop, 0);
     if (self->mClosing) self->scheduleRelease();
 }
 
 void PulseInput::Deliver()
 {
-    const int bpf = mFormat.BytesPerFrame();
-    const qint64 frames = mPending.size() / bpf;
+    const qint64 frames = mPending.size() / mFormat.BytesPerFrame();
     if (frames == 0 || mClosing) return;
-    const bool keep = !mData || mData(mPending.constData(), frames, mDelivered);
+    handOn(mPending.constData(), frames);
+    mPending.resize(0);   // its room is kept for the next pieces
+}
+
+void PulseInput::handOn(const char* data, qint64 frames)
+{
+    const bool keep = !mData || mData(data, frames, mDelivered);
     mDelivered += frames;
-    mPending.clear();
     if (!keep) {
         mClosing = true;
         scheduleRelease();

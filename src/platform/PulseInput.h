@@ -71,6 +71,8 @@ public:
     // nested: a wait inside would keep the outer hold.
     static void Locked(const std::function<void()>& f);
     // With the lock held: waits, releasing it meanwhile, until done() holds or ms pass.
+    // done() is asked again each time the sound thread has called back (samples, a change
+    // of state, timing, an operation's end), never in between.
     static bool WaitUntil(const std::function<bool()>& done, int ms);
 
     qint64 FrameAt(qint64 monotonicUsec) const;   // -1 while the server gives no timing
@@ -82,6 +84,7 @@ public:
 private:
     static void onRead(pa_stream* s, size_t bytes, void* self);
     static void onState(pa_stream* s, void* self);
+    void handOn(const char* data, qint64 frames);
     void release();
     void scheduleRelease();
 

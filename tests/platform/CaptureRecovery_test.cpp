@@ -92,6 +92,42 @@ TEST(CaptureRecovery, ACutOffCaptureKeepsEverySyncedSecond)
     }
 }
 
+// Handed over in 10 ms pieces, as the input delivers them, and cut off just after a sync:
+// every frame written before the sync is in the capture, however few.
+TEST(CaptureRecovery, ACutOffCaptureKeepsEveryFrameWrittenBeforeItsSync)
+{
+    struct {
+        const char* codec;
+        int pieces;          // of 441 frames
+        int frameSize;       // the encoder's frames: only whole ones are encoded before the end
+    } cases[] = {{"ima4", 1, 64}, {"ima4", 7, 64}, {"ima4", 57, 64}, {"sowt", 3, 1024}, {"sowt", 41, 1024}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.codec << " " << c.pieces);
+        const FolderItem movie = folder().Child(QStringLiteral("001_.mov"));
+        const FolderItem capture = CaptureRecovery::CaptureFileFor(movie);
+        const QString written = folder().Child(QStringLiteral("written")).NativePath();
+        const int fd = ::open(QFile::encodeName(written).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        {
+            CaptureEncoder enc;
+            ASSERT_EQ(enc.Open(fd, {QLatin1String(c.codec), 16, 1, 44100}, {false, 1, 44100}), 0);
+            std::vector<qint16> piece(441);
+            for (int p = 0; p < c.pieces; ++p) {
+                for (int i = 0; i < 441; ++i)
+                    piece[size_t(i)] = qint16(12000 * std::sin(2 * M_PI * 440 * (p * 441 + i) / 44100.0));
+                ASSERT_EQ(enc.Write(reinterpret_cast<const char*>(piece.data()), 441), 0);
+            }
+            ASSERT_EQ(enc.Sync(), 0);
+            // What a crash now would leave.
+            ASSERT_TRUE(QFile::copy(written, capture.NativePath()));
+        }
+        QFile::remove(written);
+        ASSERT_EQ(CaptureEncoder::MakeWhole(capture.NativePath(), movie.NativePath(), false), 0);
+        const qint64 frames = qint64(c.pieces) * 441;
+        EXPECT_EQ(qint64(decode(movie.NativePath()).size()), frames / c.frameSize * c.frameSize);
+        FolderItem(movie).Delete();
+    }
+}
+
 // A capture without sound goes, with the empty file made for it; a movie with content stays.
 TEST(CaptureRecovery, ACaptureWithoutSoundIsRemoved)
 {

@@ -197,6 +197,53 @@ TEST_F(Meters, ASecondPauseWhilePausedDoesNotCountThePauseAgain)
     RecordingModule::mPrePausedRecordingTime = 0;
 }
 
+// Counts the paint events a widget gets.
+struct Paints : QObject {
+    explicit Paints(QWidget& w) { w.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        count += e->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
+// The progress ticks four times a second, but a display is drawn again only when its text
+// changes: the time once a second, the channel not at all while it records.
+TEST_F(Meters, TheProgressDrawsADisplayAgainOnlyWhenItsTextChanges)
+{
+    load("Rodaz");
+    GlobalModule::ChannelNaming = 0;
+    GlobalModule::Channel = 1;
+    RecordingModule::RecordingNow = true;
+    RecordingModule::mPrePausedRecordingTime = 0;
+    RecordingModule::RecordingStartTime = QDateTime::currentDateTime().addSecs(-5);
+    w().RecordingTimer_Action();
+    QCoreApplication::processEvents();
+    Paints channel(w().ChannelCanvas), message(w().MessageCanvas);
+    for (int tick = 0; tick < 4; ++tick) {
+        const QString shown = w().MessageCanvas.CachedText;
+        const int drawn = message.count;
+        w().RecordingTimer_Action();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(message.count > drawn, w().MessageCanvas.CachedText != shown) << tick;
+    }
+    EXPECT_EQ(channel.count, 0);
+    // A new second is drawn, and so is a new name.
+    RecordingModule::RecordingStartTime = RecordingModule::RecordingStartTime.addSecs(-60);
+    const int drawn = message.count;
+    w().RecordingTimer_Action();
+    QCoreApplication::processEvents();
+    EXPECT_GT(message.count, drawn);
+    GlobalModule::ChannelNaming = 1;
+    GlobalModule::ChannelName[1] = "Home";
+    w().RecordingTimer_Action();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w().ChannelCanvas.CachedText, "Home");
+    EXPECT_GT(channel.count, 0);
+    GlobalModule::ChannelName[1] = "";
+}
+
 // ---------------------------------------------------------------- the input level meter
 
 // The lit columns of the meter picture: those that differ from the unlit meter.

@@ -60,6 +60,15 @@ QImage titlePicture(const QString& title)
     return p.Image();
 }
 
+// Gives a display its text; one whose text stays as it was is not drawn again.
+void showText(ccCanvas& display, const QString& counter, const QString& text)
+{
+    if (display.CachedCounter == counter && display.CachedText == text) return;
+    display.CachedCounter = counter;
+    display.CachedText = text;
+    display.ReDraw();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- recording progress
@@ -84,25 +93,21 @@ void ZBWindow::RecordingTimer_Action()
     if (RecordingModule::PausedNow) {
         RecordingModule::RecordingStartTime = now;
         // The same word in every language.
-        ChannelCanvas.CachedText = QStringLiteral("Paused");
-        ChannelCanvas.ReDraw();
+        showText(ChannelCanvas, ChannelCanvas.CachedCounter, QStringLiteral("Paused"));
         Blit(IndicatorLight, 7, 1 + TimerToggle % 4);
         return;
     }
     const int ch = GlobalModule::Channel;
     const QString name = (ch >= 0 && ch <= 11) ? GlobalModule::ChannelName[ch] : QString();
-    if (GlobalModule::ChannelNaming == 1 && !name.isEmpty()) {
-        ChannelCanvas.CachedCounter = GlobalModule::ChannelNumbering == 1 ? QString::number(ch) : QString();
-        ChannelCanvas.CachedText = name;
-    } else {
-        ChannelCanvas.CachedCounter.clear();
-        ChannelCanvas.CachedText = LocalizationModule::ksChannel() + QLatin1Char(' ') + QString::number(ch);
-    }
-    ChannelCanvas.ReDraw();
+    if (GlobalModule::ChannelNaming == 1 && !name.isEmpty())
+        showText(ChannelCanvas, GlobalModule::ChannelNumbering == 1 ? QString::number(ch) : QString(), name);
+    else
+        showText(ChannelCanvas, {}, LocalizationModule::ksChannel() + QLatin1Char(' ') + QString::number(ch));
     const double elapsed =
         RecordingModule::mPrePausedRecordingTime + double(RecordingModule::RecordingStartTime.msecsTo(now)) / 1000.0;
-    MessageCanvas.CachedText = GlobalModule::ConvertTime(double(qint64(elapsed)));
-    MessageCanvas.ReDraw();
+    // The time changes once a second, the channel not at all: four ticks a second redraw
+    // neither more often.
+    showText(MessageCanvas, MessageCanvas.CachedCounter, GlobalModule::ConvertTime(double(qint64(elapsed))));
 }
 
 // ---------------------------------------------------------------- the input level meter
