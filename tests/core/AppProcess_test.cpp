@@ -61,11 +61,10 @@ QByteArray writeUsersPrefs(const std::map<int, QByteArray>& fields)
 const std::map<int, QByteArray> kUsersMail = {{35, "pop.example.org"}, {36, "ann"}, {38, "ann@example.org"},
                                               {39, "smtp.example.org"}, {43, "587"}, {50, "300"}, {51, "420"}};
 
+// Whether the trace holds a line of this kind whose second field begins so.
 bool traced(const zbtest::Program& p, const QString& kind, const QString& secondFieldStart)
 {
-    for (const auto& l : p.trace())
-        if (l.kind == kind && l.fields.value(1).startsWith(secondFieldStart)) return true;
-    return false;
+    return p.traced(kind, secondFieldStart, 1);
 }
 
 bool waitTraced(zbtest::Program& p, const QString& kind, const QString& secondFieldStart)
@@ -75,15 +74,6 @@ bool waitTraced(zbtest::Program& p, const QString& kind, const QString& secondFi
         p.wait(50);
     }
     return false;
-}
-
-// Sends SIGTERM and returns how long the program took to end (-1 when it did not end well).
-qint64 terminate(zbtest::Program& p)
-{
-    QElapsedTimer t;
-    t.start();
-    p.signal(SIGTERM);
-    return p.wait(10000) == 0 ? t.elapsed() : -1;
 }
 
 TEST(AppProcessQuit, SigtermWhileTheSecretStoreHangsKeepsTheUsersSettings)
@@ -99,7 +89,7 @@ TEST(AppProcessQuit, SigtermWhileTheSecretStoreHangsKeepsTheUsersSettings)
     // The store's answer is not waited for before the recorder shows; the quit waits for it
     // (at most its time bound) and writes the user's settings, not the defaults.
     ASSERT_TRUE(p.waitFor("recorder-shown", ""));
-    const qint64 took = terminate(p);
+    const qint64 took = p.terminate();
     EXPECT_GE(took, 0);
     EXPECT_LT(took, 5000);
     EXPECT_EQ(QString::fromUtf8(readAll(prefsPath())), QString::fromUtf8(users));
@@ -117,7 +107,7 @@ TEST(AppProcessQuit, SigtermWithABoxOpenDuringStartUpEndsAtOnceAndKeepsTheLaterS
     ASSERT_TRUE(p.start());
     ASSERT_TRUE(waitTraced(p, "msgbox", "An error occurred while loading the preferences."));
     p.wait(300);
-    const qint64 took = terminate(p);
+    const qint64 took = p.terminate();
     EXPECT_GE(took, 0);
     EXPECT_LT(took, 5000);
 
@@ -139,7 +129,7 @@ TEST(AppProcessQuit, SigtermDoesNotWaitForABoxOfTheQuitSequence)
     // The file cannot be replaced: saving it at quit shows message 36.
     QFile::remove(prefsPath());
     ASSERT_TRUE(QDir().mkpath(prefsPath() + "/in-the-way"));
-    const qint64 took = terminate(p);
+    const qint64 took = p.terminate();
     EXPECT_GE(took, 0);
     EXPECT_LT(took, 5000);
     EXPECT_TRUE(traced(p, "msgbox", "An error occurred while saving preferences."));

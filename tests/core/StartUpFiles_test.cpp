@@ -25,22 +25,6 @@ namespace {
 QString recordings() { return zbtest::home() + "/Documents/Zembrolt/Zembrolt Recordings"; }
 QString trashFiles() { return zbtest::home() + "/.local/share/Trash/files"; }
 
-bool traced(const zbtest::Program& p, const QString& kind, const QString& start, int field)
-{
-    for (const auto& l : p.trace())
-        if (l.kind == kind && l.fields.value(field).startsWith(start)) return true;
-    return false;
-}
-
-// Sends SIGTERM and returns how long the program took to end (-1 when it did not end well).
-qint64 terminate(zbtest::Program& p)
-{
-    QElapsedTimer t;
-    t.start();
-    p.signal(SIGTERM);
-    return p.wait(10000) == 0 ? t.elapsed() : -1;
-}
-
 void put(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -81,13 +65,13 @@ TEST_P(StartUpFifo, IsTakenAsUnreadableAndNeverHoldsTheStartUpOrTheQuit)
     ASSERT_TRUE(p.start());
     EXPECT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
     if (*c.message) {
-        EXPECT_TRUE(traced(p, "msgbox", QString::fromLatin1(c.message), 1));
+        EXPECT_TRUE(p.traced("msgbox", QString::fromLatin1(c.message), 1));
     }
-    const qint64 took = terminate(p);
+    const qint64 took = p.terminate();
     EXPECT_GE(took, 0);
     EXPECT_LT(took, 5000);
     if (*c.atQuit) {
-        EXPECT_TRUE(traced(p, "msgbox", QString::fromLatin1(c.atQuit), 1));
+        EXPECT_TRUE(p.traced("msgbox", QString::fromLatin1(c.atQuit), 1));
     }
     // Not ours to replace.
     struct stat st;
@@ -133,7 +117,7 @@ TEST(StartUpNames, RecordingsWhoseNamesAreNotUtf8AreNamedInOneMessage)
     EXPECT_TRUE(text.contains(QString::fromUtf8("001201612261200\uFFFDt\uFFFD.mov"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("002201612261201_caf\uFFFD.mov"))) << text.toStdString();
     EXPECT_FALSE(text.contains("notes")) << text.toStdString();   // not a message
-    EXPECT_GE(terminate(p), 0);
+    EXPECT_GE(p.terminate(), 0);
 }
 
 // The recorder makes message 1 of channel 1 current at start-up without opening it: the
@@ -284,7 +268,7 @@ TEST_F(CurrentMessage, AStartOpensNoMessageFile)
         }
     ::close(watch);
     EXPECT_EQ(opened, QStringList()) << "opened during the start";
-    EXPECT_GE(terminate(p), 0);
+    EXPECT_GE(p.terminate(), 0);
 }
 
 TEST_F(CurrentMessage, DamagedOnesGoAtTheFirstPlayOneAfterAnotherAndTheGoodOnePlays)
@@ -318,7 +302,7 @@ TEST_F(CurrentMessage, DamagedOnesGoAtTheFirstPlayOneAfterAnotherAndTheGoodOnePl
     press("space");
     EXPECT_TRUE(xdisplay::waitUntil([&] { return streams() > 0; })) << "Space played nothing";
     EXPECT_EQ(lowSounds(), lows);
-    EXPECT_GE(terminate(p), 0);
+    EXPECT_GE(p.terminate(), 0);
 }
 
 TEST_F(CurrentMessage, AStartWithAGoodMessagePlaysIt)
@@ -333,7 +317,7 @@ TEST_F(CurrentMessage, AStartWithAGoodMessagePlaysIt)
     EXPECT_EQ(lowSounds(), 0);
     EXPECT_EQ(reported(), QStringList());
     EXPECT_EQ(displays(), QStringList({"Channel 1", "one"}));
-    EXPECT_GE(terminate(p), 0);
+    EXPECT_GE(p.terminate(), 0);
 }
 
 TEST_F(CurrentMessage, SigtermWhileTheConfirmationIsOpenEndsSoonAndDeletesNothing)
@@ -342,7 +326,7 @@ TEST_F(CurrentMessage, SigtermWhileTheConfirmationIsOpenEndsSoonAndDeletesNothin
     ASSERT_TRUE(startAndFindTheRecorder()) << p.output().toStdString();
     press("space");
     ASSERT_FALSE(confirmation().isEmpty()) << p.output().toStdString();
-    const qint64 took = terminate(p);
+    const qint64 took = p.terminate();
     EXPECT_GE(took, 0);
     EXPECT_LT(took, 5000);
     EXPECT_EQ(trashed(), QStringList());

@@ -272,6 +272,21 @@ int Program::wait(int timeoutMs)
     return mProcess.exitStatus() == QProcess::NormalExit ? mProcess.exitCode() : -1;
 }
 
+qint64 Program::terminate()
+{
+    QElapsedTimer t;
+    t.start();
+    signal(SIGTERM);
+    return wait(10000) == 0 ? t.elapsed() : -1;
+}
+
+bool Program::traced(const QString& kind, const QString& start, int field) const
+{
+    for (const auto& l : trace())
+        if (l.kind == kind && l.fields.value(field).startsWith(start)) return true;
+    return false;
+}
+
 QString Program::output() { return QString::fromLocal8Bit(mProcess.readAll()); }
 
 }  // namespace zbtest

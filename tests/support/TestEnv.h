@@ -94,7 +94,11 @@ public:
     void signal(int sig);
     // Waits for the end; returns the exit code, or -1 (crash, time-out).
     int wait(int timeoutMs = 10000);
+    // Sends SIGTERM and returns how long the program took to end (-1 when it did not end well).
+    qint64 terminate();
     QList<TraceLine> trace() const { return readTrace(mTrace); }
+    // Whether the trace holds a line of this kind whose field (0: the first) begins so.
+    bool traced(const QString& kind, const QString& start, int field = 0) const;
     QString output();
     QProcessEnvironment& env() { return mEnv; }
     qint64 pid() const { return mProcess.processId(); }
