@@ -134,10 +134,13 @@ void SendToiTunes_CAF(const platform::FolderItem& file)
         }
 
         step = QStringLiteral("sendToiTunes");
-        if (platform::Shell::FindProgram(QStringLiteral("xdg-open")).isEmpty()) return;
-        if (!platform::Shell::OpenInDefaultApplication(target.NativePath())) return;
-        platform::Windows::BringToFront(&platform::Implicit<ZBWindow>());
-        alert(targetName + QStringLiteral(" exported to iTunes."));
+        // Reported only once the copy was opened; an opener that is missing or fails ends
+        // the hand-off without a message.
+        platform::Shell::OpenInDefaultApplication(target.NativePath(), [targetName](const QString& failure) {
+            if (!failure.isEmpty()) return;
+            platform::Windows::BringToFront(&platform::Implicit<ZBWindow>());
+            alert(targetName + QStringLiteral(" exported to iTunes."));
+        });
     } catch (const platform::QuitSignal&) {
         throw;
     } catch (const std::exception& e) {

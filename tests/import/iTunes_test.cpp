@@ -60,6 +60,7 @@ TEST_F(iTunesHandOff, ACafRecordingBecomesA16Bit22kMonoAiffCopyHandedToTheOpener
         const QString copy = exported(QStringLiteral("Call.aif.aif"));
         ASSERT_TRUE(QFile::exists(copy));
         EXPECT_EQ(probe(copy), QStringLiteral("stream|pcm_s16be|22050|1 format|aiff"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty(); }, 5000)) << "once the copy was opened";
         EXPECT_EQ(alerts, QStringList{QStringLiteral("Call.aif.aif exported to iTunes.")});
     }
     EXPECT_EQ(opener.opened(2), (QStringList{exported(QStringLiteral("Call.aif.aif")), exported(QStringLiteral("Call.aif.aif"))}));
@@ -67,14 +68,26 @@ TEST_F(iTunesHandOff, ACafRecordingBecomesA16Bit22kMonoAiffCopyHandedToTheOpener
         << "a second hand-off replaces the copy";
 }
 
-TEST_F(iTunesHandOff, WithoutAnOpenerTheCopyIsWrittenAndNothingShows)
+// No opener, or one that has nothing to open the copy with or fails: the copy is written
+// and nothing says it was exported.
+class iTunesOpenerFails : public iTunesHandOff, public ::testing::WithParamInterface<int> {};
+
+TEST_P(iTunesOpenerFails, TheCopyIsWrittenAndNothingShows)
 {
     const QString path = recording(QStringLiteral("Quiet.caf"), QStringLiteral("caf"));
-    Opener none(false);
+    const int status = GetParam();
+    Opener opener(status >= 0, status);
     SendToiTunes_CAF(platform::FolderItem(path));
     EXPECT_TRUE(QFile::exists(exported(QStringLiteral("Quiet.aif"))));
+    if (status >= 0) {
+        EXPECT_EQ(opener.opened(1), QStringList{exported(QStringLiteral("Quiet.aif"))});
+    }
+    QTest::qWait(1000);
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('|')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Openers, iTunesOpenerFails, ::testing::Values(-1, 3, 4),
+                         [](const auto& i) { return i.param < 0 ? std::string("None") : "Status" + std::to_string(i.param); });
 
 TEST_F(iTunesHandOff, AnInvalidRecordingIsReportedByName)
 {
