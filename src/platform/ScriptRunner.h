@@ -1,6 +1,6 @@
 #pragma once
 // The framework's runner for the application's compiled scripts. Here each script is a
-// command line of the desktop, run with an argument list and detached: the mail-client
+// command line of the desktop, run with an argument list: the mail-client
 // scripts (168, 169, 170, 172, 173) hand their file to the desktop's mail client
 // ("xdg-email --attach FILE"), script 171 opens it in its default application
 // ("xdg-open FILE"). FILE is the run's first parameter. A run returns once its command has
