@@ -134,10 +134,16 @@ void SendToiTunes_CAF(const platform::FolderItem& file)
         }
 
         step = QStringLiteral("sendToiTunes");
-        if (platform::Shell::FindProgram(QStringLiteral("xdg-open")).isEmpty()) return;
-        if (!platform::Shell::OpenInDefaultApplication(target.NativePath())) return;
-        platform::Windows::BringToFront(&platform::Implicit<ZBWindow>());
-        alert(targetName + QStringLiteral(" exported to iTunes."));
+        // Reported only once the copy was opened; an opener that is missing or fails is
+        // reported with its reason, the copy staying in the export folder.
+        platform::Shell::OpenInDefaultApplication(target.NativePath(), [targetName](const QString& failure) {
+            if (!failure.isEmpty()) {
+                alert(QStringLiteral("Error: ") + targetName + QStringLiteral(" could not be opened in iTunes. ") + failure);
+                return;
+            }
+            platform::Windows::BringToFront(&platform::Implicit<ZBWindow>());
+            alert(targetName + QStringLiteral(" exported to iTunes."));
+        });
     } catch (const platform::QuitSignal&) {
         throw;
     } catch (const std::exception& e) {

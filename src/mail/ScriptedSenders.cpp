@@ -4,11 +4,11 @@
 
 namespace {
 
-void runScript(int resource, const QVariantList& v)
+void runScript(int resource, const QVariantList& v, ScriptFailed failed)
 {
     namespace sr = platform::ScriptRunner;
     if (v.isEmpty()) {
-        sr::ScriptExecute(resource);
+        sr::ScriptExecute(resource, std::move(failed));
         return;
     }
     const int handle = sr::StartParamScript(resource);
@@ -18,14 +18,14 @@ void runScript(int resource, const QVariantList& v)
         else
             sr::AddStringScriptParam(handle, element.toString());
     }
-    sr::CompleteParamScriptExecute(handle);
+    sr::CompleteParamScriptExecute(handle, std::move(failed));
 }
 
 }  // namespace
 
-void MailXSend(const QVariantList& v) { runScript(172, v); }
-void AOLXSend(const QVariantList& v) { runScript(168, v); }
-void EntourageSend(const QVariantList& v) { runScript(173, v); }
-void EudoraXSend(const QVariantList& v) { runScript(169, v); }
-void OESend(const QVariantList& v) { runScript(170, v); }
-void iTunesMP3Panthertest(const QVariantList& v) { runScript(171, v); }
+void MailXSend(const QVariantList& v, ScriptFailed failed) { runScript(172, v, std::move(failed)); }
+void AOLXSend(const QVariantList& v, ScriptFailed failed) { runScript(168, v, std::move(failed)); }
+void EntourageSend(const QVariantList& v, ScriptFailed failed) { runScript(173, v, std::move(failed)); }
+void EudoraXSend(const QVariantList& v, ScriptFailed failed) { runScript(169, v, std::move(failed)); }
+void OESend(const QVariantList& v, ScriptFailed failed) { runScript(170, v, std::move(failed)); }
+void iTunesMP3Panthertest(const QVariantList& v, ScriptFailed failed) { runScript(171, v, std::move(failed)); }

@@ -21,7 +21,9 @@ void sendToiTunes(const platform::FolderItem& file, const QString& title)
     InfoWindow& notice = platform::Implicit<InfoWindow>();
     notice.MessageText.setText(QStringLiteral("'") + title + QStringLiteral("' sent to iTunes."));
     notice.show();
-    platform::Shell::OpenInDefaultApplication(file.NativePath());
+    platform::Shell::OpenInDefaultApplication(file.NativePath(), [title](const QString& failure) {
+        if (!failure.isEmpty()) RecordingModule::iTunesNotSent(title);
+    });
 }
 
 }  // namespace

@@ -577,7 +577,9 @@ void MgrWindow::AtMenu_Action(const QString& item)
             makeCurrent();
             RM::SendToReminder();
         } else if (item == QLatin1String("Open in QuickTime")) {
-            platform::Shell::OpenInDefaultApplication(file.NativePath());
+            platform::Shell::OpenInDefaultApplication(file.NativePath(), [](const QString& failure) {
+                if (!failure.isEmpty()) GlobalModule::ZBMsg(165, failure);
+            });
         } else if (item == QLatin1String("Send to iTunes")) {
             QString title = RM::RecordingsArray(MMchannel, MMrecordingNumber, 2);
             if (title.isEmpty()) title = NameItWindow::Ask();

@@ -30,15 +30,20 @@ Kind kindOf(int resource)
 
 QString textOf(const Param& p) { return p.integer ? QString::number(p.value) : p.text; }
 
-void execute(Run run)
+void execute(Run run, Failed failed)
 {
     run.command = CommandFor(run.resource, run.params);
     gLast = run;
     ++gCount;
     if (run.command.isEmpty()) return;
     const QString program = run.command.takeFirst();
-    if (!Shell::Launch(program, run.command))
-        throw IOException(QStringLiteral("The program \"%1\" could not be started").arg(program));
+    const QString nothingSetUp = kindOf(run.resource) == Kind::MailAttach
+                                     ? QStringLiteral("No mail client is set up.")
+                                     : QStringLiteral("No application is set up to open it.");
+    Shell::WatchHandOff(program, run.command, [failed = std::move(failed), nothingSetUp](const Shell::Ending& e) {
+        const QString reason = Shell::HandOffFailure(e, nothingSetUp);
+        if (!reason.isEmpty() && failed) failed(reason);
+    });
 }
 
 Run& running(int handle)
@@ -73,17 +78,17 @@ void AddStringScriptParam(int handle, const QString& text) { running(handle).par
 
 void AddIntegerScriptParam(int handle, qint32 value) { running(handle).params.append({true, {}, value}); }
 
-void CompleteParamScriptExecute(int handle)
+void CompleteParamScriptExecute(int handle, Failed failed)
 {
     Run run = running(handle);
     gRuns.erase(handle);
-    execute(std::move(run));
+    execute(std::move(run), std::move(failed));
 }
 
-void ScriptExecute(int resource)
+void ScriptExecute(int resource, Failed failed)
 {
     kindOf(resource);
-    execute(Run{resource, {}, {}});
+    execute(Run{resource, {}, {}}, std::move(failed));
 }
 
 Run LastRun() { return gLast; }

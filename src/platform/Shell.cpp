@@ -67,7 +67,7 @@ bool OpenInDefaultApplication(const QString& pathOrUrl)
     return Launch(QStringLiteral("xdg-open"), {pathOrUrl});
 }
 
-void Watch(const QString& program, const QStringList& args, std::function<void(bool)> done)
+void Watch(const QString& program, const QStringList& args, std::function<void(const Ending&)> done)
 {
     auto* p = new QProcess;
     p->setProgram(program);
@@ -76,33 +76,64 @@ void Watch(const QString& program, const QStringList& args, std::function<void(b
     p->setStandardInputFile(QProcess::nullDevice());
     p->setStandardOutputFile(QProcess::nullDevice());
     p->setStandardErrorFile(QProcess::nullDevice());
-    auto report = std::make_shared<std::function<void(bool)>>(std::move(done));
-    QObject::connect(p, &QProcess::finished, p, [p, report](int code, QProcess::ExitStatus status) {
+    auto report = std::make_shared<std::function<void(const Ending&)>>(std::move(done));
+    // Reported from a call of its own: what `done` does (a modal box) never runs inside the
+    // process object's handlers.
+    const auto post = [report](Ending e) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [report, e] { if (*report) (*report)(e); }, Qt::QueuedConnection);
+    };
+    QObject::connect(p, &QProcess::finished, p, [p, program, post](int code, QProcess::ExitStatus status) {
         p->deleteLater();
-        if (*report) (*report)(status == QProcess::NormalExit && code == 0);
+        const bool crashed = status != QProcess::NormalExit;
+        post(Ending{program, true, crashed, crashed ? -1 : code, crashed ? p->errorString() : QString()});
     });
-    QObject::connect(p, &QProcess::errorOccurred, p, [p, report](QProcess::ProcessError e) {
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, program, post](QProcess::ProcessError e) {
         if (e != QProcess::FailedToStart) return;  // the others end in finished
         p->deleteLater();
-        if (*report) (*report)(false);
+        post(Ending{program, false, false, -1, p->errorString()});
     });
     p->start();
 }
 
-void OpenInDefaultApplication(const QString& pathOrUrl, std::function<void(bool)> done)
+void WatchHandOff(const QString& program, const QStringList& args, std::function<void(const Ending&)> done)
 {
-    // xdg-open may run the viewer in the foreground and end with the viewer's own status when
-    // the viewer is closed, much later: once it has run a while a viewer has started, and
-    // what it ends with then says nothing about the opening.
-    auto report = std::make_shared<std::function<void(bool)>>(std::move(done));
-    const auto once = [report](bool ok) {
+    auto report = std::make_shared<std::function<void(const Ending&)>>(std::move(done));
+    const auto once = [report](const Ending& e) {
         if (!*report) return;
-        const std::function<void(bool)> r = std::move(*report);
+        const std::function<void(const Ending&)> r = std::move(*report);
         *report = nullptr;
-        r(ok);
+        r(e);
     };
-    Watch(QStringLiteral("xdg-open"), {pathOrUrl}, once);
-    QTimer::singleShot(kViewerStartedMs, QCoreApplication::instance(), [once] { once(true); });
+    Watch(program, args, once);
+    QTimer::singleShot(kViewerStartedMs, QCoreApplication::instance(), [once, program] { once(Ending{program, true, false, 0, {}}); });
+}
+
+QString HandOffFailure(const Ending& e, const QString& nothingSetUp)
+{
+    if (e.Succeeded()) return {};
+    const QString name = QLatin1Char('"') + e.program + QLatin1Char('"');
+    if (!e.started) {
+        if (FindProgram(e.program).isEmpty() && !e.program.contains(QLatin1Char('/')))
+            return QStringLiteral("The program %1 could not be started: it is not installed.").arg(name);
+        return QStringLiteral("The program %1 could not be started: %2.").arg(name, e.error);
+    }
+    if (e.crashed) return QStringLiteral("The program %1 crashed.").arg(name);
+    switch (e.exitCode) {
+    case 1: return QStringLiteral("The program %1 did not accept what it was given.").arg(name);
+    case 2: return QStringLiteral("The file does not exist.");
+    case 3: return nothingSetUp;
+    case 4: return QStringLiteral("The application it was handed to failed.");
+    case 5: return QStringLiteral("The file cannot be read.");
+    default: return QStringLiteral("The program %1 ended with status %2.").arg(name).arg(e.exitCode);
+    }
+}
+
+void OpenInDefaultApplication(const QString& pathOrUrl, std::function<void(const QString&)> done)
+{
+    WatchHandOff(QStringLiteral("xdg-open"), {pathOrUrl}, [done = std::move(done)](const Ending& e) {
+        if (done) done(HandOffFailure(e, QStringLiteral("No application is set up to open it.")));
+    });
 }
 
 QString FindProgram(const QString& name) { return QStandardPaths::findExecutable(name); }

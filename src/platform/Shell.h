@@ -17,14 +17,30 @@ int Execute(const QString& program, const QStringList& args, QString* output = n
 void ExecuteInBackground(const QString& program, const QStringList& args, int timeoutMs, std::function<void(int)> done);
 // Opens a file, folder or URL in the desktop's default application (xdg-open), detached.
 bool OpenInDefaultApplication(const QString& pathOrUrl);
-// Starts a program and returns at once; `done` runs on the event loop when it has ended:
-// true for exit status 0, false when it could not start, crashed or failed.
-void Watch(const QString& program, const QStringList& args, std::function<void(bool succeeded)> done);
-// Opens it as OpenInDefaultApplication does; `done` runs once on the event loop: false when
-// xdg-open could not start or failed within kViewerStartedMs, else true (at the latest then,
-// whatever it ends with afterwards).
+// How a watched program ended.
+struct Ending {
+    QString program;
+    bool started = false;   // false: it could not be started (`error` says why)
+    bool crashed = false;
+    int exitCode = 0;
+    QString error;
+    bool Succeeded() const { return started && !crashed && exitCode == 0; }
+};
+// Starts a program and returns at once; `done` runs on the event loop, after the process's
+// own handling has returned, once it has ended or could not start.
+void Watch(const QString& program, const QStringList& args, std::function<void(const Ending&)> done);
+// The same for a hand-off to the desktop (xdg-open, xdg-email) that may run the application
+// in the foreground and end with the application's own status when it is closed, much
+// later: `done` runs once, with the real ending when it fails or ends within
+// kViewerStartedMs, else with success at that time (an application has started).
 inline constexpr int kViewerStartedMs = 2000;
-void OpenInDefaultApplication(const QString& pathOrUrl, std::function<void(bool succeeded)> done);
+void WatchHandOff(const QString& program, const QStringList& args, std::function<void(const Ending&)> done);
+// Why a hand-off of xdg-utils did not succeed, in words, by its documented exit statuses;
+// `nothingSetUp` is the words for status 3 (no application to hand it to). Empty on success.
+QString HandOffFailure(const Ending& ending, const QString& nothingSetUp);
+// Opens it as OpenInDefaultApplication does, watched as a hand-off; `done` gets empty on
+// success, else why it was not opened, in words.
+void OpenInDefaultApplication(const QString& pathOrUrl, std::function<void(const QString& failure)> done);
 // The full path of a program on PATH, or empty.
 QString FindProgram(const QString& name);
 

@@ -571,8 +571,8 @@ void PreferencesWindow::DefaultRecordingsFolderButton_Action()
 {
     const QString zembrolt = platform::SpecialFolder::Documents().Child(QStringLiteral("Zembrolt")).NativePath();
     const QString target = QFileInfo(zembrolt).canonicalFilePath();
-    platform::Shell::OpenInDefaultApplication(target.isEmpty() ? zembrolt : target, [](bool ok) {
-        if (!ok) GlobalModule::ZBMsg(183);
+    platform::Shell::OpenInDefaultApplication(target.isEmpty() ? zembrolt : target, [](const QString& failure) {
+        if (!failure.isEmpty()) GlobalModule::ZBMsg(183);
     });
 }
 

@@ -74,6 +74,14 @@ void ConvertToAAC(const platform::FolderItem& file)
         GlobalModule::ZBMsg(205, QString::number(exporter.Lasterror()));
 }
 
+void iTunesNotSent(const QString& title)
+{
+    InfoWindow& notice = platform::Implicit<InfoWindow>();
+    notice.MessageText.setText(QStringLiteral("'") + title + QStringLiteral("' could not be sent to iTunes."));
+    notice.show();
+    notice.update();
+}
+
 void SendToiTunes()
 {
     if (ActiveRecordingFile.IsNil()) return;
@@ -90,7 +98,9 @@ void SendToiTunes()
         notice.show();
         notice.update();
         notice.MessageText.update();
-        iTunesMP3Panthertest({path, title});
+        // The notice went up before the hand-off: when the player cannot take the file, it
+        // says so instead.
+        iTunesMP3Panthertest({path, title}, [title](const QString&) { iTunesNotSent(title); });
         if (GlobalModule::ZBWindowOpen) platform::Windows::BringToFront(&platform::Implicit<ZBWindow>());
     } catch (const platform::RuntimeException& e) {
         if (iTunes.Log && iTunes.ErrorKind)
@@ -156,7 +166,10 @@ void SendToSoundRecorder() {}
 
 void SendToDefaultMediaPlayer()
 {
-    if (!ActiveRecordingFile.IsNil()) platform::Shell::OpenInDefaultApplication(ActiveRecordingFile.NativePath());
+    if (ActiveRecordingFile.IsNil()) return;
+    platform::Shell::OpenInDefaultApplication(ActiveRecordingFile.NativePath(), [](const QString& failure) {
+        if (!failure.isEmpty()) GlobalModule::ZBMsg(165, failure);
+    });
 }
 
 }  // namespace RecordingModule

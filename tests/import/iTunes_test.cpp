@@ -60,6 +60,7 @@ TEST_F(iTunesHandOff, ACafRecordingBecomesA16Bit22kMonoAiffCopyHandedToTheOpener
         const QString copy = exported(QStringLiteral("Call.aif.aif"));
         ASSERT_TRUE(QFile::exists(copy));
         EXPECT_EQ(probe(copy), QStringLiteral("stream|pcm_s16be|22050|1 format|aiff"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty(); }, 5000)) << "once the copy was opened";
         EXPECT_EQ(alerts, QStringList{QStringLiteral("Call.aif.aif exported to iTunes.")});
     }
     EXPECT_EQ(opener.opened(2), (QStringList{exported(QStringLiteral("Call.aif.aif")), exported(QStringLiteral("Call.aif.aif"))}));
@@ -67,14 +68,29 @@ TEST_F(iTunesHandOff, ACafRecordingBecomesA16Bit22kMonoAiffCopyHandedToTheOpener
         << "a second hand-off replaces the copy";
 }
 
-TEST_F(iTunesHandOff, WithoutAnOpenerTheCopyIsWrittenAndNothingShows)
+// No opener, or one that has nothing to open the copy with or fails: the copy is written,
+// nothing says it was exported, and the failure is told with its reason.
+class iTunesOpenerFails : public iTunesHandOff, public ::testing::WithParamInterface<int> {};
+
+TEST_P(iTunesOpenerFails, TheCopyIsWrittenAndTheFailureShows)
 {
     const QString path = recording(QStringLiteral("Quiet.caf"), QStringLiteral("caf"));
-    Opener none(false);
+    const int status = GetParam();
+    Opener opener(status >= 0, status);
     SendToiTunes_CAF(platform::FolderItem(path));
     EXPECT_TRUE(QFile::exists(exported(QStringLiteral("Quiet.aif"))));
-    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('|')).toStdString();
+    if (status >= 0) {
+        EXPECT_EQ(opener.opened(1), QStringList{exported(QStringLiteral("Quiet.aif"))});
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty(); }, 5000)) << "once the opener ended";
+    QTest::qWait(500);
+    ASSERT_EQ(alerts.size(), 1) << alerts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(alerts[0].startsWith(QStringLiteral("Error: Quiet.aif could not be opened in iTunes. "))) << alerts[0].toStdString();
+    EXPECT_FALSE(alerts[0].contains(QStringLiteral("exported to iTunes"))) << alerts[0].toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Openers, iTunesOpenerFails, ::testing::Values(-1, 3, 4),
+                         [](const auto& i) { return i.param < 0 ? std::string("None") : "Status" + std::to_string(i.param); });
 
 TEST_F(iTunesHandOff, AnInvalidRecordingIsReportedByName)
 {
@@ -113,6 +129,8 @@ TEST_F(iTunesHandOff, ALongCopyCutToItsShortNameGetsItsWholeName)
     SendToiTunes_CAF(platform::FolderItem(path));
     EXPECT_TRUE(QFile::exists(exported(target)));
     EXPECT_FALSE(QFile::exists(exported(target.left(31))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty(); }, 5000)) << "the opener's answer stays in this case";
+    EXPECT_EQ(alerts, QStringList{target + QStringLiteral(" exported to iTunes.")});
 }
 
 TEST(iTunesNames, CopyNamesAndErrorKinds)

@@ -1,5 +1,6 @@
 // The scripted senders with stand-in xdg-email and xdg-open first on PATH: which command
-// each member runs, with which arguments, and how parameters keep their kinds and order.
+// each member runs, with which arguments, how parameters keep their kinds and order, and how
+// a command that cannot start or fails is reported.
 
 #include "mail/ScriptedSenders.h"
 
@@ -7,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/InfoWindow.h"
 #include "platform/RuntimeException.h"
+#include "platform/Windows.h"
 #include "platform/ScriptRunner.h"
+#include "platform/Shell.h"
 #include "recording/RecordingModule.h"
 #include "support/TestEnv.h"
 
@@ -20,25 +24,28 @@
 namespace {
 
 namespace sr = platform::ScriptRunner;
-using Sender = void (*)(const QVariantList&);
+using Sender = void (*)(const QVariantList&, ScriptFailed);
 using mailtest::ComposerTest;
 
-// Stand-ins that write the arguments they were given, one per line, to a file of their own.
+// Stand-ins that write the arguments they were given, one per line, to a file of their own,
+// then run `then` (a line of sh) and end with its status; or, when absent, no stand-ins and
+// nothing else on PATH.
 class StandIns {
 public:
-    StandIns()
+    explicit StandIns(bool present = true, const QByteArray& then = "true")
     {
         mBin = mDir.filePath(QStringLiteral("bin"));
         QDir().mkpath(mBin);
         for (const char* name : {"xdg-email", "xdg-open"}) {
+            if (!present) break;
             QFile f(mBin + QLatin1Char('/') + QLatin1String(name));
             f.open(QIODevice::WriteOnly);
             f.write("#!/bin/sh\nout=\"" + mDir.path().toUtf8() + "/$(basename \"$0\").$$\"\n"
-                    "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n");
+                    "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n" + then + "\n");
             f.setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
         }
         mPath = qgetenv("PATH");
-        qputenv("PATH", mBin.toLocal8Bit() + ':' + mPath);
+        qputenv("PATH", present ? mBin.toLocal8Bit() + ':' + mPath : mBin.toLocal8Bit());
     }
     ~StandIns() { qputenv("PATH", mPath); }
 
@@ -84,7 +91,8 @@ TEST_P(SenderTest, RunsItsScriptWithThePathAsOneArgumentNeverThroughAShell)
     StandIns standIns;
     const QString path = standIns.dir() + QStringLiteral("/it's a \"test\" $(touch pwned) ;_.mov");
     const int before = sr::RunCount();
-    m.send({path, QStringLiteral(" ")});
+    QStringList failures;
+    m.send({path, QStringLiteral(" ")}, [&](const QString& reason) { failures << reason; });
     EXPECT_EQ(sr::RunCount(), before + 1);
     EXPECT_EQ(sr::LastRun().resource, m.resource);
     const QList<QStringList> runs = standIns.runs(QLatin1String(m.program), 1);
@@ -95,6 +103,8 @@ TEST_P(SenderTest, RunsItsScriptWithThePathAsOneArgumentNeverThroughAShell)
     EXPECT_EQ(runs[0], expected);
     EXPECT_FALSE(QFile::exists(QStringLiteral("pwned")));
     EXPECT_FALSE(QFile::exists(standIns.dir() + QStringLiteral("/pwned")));
+    QTest::qWait(200);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('|')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, SenderTest,
@@ -109,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Members, SenderTest,
 TEST(ScriptedSenders, IntegersStayIntegersAndEverythingElseBecomesTextInOrder)
 {
     StandIns standIns;
-    MailXSend({QStringLiteral("/tmp/a.mov"), 7, QStringLiteral("7"), 7.5, qint64(8), true, QVariant()});
+    MailXSend({QStringLiteral("/tmp/a.mov"), 7, QStringLiteral("7"), 7.5, qint64(8), true, QVariant()}, {});
     const sr::Run run = sr::LastRun();
     ASSERT_EQ(run.params.size(), 7);
     const bool integer[] = {false, true, false, false, false, false, false};
@@ -129,7 +139,7 @@ TEST(ScriptedSenders, IntegersStayIntegersAndEverythingElseBecomesTextInOrder)
 TEST(ScriptedSenders, AnEmptyListRunsTheScriptWithoutParameters)
 {
     StandIns standIns;
-    EudoraXSend({});
+    EudoraXSend({}, {});
     EXPECT_EQ(sr::LastRun().resource, 169);
     EXPECT_TRUE(sr::LastRun().params.isEmpty());
     const QList<QStringList> runs = standIns.runs(QStringLiteral("xdg-email"), 1);
@@ -140,21 +150,61 @@ TEST(ScriptedSenders, AnEmptyListRunsTheScriptWithoutParameters)
 TEST(ScriptedSenders, SendingTwiceRunsTheScriptTwiceWithTheSameParameters)
 {
     StandIns standIns;
-    OESend({QStringLiteral("/tmp/b.mov"), QStringLiteral(" ")});
-    OESend({QStringLiteral("/tmp/b.mov"), QStringLiteral(" ")});
+    OESend({QStringLiteral("/tmp/b.mov"), QStringLiteral(" ")}, {});
+    OESend({QStringLiteral("/tmp/b.mov"), QStringLiteral(" ")}, {});
     const QList<QStringList> runs = standIns.runs(QStringLiteral("xdg-email"), 2);
     ASSERT_EQ(runs.size(), 2);
     EXPECT_EQ(runs[0], runs[1]);
 }
 
-TEST(ScriptedSenders, ACommandThatCannotStartRaisesARuntimeException)
+// How a hand-off ends, and what its sender's caller is told afterwards.
+struct Ending {
+    const char* name;
+    bool present;       // the stand-ins are on PATH
+    const char* then;   // what they do once they have the message
+    Sender send;
+    const char* reason; // empty: nothing is reported
+};
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
+
+class SenderEnding : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(SenderEnding, AClientThatCannotStartOrFailsIsReportedWithTheReasonAfterTheSenderReturned)
 {
-    QTemporaryDir empty;
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", empty.path().toLocal8Bit());
-    EXPECT_THROW(MailXSend({QStringLiteral("/tmp/c.mov"), QStringLiteral(" ")}), platform::IOException);
-    EXPECT_THROW(iTunesMP3Panthertest({QStringLiteral("/tmp/c.mov"), QStringLiteral("Title")}), platform::IOException);
-    qputenv("PATH", path);
+    const Ending& e = GetParam();
+    StandIns standIns(e.present, e.then);
+    QStringList failures;
+    e.send({standIns.dir() + QStringLiteral("/m.mov"), QStringLiteral(" ")}, [&](const QString& r) { failures << r; });
+    EXPECT_TRUE(failures.isEmpty()) << "reported only after the sender has returned";
+    if (*e.reason) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 5000));
+        EXPECT_EQ(failures, QStringList{QString::fromUtf8(e.reason)});
+    } else {
+        // A client still running when the hand-off's time is over has started; what it ends
+        // with later, however late, says nothing about the hand-off.
+        QTest::qWait(platform::Shell::kViewerStartedMs + 1500);
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, SenderEnding,
+    ::testing::Values(Ending{"NoMailClientSetUp", true, "exit 3", MailXSend, "No mail client is set up."},
+                      Ending{"MailClientFails", true, "exit 4", AOLXSend, "The application it was handed to failed."},
+                      Ending{"MailClientCrashes", true, "kill -SEGV $$", EntourageSend, "The program \"xdg-email\" crashed."},
+                      Ending{"OddStatus", true, "exit 9", EudoraXSend, "The program \"xdg-email\" ended with status 9."},
+                      Ending{"NoXdgEmail", false, "", OESend,
+                             "The program \"xdg-email\" could not be started: it is not installed."},
+                      Ending{"ClientClosedLater", true, "sleep 3; exit 1", MailXSend, ""},
+                      Ending{"NothingToOpenIt", true, "exit 3", iTunesMP3Panthertest, "No application is set up to open it."},
+                      Ending{"NoXdgOpen", false, "", iTunesMP3Panthertest,
+                             "The program \"xdg-open\" could not be started: it is not installed."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScriptedSenders, AScriptThatIsMissingRaisesARuntimeException)
+{
+    EXPECT_THROW(platform::ScriptRunner::ScriptExecute(174, {}), platform::FunctionNotFoundException);
+    EXPECT_THROW(platform::ScriptRunner::StartParamScript(167), platform::FunctionNotFoundException);
 }
 
 TEST_F(ComposerTest, SendToiTunesHandsAMovieToTheITunesScriptWithItsPathAndTitle)
@@ -169,6 +219,21 @@ TEST_F(ComposerTest, SendToiTunesHandsAMovieToTheITunesScriptWithItsPathAndTitle
     const auto params = platform::ScriptRunner::LastRun().params;
     ASSERT_EQ(params.size(), 2);
     EXPECT_EQ(params[1].text, QStringLiteral("Morning note"));
+    RecordingModule::RecordingsArray(1, 1, 2).clear();
+}
+
+TEST_F(ComposerTest, SendToiTunesSaysSoWhenThePlayerCannotTakeTheMovie)
+{
+    StandIns standIns(true, "exit 3");
+    RecordingModule::RecordingsArray(1, 1, 2) = QStringLiteral("Evening note");
+    RecordingModule::SendToiTunes();
+    InfoWindow& notice = platform::Implicit<InfoWindow>();
+    EXPECT_EQ(notice.MessageText.text(), QStringLiteral("'Evening note' sent to iTunes."));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return notice.MessageText.text() == QStringLiteral("'Evening note' could not be sent to iTunes."); }, 5000))
+        << notice.MessageText.text().toStdString();
+    EXPECT_TRUE(notice.isVisible());
+    notice.close();
     RecordingModule::RecordingsArray(1, 1, 2).clear();
 }
 

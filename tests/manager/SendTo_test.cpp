@@ -7,6 +7,9 @@
 #include "manager/ManagerCalls.h"
 #include "manager/NameItWindow.h"
 #include "recording/RecordingModule.h"
+#include "core/InfoWindow.h"
+#include "platform/Windows.h"
+#include "support/Opener.h"
 
 #include <QFile>
 #include <QTest>
@@ -98,6 +101,51 @@ TEST_F(SendTo, RefusalsAndAMissingFile)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains("unable to locate the recording file")) << boxes[0].toStdString();
     EXPECT_TRUE(handed.isEmpty());
+}
+
+TEST_F(SendTo, OpenInQuickTimeThatCannotOpenTheFileSaysWhyWithoutMakingItCurrent)
+{
+    message(3, 1);
+    load();
+    GlobalModule::Channel = 1;
+    open();
+    w().ChannelList.SetListIndex(2);
+    w().MessageList.SetListIndex(0);
+    const QString file = path(RM::RecordingsArray(3, 1, 1));
+    {
+        zbtest::Opener opener(true, 0);
+        w().AtMenu_Action("Open in QuickTime");
+        EXPECT_EQ(opener.opened(1), QStringList{file});
+        QTest::qWait(300);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(";").toStdString();
+    }
+    zbtest::Opener failing(true, 4);
+    w().AtMenu_Action("Open in QuickTime");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 5000));
+    EXPECT_EQ(boxes, QStringList{"Send Error|An error occurred while sending the message.\r\r\rThe application it was handed to failed."});
+    EXPECT_EQ(GlobalModule::Channel, 1);
+}
+
+TEST_F(SendTo, ITunesWhosePlayerCannotTakeTheFileTurnsItsNoticeIntoAFailure)
+{
+    message(3, 1, "Named");
+    load();
+    const platform::FolderItem file(path(RM::RecordingsArray(3, 1, 1)));
+    InfoWindow& notice = platform::Implicit<InfoWindow>();
+    {
+        zbtest::Opener opener(true, 0);
+        saved.SendToiTunes(file, "Named");
+        EXPECT_EQ(opener.opened(1), QStringList{file.NativePath()});
+        QTest::qWait(300);
+        EXPECT_EQ(notice.MessageText.text(), "'Named' sent to iTunes.");
+    }
+    zbtest::Opener failing(true, 3);
+    saved.SendToiTunes(file, "Named");
+    EXPECT_EQ(notice.MessageText.text(), "'Named' sent to iTunes.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice.MessageText.text() == "'Named' could not be sent to iTunes."; }, 5000))
+        << notice.MessageText.text().toStdString();
+    EXPECT_TRUE(notice.isVisible());
+    notice.close();
 }
 
 }  // namespace

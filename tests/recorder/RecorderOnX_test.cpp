@@ -16,6 +16,8 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace xdisplay;
@@ -30,13 +32,16 @@ int recordStreamsOf(qint64 pid)
     return int(out.count(QStringLiteral("application.process.id = \"%1\"").arg(pid)));
 }
 
-// The preferences line of a first start in that interface: the rest left to defaults.
-void preferInterface(const QString& name)
+// The preferences line of a first start in that interface, with that voice e-mail method:
+// the rest left to defaults.
+void preferInterface(const QString& name, int voiceMail = 0)
 {
     QDir().mkpath(zbtest::home() + QStringLiteral("/.config"));
     QFile f(zbtest::home() + QStringLiteral("/.config/ZB Prefs"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write((name + QStringLiteral("\t60\t40") + QString(52, QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+    f.write((name + QStringLiteral("\t60\t40") + QString(6, QLatin1Char('\t')) + QString::number(voiceMail) +
+             QString(46, QLatin1Char('\t')) + QLatin1Char('\n'))
+                .toUtf8());
 }
 
 class RecorderOnX : public ::testing::Test {
@@ -65,9 +70,9 @@ protected:
             QDir(zbtest::home() + QLatin1String(sub)).removeRecursively();
     }
     // Starts the program in that interface and records one message with Return.
-    void startWithAMessage(const QString& ui)
+    void startWithAMessage(const QString& ui, int voiceMail = 0)
     {
-        preferInterface(ui);
+        preferInterface(ui, voiceMail);
         onDisplay(program);
         ASSERT_TRUE(program.start());
         ASSERT_TRUE(program.waitFor("startup", "LaunchRecord", 30000)) << program.output().toStdString();
@@ -200,5 +205,58 @@ TEST_F(RecorderOnX, ReturnThatClosedADialogStartsNoRecordingInTheRecorder)
     EXPECT_TRUE(program.waitFor("msgbox", "Deleted"));
     EXPECT_EQ(messageFiles(), 0) << "a recording started";
 }
+
+// "Send to Mail" with "OS X Mail" chosen, on a machine whose xdg-email finds no mail client
+// (status 3) or that has no xdg-email at all: the program waits for it without work, and
+// message 145 says why.
+class RecorderMailClient : public RecorderOnX, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecorderMailClient, SendToMailWithoutAMailClientSaysWhy)
+{
+    const bool present = GetParam();
+    const QString bin = zbtest::home() + QStringLiteral("/bin");
+    QDir(bin).removeRecursively();
+    QDir().mkpath(bin);
+    const QString started = zbtest::home() + QStringLiteral("/xdg-email-started");
+    QFile::remove(started);
+    if (present) {
+        QFile f(bin + QStringLiteral("/xdg-email"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n: > '" + started.toUtf8() + "'\nsleep 1.5\nexit 3\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The program's own PATH: the stand-in first, or nothing but the empty folder.
+    const QString path = program.env().value(QStringLiteral("PATH"));
+    program.env().insert(QStringLiteral("PATH"), present ? bin + QLatin1Char(':') + path : bin);
+    startWithAMessage(QStringLiteral("Rodaz"), 1);
+    const int windows = visibleWindows();
+    pointerAt(QRect(89, 94, 22, 23).center());   // the Send (a) button of Rodaz
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windows; })) << "the press opens the menu";
+    QThread::msleep(300);
+    xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    if (present) {
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(started); })) << program.output().toStdString();
+        // While the client runs, the program waits for its end without work.
+        const qint64 before = zbtest::cpuTicks(program.pid());
+        QThread::msleep(1000);
+        const qint64 used = zbtest::cpuTicks(program.pid()) - before;
+        ASSERT_GE(before, 0);
+        EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 5) << used << " ticks";
+        EXPECT_EQ(count(program, "msgbox", "Error"), 0) << "the client has not ended yet";
+    }
+    ASSERT_TRUE(program.waitFor("msgbox", "Error")) << program.output().toStdString();
+    QStringList boxes;
+    for (const zbtest::TraceLine& line : program.trace())
+        if (line.kind == QLatin1String("msgbox")) boxes << line.fields.join(QLatin1Char('|'));
+    const QString why = present ? QStringLiteral("No mail client is set up.")
+                                : QStringLiteral("The program \"xdg-email\" could not be started: it is not installed.");
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Error|An error occurred while preparing Zembrolt email.  Sorry.\r\r\r") + why});
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, RecorderMailClient, ::testing::Values(true, false),
+                         [](const auto& i) { return std::string(i.param ? "NoneSetUp" : "NoXdgEmail"); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/MenuPopUp.h"
 #include "preferences/PreferencesWindow.h"
+#include "support/Opener.h"
 #include "support/TestEnv.h"
 #include "texts/LocalizationModule.h"
 
@@ -66,17 +67,19 @@ TEST_F(SendTo, NoMessageOrAMissingFileGivesLowAndNoMenu)
     EXPECT_EQ(sounds(2), QStringList({"Low", "Low"}));
 }
 
-// Stand-in mail client first on PATH: it writes its arguments to a file.
+// Stand-in mail client first on PATH: it writes its arguments to a file and ends with the
+// given status (3: no mail client set up). Absent, PATH holds nothing else.
 class MailClient {
 public:
-    explicit MailClient(bool present)
+    explicit MailClient(bool present, int status = 0)
     {
         mSaved = qgetenv("PATH");
         if (present) {
             QFile f(mDir.filePath("xdg-email"));
             f.open(QIODevice::WriteOnly);
             f.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + mDir.filePath("args.part").toUtf8() + "\" && mv \"" +
-                    mDir.filePath("args.part").toUtf8() + "\" \"" + mDir.filePath("args").toUtf8() + "\"\n");
+                    mDir.filePath("args.part").toUtf8() + "\" \"" + mDir.filePath("args").toUtf8() + "\"\nexit " +
+                    QByteArray::number(status) + "\n");
             f.setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
         }
         qputenv("PATH", mDir.path().toLocal8Bit() + (present ? ":" + mSaved : QByteArray()));
@@ -107,20 +110,64 @@ TEST_F(SendTo, SendToMailHandsTheFileToTheMailClient)
     EXPECT_FALSE(w().AtMenuOpen);
     EXPECT_EQ(client.args(), QStringList({"--attach", path(name)}));
     EXPECT_EQ(GlobalModule::URL_to_Use, QStringLiteral(" "));
+    QTest::qWait(300);   // the client's end is in
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(";").toStdString();
     EXPECT_FALSE(w().ChannelCanvas.CachedText.startsWith("Sending"));   // the channel is shown again
 }
 
-TEST_F(SendTo, WithoutAMailClientMessage145)
+// A mail client that cannot be handed the message: message 145 with the reason in words,
+// once the send has given the channel display back.
+struct ClientCase {
+    const char* name;
+    bool present;
+    int status;
+    const char* reason;
+};
+void PrintTo(const ClientCase& c, std::ostream* os) { *os << c.name; }
+
+class SendToFailingClient : public SendTo, public ::testing::WithParamInterface<ClientCase> {};
+
+TEST_P(SendToFailingClient, Message145SaysWhy)
 {
+    const ClientCase c = GetParam();
     add(1);
     makeCurrent(1, 1);
     GlobalModule::VoiceMail = 4;
-    MailClient client(false);
+    MailClient client(c.present, c.status);
     w().SendVoiceMail();
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith("Error|An error occurred while preparing Zembrolt email.  Sorry.")) << boxes[0].toStdString();
     EXPECT_FALSE(w().ChannelCanvas.CachedText.startsWith("Sending"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 5000));
+    QTest::qWait(100);
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(";").toStdString();
+    EXPECT_EQ(boxes[0], QString("Error|An error occurred while preparing Zembrolt email.  Sorry.\r\r\r") + c.reason);
+    if (c.present) {
+        EXPECT_FALSE(client.args().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, SendToFailingClient,
+                         ::testing::Values(ClientCase{"NoXdgEmail", false, 0,
+                                                      "The program \"xdg-email\" could not be started: it is not installed."},
+                                           ClientCase{"NoMailClientSetUp", true, 3, "No mail client is set up."},
+                                           ClientCase{"ClientFails", true, 4, "The application it was handed to failed."}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(SendTo, OpenInQuickTimeThatCannotOpenTheFileSaysWhy)
+{
+    const QString name = add(1);
+    makeCurrent(1, 1);
+    choice = LocalizationModule::kmSendQuickTime();
+    {
+        zbtest::Opener opener(true, 0);
+        w().OpenAtMenu();
+        EXPECT_EQ(opener.opened(1), QStringList{path(name)});
+        QTest::qWait(300);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(";").toStdString();
+    }
+    zbtest::Opener failing(true, 3);
+    w().OpenAtMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 5000));
+    EXPECT_EQ(boxes, QStringList{"Send Error|An error occurred while sending the message.\r\r\rNo application is set up to open it."});
 }
 
 TEST_F(SendTo, NoMethodOrAnUnknownOneSendsTheUserToTheVoiceEmailTab)

@@ -6,7 +6,7 @@
 
 namespace zbtest {
 
-Opener::Opener(bool present)
+Opener::Opener(bool present, int status)
 {
     const QString bin = mDir.filePath(QStringLiteral("bin"));
     QDir().mkpath(bin);
@@ -15,7 +15,7 @@ Opener::Opener(bool present)
         f.open(QIODevice::WriteOnly);
         const QByteArray d = mDir.path().toUtf8();
         f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + d + "/part.$$\" && mv \"" + d + "/part.$$\" \"" + d +
-                "/opened.$$\"\n");
+                "/opened.$$\"\nexit " + QByteArray::number(status) + "\n");
         f.setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
     }
     mPath = qgetenv("PATH");

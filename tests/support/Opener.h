@@ -1,6 +1,7 @@
 #pragma once
-// A stand-in xdg-open first on PATH that records what it was asked to open; or, when told,
-// no opener on PATH at all. PATH is as it was once it ends.
+// A stand-in xdg-open first on PATH that records what it was asked to open and ends with
+// the given status (3: nothing set up to open it); or, when told, no opener on PATH at all.
+// PATH is as it was once it ends.
 
 #include <QByteArray>
 #include <QStringList>
@@ -10,7 +11,7 @@ namespace zbtest {
 
 class Opener {
 public:
-    explicit Opener(bool present = true);
+    explicit Opener(bool present = true, int status = 0);
     ~Opener();
     Opener(const Opener&) = delete;
     Opener& operator=(const Opener&) = delete;

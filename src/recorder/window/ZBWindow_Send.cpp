@@ -99,12 +99,15 @@ void ZBWindow::SendVoiceMail()
             const QString path = rm::ActiveRecordingFile.NativePath();
             GlobalModule::URL_to_Use = QStringLiteral(" ");
             const QVariantList values = {path, GlobalModule::URL_to_Use};
+            // The client is handed the message and watched: when it cannot start or fails,
+            // the user is told why.
+            const auto failed = [](const QString& reason) { GlobalModule::ZBMsg(145, reason); };
             switch (method) {
-            case Mail: MailXSend(values); break;
-            case AOL: AOLXSend(values); break;
-            case Entourage: EntourageSend(values); break;
-            case Eudora: EudoraXSend(values); break;
-            case OutlookExpress: OESend(values); break;
+            case Mail: MailXSend(values, failed); break;
+            case AOL: AOLXSend(values, failed); break;
+            case Entourage: EntourageSend(values, failed); break;
+            case Eudora: EudoraXSend(values, failed); break;
+            case OutlookExpress: OESend(values, failed); break;
             default: break;
             }
         }
