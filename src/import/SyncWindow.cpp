@@ -89,8 +89,6 @@ void SyncWindow::SyncTimer_Action()
         ExtractZBFilenamesFromManifest(kMobileBundleId);
         ExtractZBFilenamesFromManifest(kMobileProBundleId);
         if (!ImportZBRecordings()) {
-            // A disk that filled ends the run as a failed step does.
-            if (diskFull) return fail();
             close();
             return;
         }

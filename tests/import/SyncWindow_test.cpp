@@ -474,7 +474,8 @@ TEST_F(SyncRun, TheLogNeverFillsItsDisk)
     records.append(newerRecord(kPlain, QStringLiteral("Documents/001_Good.caf"), key(5000), soundText(QStringLiteral("caf"))));
     makeBackup(QStringLiteral("dev"), {{QStringLiteral("newer"), records}});
     ASSERT_TRUE(start());
-    ASSERT_TRUE(waitUntil([this] { return finished(); }, 120000));
+    ASSERT_TRUE(waitUntil([this] { return finished() || window.isNull(); }, 50000));
+    ASSERT_TRUE(finished()) << alerts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(window->StatusText.Text(), QStringLiteral("1  recordings found. 1 imported, 0 previously imported."));
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(QStringLiteral("011_Good.caf")).NativePath()),
@@ -486,30 +487,55 @@ TEST_F(SyncRun, TheLogNeverFillsItsDisk)
 
 // A disk that fills while recordings are copied ends the run as a failed step, with a word
 // that says so; what was copied before is whole, and nothing half-copied stays.
-TEST_F(SyncRun, ADiskThatFillsEndsTheImportAndSaysSo)
-{
-    if (!zbtest::inMountChild()) {
-        if (const QString why = cannotMount(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-        return zbtest::runInMountNamespace("SyncRun.ADiskThatFillsEndsTheImportAndSaysSo");
+class FullDisk : public SyncRun {
+protected:
+    void importOnto64k(const QJsonObject& backup, const char* test)
+    {
+        if (!zbtest::inMountChild()) {
+            if (const QString why = cannotMount(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+            return zbtest::runInMountNamespace(test);
+        }
+        mountSmallDisk("size=64k");
+        makeBackup(QStringLiteral("dev"), backup);
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(waitUntil([this] { return window.isNull(); }));
+        EXPECT_EQ(alerts, QStringList{kDiskFull});
+        EXPECT_EQ(recordings(), QStringList{QStringLiteral("011_Small.caf")});
+        EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(QStringLiteral("011_Small.caf")).NativePath()),
+                  sound(QStringLiteral("caf")));
+        EXPECT_TRUE(LogIsOpen());
+        const QStringList log = logMessages();
+        EXPECT_TRUE(log.contains(QStringLiteral("%%% Error 28 copying audio file")) ||
+                    log.contains(QStringLiteral("%%% Error 28 saving audio data")))
+            << log.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(log.filter(QStringLiteral("Late")).isEmpty()) << log.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(RecordingModule::MessagesInChannel[11], 0);
     }
-    mountSmallDisk("size=64k");
-    makeBackup(QStringLiteral("dev"),
-               {{QStringLiteral("newer"),
-                 QJsonArray{newerRecord(kPlain, QStringLiteral("Documents/001_Small.caf"), key(1), soundText(QStringLiteral("caf"))),
-                            // 80 kB: more than the disk holds.
-                            newerRecord(kPlain, QStringLiteral("Documents/002_Big.caf"), key(2),
-                                        soundText(QStringLiteral("caf"), 440, 5.0)),
-                            newerRecord(kPlain, QStringLiteral("Documents/003_Late.caf"), key(3),
-                                        soundText(QStringLiteral("caf"), 660))}}});
-    ASSERT_TRUE(start());
-    ASSERT_TRUE(waitUntil([this] { return window.isNull(); }));
-    EXPECT_EQ(alerts, QStringList{kDiskFull});
-    EXPECT_EQ(recordings(), QStringList{QStringLiteral("011_Small.caf")});
-    EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(QStringLiteral("011_Small.caf")).NativePath()),
-              sound(QStringLiteral("caf")));
-    EXPECT_TRUE(LogIsOpen());
-    const QStringList log = logMessages();
-    EXPECT_TRUE(log.contains(QStringLiteral("%%% Error 28 copying audio file"))) << log.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(log.contains(QStringLiteral("Importing 011_Late.caf")));
-    EXPECT_EQ(RecordingModule::MessagesInChannel[11], 0);
+};
+
+TEST_F(FullDisk, ANewerBackupsImportEndsAndSaysSo)
+{
+    importOnto64k({{QStringLiteral("newer"),
+                    QJsonArray{newerRecord(kPlain, QStringLiteral("Documents/001_Small.caf"), key(1), soundText(QStringLiteral("caf"))),
+                               // 80 kB: more than the disk holds.
+                               newerRecord(kPlain, QStringLiteral("Documents/002_Big.caf"), key(2),
+                                           soundText(QStringLiteral("caf"), 440, 5.0)),
+                               newerRecord(kPlain, QStringLiteral("Documents/003_Late.caf"), key(3),
+                                           soundText(QStringLiteral("caf"), 660))}}},
+                  "FullDisk.ANewerBackupsImportEndsAndSaysSo");
+}
+
+TEST_F(FullDisk, AnOlderBackupsImportEndsAndSaysSo)
+{
+    const QJsonObject files{
+        {QStringLiteral("a1"), olderFile(QStringLiteral("mdbackup"), QStringLiteral("Documents/001_Small.caf"),
+                                         soundText(QStringLiteral("caf")))},
+        {QStringLiteral("b2"), olderFile(QStringLiteral("pair"), QStringLiteral("Documents/002_Big.caf"),
+                                         soundText(QStringLiteral("caf"), 440, 5.0))},
+        {QStringLiteral("c3"), olderFile(QStringLiteral("mdbackup"), QStringLiteral("Documents/003_Late.caf"),
+                                         soundText(QStringLiteral("caf"), 660))},
+    };
+    const QJsonObject apps{{kMobileBundleId, QJsonArray{QStringLiteral("a1"), QStringLiteral("b2"), QStringLiteral("c3")}}};
+    importOnto64k({{QStringLiteral("older"), QJsonObject{{QStringLiteral("apps"), apps}, {QStringLiteral("files"), files}}}},
+                  "FullDisk.AnOlderBackupsImportEndsAndSaysSo");
 }
