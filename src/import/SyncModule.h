@@ -80,6 +80,8 @@ void NoteWriteError(int error);
 bool EndForFullDisk();
 // Logs a recording that is not imported, and why, and counts it.
 void NotImported(const QString& name, const QString& reason);
+// Counts it only, for one whose failure the log has told already.
+void CountNotImported(const QString& name, const QString& reason);
 // What the run tells the user of the recordings it did not import; empty when none.
 QString NotImportedText();
 

@@ -72,7 +72,7 @@ void importRecording(const QByteArray& path, const QString& keyText, BackupFiles
     if (const auto in = OpenBackupFile(source)) error = CopyToNewFile(*in, in->size(), target);
     if (error != 0) {
         LogEvent(QStringLiteral("%%% Error ") + QString::number(error) + QStringLiteral(" copying audio file"));
-        filesNotImported << name + QStringLiteral(": error %1 copying it").arg(error);
+        CountNotImported(name, QStringLiteral("error %1 copying it").arg(error));
     } else {
         ++totalFilesImported;
     }

@@ -28,6 +28,7 @@ qint64 logBytes = 0;
 bool logStopped = false;
 // Told at most this many by name; the log holds them all.
 constexpr qsizetype kNamesTold = 10;
+constexpr qsizetype kShownName = 64;
 
 platform::FolderItem productFolder() { return platform::SpecialFolder::Documents().Child(QStringLiteral("Zembrolt")); }
 
@@ -128,10 +129,18 @@ bool EndForFullDisk()
     return false;
 }
 
+void CountNotImported(const QString& name, const QString& reason)
+{
+    // The message box shows a long name shortened; the log holds it whole.
+    const QString shown =
+        name.size() > kShownName ? name.left(kShownName - 20) + QChar(0x2026) + name.right(19) : name;
+    filesNotImported << shown + QStringLiteral(": ") + reason;
+}
+
 void NotImported(const QString& name, const QString& reason)
 {
     LogEvent(name + QStringLiteral(" not imported - ") + reason);
-    filesNotImported << name + QStringLiteral(": ") + reason;
+    CountNotImported(name, reason);
 }
 
 QString NotImportedText()

@@ -69,7 +69,7 @@ bool writeDataObject(QIODevice& in, const platform::FolderItem& target)
     }
     if (error != 0) {
         LogEvent(QStringLiteral("%%% Error ") + QString::number(error) + QStringLiteral(" saving audio data"));
-        filesNotImported << target.Name() + QStringLiteral(": error %1 saving it").arg(error);
+        CountNotImported(target.Name(), QStringLiteral("error %1 saving it").arg(error));
         return false;
     }
     return true;
@@ -85,7 +85,7 @@ bool copyDataFile(const platform::FolderItem& data, const platform::FolderItem& 
     if (const auto in = OpenBackupFile(data)) error = CopyToNewFile(*in, in->size(), target);
     if (error != 0) {
         LogEvent(QStringLiteral("%%% Error ") + QString::number(error) + QStringLiteral(" copying audio file"));
-        filesNotImported << target.Name() + QStringLiteral(": error %1 copying it").arg(error);
+        CountNotImported(target.Name(), QStringLiteral("error %1 copying it").arg(error));
         return false;
     }
     return true;

@@ -195,7 +195,8 @@ TEST_F(NewerIndex, PathsThatTryToLeaveTheFolderStayInside)
     EXPECT_EQ(totalFilesSkipped, 0);
     EXPECT_EQ(totalFilesImported, 2);
     const QString longName = QStringLiteral("011") + QString(299, QLatin1Char('n')) + QStringLiteral(".caf");
-    EXPECT_EQ(filesNotImported, QStringList{longName + QStringLiteral(": its name is longer than the file system allows")});
+    EXPECT_EQ(filesNotImported, QStringList{longName.left(44) + QChar(0x2026) + longName.right(19) +
+                                            QStringLiteral(": its name is longer than the file system allows")});
     EXPECT_TRUE(logMessages().contains(longName + QStringLiteral(" not imported - its name is longer than the file system allows")));
     EXPECT_FALSE(logMessages().contains(longName + QStringLiteral(" already imported - skipping")));
     EXPECT_EQ(QDir(zbtest::home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);

@@ -406,7 +406,11 @@ TEST_F(SyncRun, WhatIsNoRecordingIsNotImportedAndToldWhy)
         {tooLong, QStringLiteral("its name is longer than the file system allows")},
     };
     QString told = QStringLiteral("4 recording(s) of the backup were not imported:");
-    for (const auto& [name, reason] : why) told += QLatin1Char('\n') + name + QStringLiteral(": ") + reason;
+    for (const auto& [name, reason] : why) {
+        // A long name is shortened in the message box, whole in the log.
+        const QString shown = name == tooLong ? name.left(44) + QChar(0x2026) + name.right(19) : name;
+        told += QLatin1Char('\n') + shown + QStringLiteral(": ") + reason;
+    }
     EXPECT_EQ(alerts, QStringList{told});
     const QStringList log = logMessages();
     for (const auto& [name, reason] : why)
