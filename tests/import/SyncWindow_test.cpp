@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include <sys/mount.h>
 
@@ -362,7 +363,9 @@ QString cannotMount()
                                 QStringLiteral("--"), QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"),
                                 QStringLiteral("-o"), QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir.path()},
                                &out);
-    return rc == 0 ? QString() : QStringLiteral("no small file system can be mounted here: ") + out.trimmed();
+    if (rc == 0) return {};
+    return QStringLiteral("no small file system can be mounted here: ") +
+           (rc < 0 ? QStringLiteral("unshare could not be run") : out.trimmed());
 }
 
 // The product folder, which holds the log and the recordings folder, on a disk of that size.
@@ -493,14 +496,15 @@ TEST_F(SyncRun, TheLogNeverFillsItsDisk)
 // that says so; what was copied before is whole, and nothing half-copied stays.
 class FullDisk : public SyncRun {
 protected:
-    void importOnto64k(const QJsonObject& backup, const char* test)
+    // The backup is made only where the disk is mounted.
+    void importOnto64k(const std::function<QJsonObject()>& backup, const char* test)
     {
         if (!zbtest::inMountChild()) {
             if (const QString why = cannotMount(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
             return zbtest::runInMountNamespace(test);
         }
         mountSmallDisk("size=64k");
-        makeBackup(QStringLiteral("dev"), backup);
+        makeBackup(QStringLiteral("dev"), backup());
         ASSERT_TRUE(start());
         ASSERT_TRUE(waitUntil([this] { return window.isNull(); }));
         EXPECT_EQ(alerts, QStringList{kDiskFull});
@@ -519,27 +523,35 @@ protected:
 
 TEST_F(FullDisk, ANewerBackupsImportEndsAndSaysSo)
 {
-    importOnto64k({{QStringLiteral("newer"),
-                    QJsonArray{newerRecord(kPlain, QStringLiteral("Documents/001_Small.caf"), key(1), soundText(QStringLiteral("caf"))),
-                               // 80 kB: more than the disk holds.
-                               newerRecord(kPlain, QStringLiteral("Documents/002_Big.caf"), key(2),
-                                           soundText(QStringLiteral("caf"), 440, 5.0)),
-                               newerRecord(kPlain, QStringLiteral("Documents/003_Late.caf"), key(3),
-                                           soundText(QStringLiteral("caf"), 660))}}},
-                  "FullDisk.ANewerBackupsImportEndsAndSaysSo");
+    importOnto64k(
+        [] {
+            return QJsonObject{
+                {QStringLiteral("newer"),
+                 QJsonArray{newerRecord(kPlain, QStringLiteral("Documents/001_Small.caf"), key(1), soundText(QStringLiteral("caf"))),
+                            // 80 kB: more than the disk holds.
+                            newerRecord(kPlain, QStringLiteral("Documents/002_Big.caf"), key(2),
+                                        soundText(QStringLiteral("caf"), 440, 5.0)),
+                            newerRecord(kPlain, QStringLiteral("Documents/003_Late.caf"), key(3),
+                                        soundText(QStringLiteral("caf"), 660))}}};
+        },
+        "FullDisk.ANewerBackupsImportEndsAndSaysSo");
 }
 
 TEST_F(FullDisk, AnOlderBackupsImportEndsAndSaysSo)
 {
-    const QJsonObject files{
-        {QStringLiteral("a1"), olderFile(QStringLiteral("mdbackup"), QStringLiteral("Documents/001_Small.caf"),
-                                         soundText(QStringLiteral("caf")))},
-        {QStringLiteral("b2"), olderFile(QStringLiteral("pair"), QStringLiteral("Documents/002_Big.caf"),
-                                         soundText(QStringLiteral("caf"), 440, 5.0))},
-        {QStringLiteral("c3"), olderFile(QStringLiteral("mdbackup"), QStringLiteral("Documents/003_Late.caf"),
-                                         soundText(QStringLiteral("caf"), 660))},
-    };
-    const QJsonObject apps{{kMobileBundleId, QJsonArray{QStringLiteral("a1"), QStringLiteral("b2"), QStringLiteral("c3")}}};
-    importOnto64k({{QStringLiteral("older"), QJsonObject{{QStringLiteral("apps"), apps}, {QStringLiteral("files"), files}}}},
-                  "FullDisk.AnOlderBackupsImportEndsAndSaysSo");
+    importOnto64k(
+        [] {
+            const QJsonObject files{
+                {QStringLiteral("a1"), olderFile(QStringLiteral("mdbackup"), QStringLiteral("Documents/001_Small.caf"),
+                                                 soundText(QStringLiteral("caf")))},
+                {QStringLiteral("b2"), olderFile(QStringLiteral("pair"), QStringLiteral("Documents/002_Big.caf"),
+                                                 soundText(QStringLiteral("caf"), 440, 5.0))},
+                {QStringLiteral("c3"), olderFile(QStringLiteral("mdbackup"), QStringLiteral("Documents/003_Late.caf"),
+                                                 soundText(QStringLiteral("caf"), 660))},
+            };
+            const QJsonObject apps{{kMobileBundleId, QJsonArray{QStringLiteral("a1"), QStringLiteral("b2"), QStringLiteral("c3")}}};
+            return QJsonObject{
+                {QStringLiteral("older"), QJsonObject{{QStringLiteral("apps"), apps}, {QStringLiteral("files"), files}}}};
+        },
+        "FullDisk.AnOlderBackupsImportEndsAndSaysSo");
 }
