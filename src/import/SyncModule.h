@@ -35,6 +35,11 @@ inline qint32 totalFilesImported = 0;
 inline qint32 totalFilesSkipped = 0;
 // Index records passed over because their details are damaged.
 inline qint32 totalRecordsDamaged = 0;
+// Recordings of this run's backup that were found and not imported, each as
+// "name: reason"; emptied when an import step starts.
+inline QStringList filesNotImported;
+// A write of this run's log or of a recording found no room: the import cannot go on.
+inline bool diskFull = false;
 
 // The bundle identifiers of the two mobile editions, as the backup's manifest lists them.
 inline const QString kMobileBundleId = QStringLiteral("com.zembrolt.Zembrolt");
@@ -69,6 +74,16 @@ platform::FolderItem LogFile();
 // Progress bar of the view, when there is one.
 void SetProgressMaximum(int maximum);
 void SetProgressValue(int value);
+// Notes a write's error code: no room left ends the import.
+void NoteWriteError(int error);
+// Tells the user that the disk is full; false, for an import step to return.
+bool EndForFullDisk();
+// Logs a recording that is not imported, and why, and counts it.
+void NotImported(const QString& name, const QString& reason);
+// Counts it only, for one whose failure the log has told already.
+void CountNotImported(const QString& name, const QString& reason);
+// What the run tells the user of the recordings it did not import; empty when none.
+QString NotImportedText();
 
 // ---- Backup discovery and status (SyncModule_Backup.cpp) ----
 
@@ -100,13 +115,21 @@ QString TextFromBytes(const QByteArray& raw);
 QString NameFromBytes(const QByteArray& raw);
 // "011" followed by the name from its fourth character on.
 QString ChannelElevenName(const QString& name);
+// Why a name cannot be one file name in the import folder; empty when it can.
+QString ImportNameProblem(const QString& name);
 // The import folder's child of that name, or nil when the name cannot be one file name there.
 platform::FolderItem ImportTarget(const QString& name);
+// Why the file cannot be a message, judged as the message store opens one; empty when it
+// opens as a recording.
+QString RecordingProblem(const QString& path);
 // A backup file opened read-only, only when it is a regular file; nullptr otherwise.
 std::unique_ptr<QIODevice> OpenBackupFile(const platform::FolderItem& file);
 // Copies length bytes from the source's position into a new file of that name, through a
-// temporary name that no loader takes; never overwrites. 0, or an error code.
-int CopyToNewFile(QIODevice& source, qint64 length, const platform::FolderItem& target);
+// temporary name that no loader takes; never overwrites. 0, or an error code. With
+// notRecording given, the copy must open as a recording before it takes the name: else it
+// is removed, *notRecording says why and the result is kNotARecording.
+constexpr int kNotARecording = -1;
+int CopyToNewFile(QIODevice& source, qint64 length, const platform::FolderItem& target, QString* notRecording = nullptr);
 // Reads a file whole when it is a regular file of a bounded size.
 std::optional<QByteArray> ReadWholeFile(const platform::FolderItem& file);
 // Case-insensitive search in raw bytes: the 1-based position of what, from 1-based start, 0 when absent.

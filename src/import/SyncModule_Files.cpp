@@ -3,6 +3,8 @@
 
 #include "import/SyncModule.h"
 
+#include "platform/MovieFile.h"
+
 #include <QFile>
 #include <QUuid>
 
@@ -20,12 +22,28 @@ constexpr qint64 kChunk = 64 * 1024;
 int lastError() { return errno ? errno : EIO; }
 }  // namespace
 
+QString ImportNameProblem(const QString& name)
+{
+    if (name.toUtf8().size() > kNameMax) return QStringLiteral("its name is longer than the file system allows");
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") || name.contains(QLatin1Char('/')) ||
+        name.contains(QChar(0)))
+        return QStringLiteral("its name cannot be a file name");
+    return {};
+}
+
 platform::FolderItem ImportTarget(const QString& name)
 {
-    if (importFolder.IsNil() || name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
-        name.contains(QLatin1Char('/')) || name.contains(QChar(0)) || name.toUtf8().size() > kNameMax)
-        return {};
+    if (importFolder.IsNil() || !ImportNameProblem(name).isEmpty()) return {};
     return importFolder.Child(name);
+}
+
+QString RecordingProblem(const QString& path)
+{
+    QString error;
+    const auto movie = platform::MovieFile::Open(path, &error);
+    if (movie && movie->HasSoundTrack()) return {};
+    if (movie) error = QStringLiteral("it holds no sound");
+    return error.isEmpty() ? QStringLiteral("not a recording") : QStringLiteral("not a recording (") + error + QLatin1Char(')');
 }
 
 std::unique_ptr<QIODevice> OpenBackupFile(const platform::FolderItem& file)
@@ -46,7 +64,7 @@ std::optional<QByteArray> ReadWholeFile(const platform::FolderItem& file)
     return bytes;
 }
 
-int CopyToNewFile(QIODevice& source, qint64 length, const platform::FolderItem& target)
+int CopyToNewFile(QIODevice& source, qint64 length, const platform::FolderItem& target, QString* notRecording)
 {
     if (target.IsNil()) return EINVAL;
     if (target.Exists()) return EEXIST;
@@ -69,8 +87,13 @@ int CopyToNewFile(QIODevice& source, qint64 length, const platform::FolderItem& 
     if (error == 0 && !out.flush()) error = lastError();
     out.close();
     if (error == 0 && out.error() != QFileDevice::NoError) error = EIO;
+    if (error == 0 && notRecording) {
+        *notRecording = RecordingProblem(part.NativePath());
+        if (!notRecording->isEmpty()) error = kNotARecording;
+    }
     if (error == 0 && !part.Rename(target.Name())) error = part.LastErrorCode() ? part.LastErrorCode() : EIO;
     if (error != 0) QFile::remove(part.NativePath());
+    NoteWriteError(error);
     return error;
 }
 

@@ -53,6 +53,8 @@ void importRecording(const QByteArray& path, const QString& keyText, BackupFiles
     FixRecordingFilename(name);
     name = ChannelElevenName(name);
     ++totalRecordingFiles;
+    // Never counted as imported before: no file of that name can be there.
+    if (const QString problem = ImportNameProblem(name); !problem.isEmpty()) return NotImported(name, problem);
     const platform::FolderItem target = ImportTarget(name);
     if (target.IsNil() || target.Exists()) {
         LogEvent(name + QStringLiteral(" already imported - skipping"));
@@ -61,14 +63,19 @@ void importRecording(const QByteArray& path, const QString& keyText, BackupFiles
     }
     const platform::FolderItem source = files.Find(keyText);
     if (source.IsNil() || !source.IsRegularFile()) return;
+    // What the store could not open would only be found damaged and thrown away.
+    if (const QString problem = RecordingProblem(source.NativePath()); !problem.isEmpty())
+        return NotImported(name, problem);
     LogEvent(QStringLiteral("Importing ") + name);
     LogProgress(QStringLiteral("Importing ") + name);
     int error = EIO;
     if (const auto in = OpenBackupFile(source)) error = CopyToNewFile(*in, in->size(), target);
-    if (error != 0)
+    if (error != 0) {
         LogEvent(QStringLiteral("%%% Error ") + QString::number(error) + QStringLiteral(" copying audio file"));
-    else
+        CountNotImported(name, QStringLiteral("error %1 copying it").arg(error));
+    } else {
         ++totalFilesImported;
+    }
 }
 
 }  // namespace
@@ -88,6 +95,7 @@ bool ImportZBRecordings_iTunes91()
     totalFilesSkipped = 0;
     totalRecordingFiles = 0;
     totalRecordsDamaged = 0;
+    filesNotImported.clear();
     LogProgress(QStringLiteral("Importing Zembrolt iP recordings..."));
     LogEvent(QStringLiteral("Opening mbdx"));
 
@@ -104,7 +112,6 @@ bool ImportZBRecordings_iTunes91()
     LogEvent(QStringLiteral("mbdx recordcount = ") + QString::number(*count));
     SetProgressMaximum(int(std::min<quint32>(*count, INT_MAX)));
 
-    QString listing;
     BackupFiles files;
     // One record; false when no further record can be found.
     const auto visit = [&](quint32 i) {
@@ -134,18 +141,19 @@ bool ImportZBRecordings_iTunes91()
             LogEvent(QStringLiteral("mbdb path of record %1 runs past the end of the file - skipping").arg(i));
             return true;
         }
-        listing += keyText + QStringLiteral(", ") + QString::number(record.detailOffset) + QStringLiteral("  -> ") +
-                   applicationName(record.domain) + QStringLiteral(" -> ") + TextFromBytes(*path) + QStringLiteral(" -> ") +
-                   QLatin1Char('\n');
-        LogEvent(QStringLiteral("Zembrolt* Key >>> ") + listing);
+        // Each record's own line of the key listing: the log grows with the backup, not with its square.
+        LogEvent(QStringLiteral("Zembrolt* Key >>> ") + keyText + QStringLiteral(", ") + QString::number(record.detailOffset) +
+                 QStringLiteral("  -> ") + applicationName(record.domain) + QStringLiteral(" -> ") + TextFromBytes(*path) +
+                 QStringLiteral(" -> ") + QLatin1Char('\n'));
         if (ContainsNoCase(*path, ".caf") || ContainsNoCase(*path, ".m4a")) importRecording(*path, keyText, files);
         return true;
     };
     for (quint32 i = 1; i <= *count && i != 0; ++i) {
-        if (!visit(i)) break;
+        if (!visit(i) || diskFull) break;
         SetProgressValue(int(std::min<quint32>(i, INT_MAX)));
         platform::Application::YieldToBackgroundTask();
     }
+    if (diskFull) return EndForFullDisk();
 
     if (totalRecordsDamaged > 0)
         LogEvent(QString::number(totalRecordsDamaged) + QStringLiteral(" damaged index record(s) skipped"));

@@ -8,14 +8,27 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QStorageInfo>
 #include <QTime>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace SyncModule {
 
 namespace {
 std::unique_ptr<QFile> logFileStream;
+// The log shares its disk with the recordings: it takes at most a quarter of the room that
+// was free when the run began, and never more than this. Past that, or once a write
+// fails, the run's further entries are dropped.
+constexpr qint64 kLogLimit = 16 * 1024 * 1024;
+qint64 logLimit = 0;
+qint64 logBytes = 0;
+bool logStopped = false;
+// Told at most this many by name; the log holds them all.
+constexpr qsizetype kNamesTold = 10;
+constexpr qsizetype kShownName = 64;
 
 platform::FolderItem productFolder() { return platform::SpecialFolder::Documents().Child(QStringLiteral("Zembrolt")); }
 
@@ -45,10 +58,17 @@ bool InitSync()
 {
     // The log is opened before the product folder is made: without it, the run keeps none.
     logFileStream.reset();
+    diskFull = false;
+    logStopped = false;
+    logBytes = 0;
     const platform::FolderItem log = LogFile();
     if (productFolder().Directory()) {
         auto f = std::make_unique<QFile>(log.NativePath());
-        if (f->open(QIODevice::WriteOnly | QIODevice::Truncate)) logFileStream = std::move(f);
+        if (f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            logFileStream = std::move(f);
+            const QStorageInfo disk(productFolder().NativePath());
+            logLimit = std::min(kLogLimit, disk.isValid() ? disk.bytesAvailable() / 4 : kLogLimit);
+        }
     }
 
     tmpFolder = platform::SpecialFolder::Temporary().Child(QStringLiteral("zbtmp"));
@@ -79,11 +99,58 @@ bool InitSync()
 void LogEvent(const QString& s)
 {
     const QTime now = QTime::currentTime();
-    if (!logFileStream) return;
-    const QString entry = QLocale::system().toString(now, QLocale::LongFormat) + QStringLiteral("  ") + s;
-    logFileStream->write(encodedEntry(entry));
+    if (!logFileStream || logStopped) return;
+    const QString time = QLocale::system().toString(now, QLocale::LongFormat) + QStringLiteral("  ");
+    QByteArray bytes = encodedEntry(time + s);
+    // The entry that says so fits within the limit too.
+    const QByteArray limitReached = encodedEntry(time + QStringLiteral("Import log limit reached - later entries are not written"));
+    if (logBytes + bytes.size() + limitReached.size() > logLimit) {
+        logStopped = true;
+        bytes = limitReached;
+    }
     // A run that fails leaves its log open; what it wrote must be on disk already.
-    logFileStream->flush();
+    errno = 0;
+    if (logFileStream->write(bytes) != bytes.size() || !logFileStream->flush()) {
+        logStopped = true;
+        NoteWriteError(errno);
+    }
+    logBytes += bytes.size();
+}
+
+void NoteWriteError(int error)
+{
+    if (error == ENOSPC || error == EDQUOT) diskFull = true;
+}
+
+bool EndForFullDisk()
+{
+    platform::MessageDialog::SimpleAlert(QStringLiteral(
+        "The disk is full. Zembrolt iP recordings import cannot continue: free some disk space, then import again."));
+    return false;
+}
+
+void CountNotImported(const QString& name, const QString& reason)
+{
+    // The message box shows a long name shortened; the log holds it whole.
+    const QString shown =
+        name.size() > kShownName ? name.left(kShownName - 20) + QChar(0x2026) + name.right(19) : name;
+    filesNotImported << shown + QStringLiteral(": ") + reason;
+}
+
+void NotImported(const QString& name, const QString& reason)
+{
+    LogEvent(name + QStringLiteral(" not imported - ") + reason);
+    CountNotImported(name, reason);
+}
+
+QString NotImportedText()
+{
+    if (filesNotImported.isEmpty()) return {};
+    QString text = QString::number(filesNotImported.size()) + QStringLiteral(" recording(s) of the backup were not imported:");
+    for (const QString& line : filesNotImported.mid(0, kNamesTold)) text += QLatin1Char('\n') + line;
+    if (filesNotImported.size() > kNamesTold)
+        text += QStringLiteral("\nand %1 more.").arg(filesNotImported.size() - kNamesTold);
+    return text;
 }
 
 void LogProgress(const QString& s)

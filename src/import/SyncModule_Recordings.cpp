@@ -31,7 +31,7 @@ bool presentOrSkip(const platform::FolderItem& file)
     return true;
 }
 
-// The recording inside a ".mdbackup": its first data object's content. 0 when written.
+// The recording inside a ".mdbackup": its first data object's content. True when written.
 bool writeDataObject(QIODevice& in, const platform::FolderItem& target)
 {
     LogEvent(QStringLiteral("Getting audio 'data' from binary file"));
@@ -58,9 +58,18 @@ bool writeDataObject(QIODevice& in, const platform::FolderItem& target)
         LogEvent(QStringLiteral("'data' runs past the end of the file - skipping"));
         return false;
     }
-    const int error = in.seek(content.contentPosition) ? CopyToNewFile(in, qint64(content.length), target) : EIO;
+    // The content can only be judged once it is out of the property list: it is checked
+    // under the copy's temporary name.
+    QString notRecording;
+    const int error =
+        in.seek(content.contentPosition) ? CopyToNewFile(in, qint64(content.length), target, &notRecording) : EIO;
+    if (error == kNotARecording) {
+        NotImported(target.Name(), notRecording);
+        return false;
+    }
     if (error != 0) {
         LogEvent(QStringLiteral("%%% Error ") + QString::number(error) + QStringLiteral(" saving audio data"));
+        CountNotImported(target.Name(), QStringLiteral("error %1 saving it").arg(error));
         return false;
     }
     return true;
@@ -68,10 +77,15 @@ bool writeDataObject(QIODevice& in, const platform::FolderItem& target)
 
 bool copyDataFile(const platform::FolderItem& data, const platform::FolderItem& target)
 {
+    if (const QString problem = RecordingProblem(data.NativePath()); !problem.isEmpty()) {
+        NotImported(target.Name(), problem);
+        return false;
+    }
     int error = EIO;
     if (const auto in = OpenBackupFile(data)) error = CopyToNewFile(*in, in->size(), target);
     if (error != 0) {
         LogEvent(QStringLiteral("%%% Error ") + QString::number(error) + QStringLiteral(" copying audio file"));
+        CountNotImported(target.Name(), QStringLiteral("error %1 copying it").arg(error));
         return false;
     }
     return true;
@@ -114,6 +128,8 @@ void importName(const QString& n)
     LogEvent(QStringLiteral("*** ") + NameFromBytes(phoneName) +
              QStringLiteral(" appears to be a recording file. Checking if already imported."));
     const QString name = ImportNameFromPhone(phoneName);
+    // Never counted as imported before: no file of that name can be there.
+    if (const QString problem = ImportNameProblem(name); !problem.isEmpty()) return NotImported(name, problem);
     const platform::FolderItem target = ImportTarget(name);
     if (target.IsNil() || target.Exists()) {
         ++totalFilesSkipped;
@@ -144,13 +160,15 @@ bool ImportZBRecordings()
     SetProgressMaximum(int(std::max<qsizetype>(last, 0)));
     QThread::msleep(500);
     totalFilesImported = 0;
-    for (qsizetype i = 1; i <= last; ++i) {
+    filesNotImported.clear();
+    for (qsizetype i = 1; i <= last && !diskFull; ++i) {
         LogEvent(QString(78, QLatin1Char('_')));
         LogProgress(QStringLiteral("Scanning files..."));
         SetProgressValue(int(i));
         importName(zbFileNames[i]);
         platform::Application::YieldToBackgroundTask();
     }
+    if (diskFull) return EndForFullDisk();
     return true;
 }
 

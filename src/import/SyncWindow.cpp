@@ -75,6 +75,7 @@ void SyncWindow::SyncTimer_Action()
 {
     using namespace SyncModule;
     zbFileNames.clear();
+    filesNotImported.clear();
     iTunes91 = false;
     if (!InitSync() || !FindiPhoneBackup() || !CheckiPhoneBackupStatus()) return fail();
 
@@ -100,6 +101,8 @@ void SyncWindow::SyncTimer_Action()
     LogEvent(QString::number(totalFilesImported) + QStringLiteral(" file(s) imported."));
     if (iTunes91 && totalRecordsDamaged > 0)
         LogEvent(QString::number(totalRecordsDamaged) + QStringLiteral(" damaged record(s) skipped."));
+    if (!filesNotImported.isEmpty())
+        LogEvent(QString::number(filesNotImported.size()) + QStringLiteral(" recording(s) not imported."));
     LogEvent(QStringLiteral("Import complete"));
     tmpFolder = {};
     importFolder = {};
@@ -114,9 +117,11 @@ void SyncWindow::SyncTimer_Action()
                     QStringLiteral(" file(s) imported."));
     CancelButton.SetCaption(QStringLiteral("OK"));
     // The status line has no room for more: recordings that may be missing are told at once.
+    QStringList told;
     if (iTunes91 && totalRecordsDamaged > 0)
-        platform::MessageDialog::SimpleAlert(
-            QString::number(totalRecordsDamaged) +
-            QStringLiteral(" damaged record(s) of the iTunes backup index were skipped; the recordings they name, if "
-                           "any, were not imported. The other recordings were imported."));
+        told << QString::number(totalRecordsDamaged) +
+                    QStringLiteral(" damaged record(s) of the iTunes backup index were skipped; the recordings they "
+                                   "name, if any, were not imported. The other recordings were imported.");
+    if (!filesNotImported.isEmpty()) told << NotImportedText();
+    if (!told.isEmpty()) platform::MessageDialog::SimpleAlert(told.join(QStringLiteral("\n\n")));
 }

@@ -41,6 +41,14 @@ protected:
     RecordingView view;
 };
 
+// The bytes of a real recording made by ffmpeg: a tone of hz lasting seconds, in the
+// container ("caf", "aiff", "m4a"); as a Latin-1 text for make_backup.py by soundText.
+QByteArray sound(const QString& container, int hz = 440, double seconds = 0.1);
+inline QString soundText(const QString& container, int hz = 440, double seconds = 0.1)
+{
+    return QString::fromLatin1(sound(container, hz, seconds));
+}
+
 // A record of a newer backup's index, as make_backup.py takes it.
 QJsonObject newerRecord(const QString& domain, const QString& path, const QString& key, const QString& content);
 // An older backup's file, as make_backup.py takes it.

@@ -7,8 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace importtest {
 
@@ -99,6 +101,31 @@ void ImportTest::writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+QByteArray sound(const QString& container, int hz, double seconds)
+{
+    // Made once per process: the home is emptied between cases.
+    static QHash<QString, QByteArray> made;
+    const QString key = QStringLiteral("%1/%2/%3").arg(container).arg(hz).arg(seconds);
+    if (const auto it = made.constFind(key); it != made.cend()) return *it;
+    QTemporaryDir dir;
+    const QString out = dir.path() + QStringLiteral("/sound.") + container;
+    QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                     QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=%1:sample_rate=8000:duration=%2").arg(hz).arg(seconds),
+                     QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-map_metadata"), QStringLiteral("-1"),
+                     QStringLiteral("-fflags"), QStringLiteral("+bitexact")};
+    if (container == QStringLiteral("m4a")) args << QStringLiteral("-c:a") << QStringLiteral("aac");
+    else args << QStringLiteral("-c:a") << QStringLiteral("pcm_s16be");
+    args << out;
+    QString log;
+    EXPECT_EQ(zbtest::run(QStringLiteral("ffmpeg"), args, &log, 60000), 0) << log.toStdString();
+    QFile f(out);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    EXPECT_FALSE(bytes.isEmpty()) << "ffmpeg made no " << container.toStdString();
+    made.insert(key, bytes);
+    return bytes;
 }
 
 QJsonObject newerRecord(const QString& domain, const QString& path, const QString& key, const QString& content)

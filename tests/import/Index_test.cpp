@@ -15,6 +15,8 @@
 using namespace SyncModule;
 using importtest::ImportTest;
 using importtest::newerRecord;
+using importtest::sound;
+using importtest::soundText;
 
 namespace {
 
@@ -27,13 +29,13 @@ QJsonObject deviceBackup()
 {
     return {{QStringLiteral("newer"),
              QJsonArray{
-                 newerRecord(kPlain, QStringLiteral("Documents/007_Note 1:2.caf"), key('a'), QStringLiteral("caff\x01\x02 note")),
+                 newerRecord(kPlain, QStringLiteral("Documents/007_Note 1:2.caf"), key('a'), soundText(QStringLiteral("caf"))),
                  newerRecord(kPro, QStringLiteral("Documents/00520100101120000_Memo.m4a"), key('b'),
-                             QStringLiteral("m4a memo bytes")),
+                             soundText(QStringLiteral("m4a"), 550)),
                  newerRecord(QStringLiteral("HomeDomain"), QStringLiteral("Documents/elsewhere.caf"), key('c'),
                              QStringLiteral("not ours")),
                  newerRecord(kPlain, QStringLiteral("Library/Preferences/com.zembrolt.plist"), key('d'), QStringLiteral("prefs")),
-                 newerRecord(kPlain, QStringLiteral("Library/Caches/009_Cached.CAF"), key('e'), QStringLiteral("cached")),
+                 newerRecord(kPlain, QStringLiteral("Library/Caches/009_Cached.CAF"), key('e'), soundText(QStringLiteral("caf"), 660)),
                  newerRecord(kPlain, QStringLiteral("Documents/010_Gone.caf"), key('f'), QString()),
              }}};
 }
@@ -53,8 +55,9 @@ TEST_F(NewerIndex, ImportsTheMobileEditionsRecordingsByteForByte)
     const QString folder = importFolder.NativePath();
     EXPECT_EQ(recordings(), (QStringList{QStringLiteral("01120100101120000_Memo.m4a"), QStringLiteral("011_Cached.CAF"),
                                          QStringLiteral("011_Note 1~2.caf")}));
-    EXPECT_EQ(bytesOf(folder + QStringLiteral("/011_Note 1~2.caf")), QByteArray("caff\x01\x02 note"));
-    EXPECT_EQ(bytesOf(folder + QStringLiteral("/01120100101120000_Memo.m4a")), QByteArray("m4a memo bytes"));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/011_Note 1~2.caf")), sound(QStringLiteral("caf")));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/01120100101120000_Memo.m4a")), sound(QStringLiteral("m4a"), 550));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/011_Cached.CAF")), sound(QStringLiteral("caf"), 660));
     EXPECT_TRUE(alerts.isEmpty());
 
     const QStringList log = logMessages();
@@ -66,9 +69,10 @@ TEST_F(NewerIndex, ImportsTheMobileEditionsRecordingsByteForByte)
     EXPECT_EQ(log[6], QStringLiteral("Zembrolt* Key >>> ") + first);
     EXPECT_EQ(log[7], QStringLiteral("Found 007_Note 1:2.caf recording in iPhone backup folder"));
     EXPECT_EQ(log[8], QStringLiteral("Importing 011_Note 1~2.caf"));
-    // The key listing only grows: the second line carries both records.
-    EXPECT_TRUE(log[9].startsWith(QStringLiteral("Zembrolt* Key >>> ") + first + key('B') + QStringLiteral(", ")))
-        << log[9].toStdString();
+    // Each record has its own entry: the second one holds the second record's line alone.
+    EXPECT_EQ(log[9], QStringLiteral("Zembrolt* Key >>> ") + key('B') +
+                          QStringLiteral(", 111  -> ZembroltPro -> Documents/00520100101120000_Memo.m4a -> \n"));
+    EXPECT_EQ(log.filter(QStringLiteral("Zembrolt* Key >>> ")).size(), 5);
     EXPECT_FALSE(log.join(QLatin1Char('\n')).contains(QStringLiteral("elsewhere")));
     EXPECT_TRUE(log.contains(QStringLiteral("Found 009_Cached.CAF recording in iPhone backup folder")));
     EXPECT_TRUE(log.contains(QStringLiteral("Found 010_Gone.caf recording in iPhone backup folder")));
@@ -179,16 +183,22 @@ TEST_F(NewerIndex, PathsThatTryToLeaveTheFolderStayInside)
 {
     makeBackup(QStringLiteral("dev"),
                {{QStringLiteral("newer"),
-                 QJsonArray{newerRecord(kPlain, QStringLiteral("Documents/007_../../../escape.caf"), key('1'), QStringLiteral("x")),
-                            newerRecord(kPlain, QStringLiteral("Documents/../../outside.caf"), key('2'), QStringLiteral("y")),
+                 QJsonArray{newerRecord(kPlain, QStringLiteral("Documents/007_../../../escape.caf"), key('1'), soundText(QStringLiteral("caf"))),
+                            newerRecord(kPlain, QStringLiteral("Documents/../../outside.caf"), key('2'), soundText(QStringLiteral("caf"))),
                             newerRecord(kPlain, QStringLiteral("Documents/00") + QString(300, QLatin1Char('n')) + QStringLiteral(".caf"),
-                                        key('3'), QStringLiteral("z"))}}});
+                                        key('3'), soundText(QStringLiteral("caf")))}}});
     prepareWith(QStringLiteral("dev"));
     const QStringList homeBefore = QDir(zbtest::home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     ASSERT_TRUE(ImportZBRecordings_iTunes91());
     EXPECT_EQ(recordings(), (QStringList{QStringLiteral("011..~outside.caf"), QStringLiteral("011_..~..~..~escape.caf")}));
-    // The name too long for the file system counts as one that cannot be formed.
-    EXPECT_EQ(totalFilesSkipped, 1);
+    // A name too long for the file system was never imported before: it is not imported now.
+    EXPECT_EQ(totalFilesSkipped, 0);
+    EXPECT_EQ(totalFilesImported, 2);
+    const QString longName = QStringLiteral("011") + QString(299, QLatin1Char('n')) + QStringLiteral(".caf");
+    EXPECT_EQ(filesNotImported, QStringList{longName.left(44) + QChar(0x2026) + longName.right(19) +
+                                            QStringLiteral(": its name is longer than the file system allows")});
+    EXPECT_TRUE(logMessages().contains(longName + QStringLiteral(" not imported - its name is longer than the file system allows")));
+    EXPECT_FALSE(logMessages().contains(longName + QStringLiteral(" already imported - skipping")));
     EXPECT_EQ(QDir(zbtest::home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);
     EXPECT_TRUE(QDir(importFolder.Parent().NativePath()).entryList(QDir::Files).filter(QStringLiteral("caf")).isEmpty());
 }
@@ -211,12 +221,17 @@ using NewerIndexVolumes = ImportTest;
 TEST_F(NewerIndexVolumes, AFailedCopyLeavesNoPartialMessage)
 {
     if (!zbtest::inMountChild()) return zbtest::runInMountNamespace("NewerIndexVolumes.AFailedCopyLeavesNoPartialMessage");
-    QJsonObject big = newerRecord(kPlain, QStringLiteral("Documents/001_Big.caf"), key('a'), QString());
-    big[QStringLiteral("size")] = 200000;
+    // Five seconds of 16-bit sound at 8 kHz: 80 kB, more than the folder's disk holds.
+    const QJsonObject big = newerRecord(kPlain, QStringLiteral("Documents/001_Big.caf"), key('a'),
+                                        soundText(QStringLiteral("caf"), 440, 5.0));
     makeBackup(QStringLiteral("dev"), {{QStringLiteral("newer"), QJsonArray{big}}});
     prepareWith(QStringLiteral("dev"));
     ASSERT_EQ(::mount("tmpfs", QFile::encodeName(importFolder.NativePath()).constData(), "tmpfs", 0, "size=64k"), 0);
-    ASSERT_TRUE(ImportZBRecordings_iTunes91());
+    // A full disk ends the import, with a word that says so.
+    EXPECT_FALSE(ImportZBRecordings_iTunes91());
+    EXPECT_TRUE(diskFull);
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("The disk is full. Zembrolt iP recordings import cannot continue: free "
+                                                 "some disk space, then import again.")});
     EXPECT_EQ(totalFilesImported, 0);
     EXPECT_TRUE(QDir(importFolder.NativePath()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(logMessages().contains(QStringLiteral("%%% Error 28 copying audio file")))

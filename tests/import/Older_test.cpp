@@ -12,27 +12,26 @@
 using namespace SyncModule;
 using importtest::ImportTest;
 using importtest::olderFile;
+using importtest::sound;
+using importtest::soundText;
 
 namespace {
 
-QJsonObject sized(QJsonObject file, int size)
-{
-    file.remove(QStringLiteral("content"));
-    file[QStringLiteral("size")] = size;
-    return file;
-}
+// A recording short enough for a data object with a one-byte length, and one that needs four.
+QString callBob() { return soundText(QStringLiteral("caf"), 440, 0.005); }
+QString proSound() { return soundText(QStringLiteral("caf"), 660, 5.0); }
 
 QJsonObject deviceBackup()
 {
     const QJsonObject files{
         {QStringLiteral("aaa1"), olderFile(QStringLiteral("mdbackup"), QStringLiteral("Documents/00320090315101500_Call Bob.caf"),
-                                           QStringLiteral("caff call bob content"))},
+                                           callBob())},
         {QStringLiteral("bbb2"), olderFile(QStringLiteral("pair"), QStringLiteral("Library/Recordings/004_Memo 2:1.aiff"),
-                                           QStringLiteral("FORM aiff memo"))},
+                                           soundText(QStringLiteral("aiff")))},
         {QStringLiteral("ccc3"), olderFile(QStringLiteral("mdbackup"), QStringLiteral("Library/Preferences/x.plist"),
                                            QStringLiteral("prefs"))},
-        {QStringLiteral("eee5"),
-         sized(olderFile(QStringLiteral("mdbackup"), QStringLiteral("Documents/00520100101120000_Pro.caf"), {}), 128000)},
+        {QStringLiteral("eee5"), olderFile(QStringLiteral("mdbackup"), QStringLiteral("Documents/00520100101120000_Pro.caf"),
+                                           proSound())},
     };
     const QJsonObject apps{
         {kMobileBundleId, QJsonArray{QStringLiteral("aaa1"), QStringLiteral("bbb2"), QStringLiteral("ccc3"), QStringLiteral("ddd4")}},
@@ -40,13 +39,6 @@ QJsonObject deviceBackup()
         {QStringLiteral("com.other.App"), QJsonArray{QStringLiteral("fff6")}},
     };
     return {{QStringLiteral("older"), QJsonObject{{QStringLiteral("apps"), apps}, {QStringLiteral("files"), files}}}};
-}
-
-QByteArray pattern(int size)
-{
-    QByteArray b;
-    for (int i = 0; i < size; ++i) b += char((i * 7 + 3) % 251);
-    return b;
 }
 
 }  // namespace
@@ -111,9 +103,9 @@ TEST_F(OlderBackup, ImportsMdbackupsAndPairsByteForByte)
     const QString folder = importFolder.NativePath();
     EXPECT_EQ(recordings(), (QStringList{QStringLiteral("01120090315101500_Call Bob.caf"),
                                          QStringLiteral("01120100101120000_Pro.caf"), QStringLiteral("011_Memo 2~1.caf")}));
-    EXPECT_EQ(bytesOf(folder + QStringLiteral("/01120090315101500_Call Bob.caf")), QByteArray("caff call bob content"));
-    EXPECT_EQ(bytesOf(folder + QStringLiteral("/011_Memo 2~1.caf")), QByteArray("FORM aiff memo"));
-    EXPECT_EQ(bytesOf(folder + QStringLiteral("/01120100101120000_Pro.caf")), pattern(128000));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/01120090315101500_Call Bob.caf")), callBob().toLatin1());
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/011_Memo 2~1.caf")), sound(QStringLiteral("aiff")));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/01120100101120000_Pro.caf")), proSound().toLatin1());
 
     const QStringList log = logMessages();
     const auto at = [&](const QString& line) { return log.indexOf(line); };
@@ -133,13 +125,15 @@ TEST_F(OlderBackup, ImportsMdbackupsAndPairsByteForByte)
     const qsizetype found = at(QStringLiteral("data found"));
     ASSERT_GE(found, 0);
     // The first data object: the "Call Bob" recording, a one-byte length.
+    ASSERT_LT(callBob().size(), 256);
     EXPECT_EQ(log[found + 1], QStringLiteral("10"));
-    EXPECT_EQ(log[found + 2], QStringLiteral("21"));
+    EXPECT_EQ(log[found + 2], QString::number(callBob().size()));
     EXPECT_TRUE(log[found + 3].startsWith(QStringLiteral("current bINF pointer is ")));
     const qsizetype second = log.indexOf(QStringLiteral("data found"), found + 1);
     ASSERT_GT(second, found);
+    ASSERT_GT(proSound().size(), 65535);
     EXPECT_EQ(log[second + 1], QStringLiteral("12"));
-    EXPECT_EQ(log[second + 2], QStringLiteral("128000"));
+    EXPECT_EQ(log[second + 2], QString::number(proSound().size()));
     EXPECT_TRUE(log.contains(QStringLiteral("trailer length = 32")));
     // Each scanned object: its position and marker.
     EXPECT_FALSE(log.filter(QRegularExpression(QStringLiteral("^\\d+,4F$"))).isEmpty());

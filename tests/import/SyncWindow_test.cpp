@@ -16,11 +16,20 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QPointer>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include <sys/mount.h>
 
 using namespace SyncModule;
 using importtest::ImportTest;
 using importtest::newerRecord;
 using importtest::olderFile;
+using importtest::sound;
+using importtest::soundText;
 
 namespace {
 
@@ -81,9 +90,9 @@ QJsonObject newerBackup()
 {
     return {{QStringLiteral("newer"),
              QJsonArray{newerRecord(kPlain, QStringLiteral("Documents/00120100101120000_One.caf"), QString(40, QLatin1Char('a')),
-                                    QStringLiteral("one")),
+                                    soundText(QStringLiteral("caf"))),
                         newerRecord(kPlain, QStringLiteral("Documents/00220100101120001_Two.m4a"), QString(40, QLatin1Char('b')),
-                                    QStringLiteral("two"))}}};
+                                    soundText(QStringLiteral("m4a")))}}};
 }
 
 // A binary property list of arrays, each holding the next, levels deep: far deeper than
@@ -227,7 +236,7 @@ TEST_F(SyncRun, AnOlderBackupShowsItsOwnSummary)
 {
     const QJsonObject files{{QStringLiteral("a1"), olderFile(QStringLiteral("mdbackup"),
                                                              QStringLiteral("Documents/00320090315101500_Call Bob.caf"),
-                                                             QStringLiteral("call bob"))}};
+                                                             soundText(QStringLiteral("caf")))}};
     const QJsonObject apps{{kMobileBundleId, QJsonArray{QStringLiteral("a1")}}};
     makeBackup(QStringLiteral("dev"),
                {{QStringLiteral("older"), QJsonObject{{QStringLiteral("apps"), apps}, {QStringLiteral("files"), files}}}});
@@ -236,7 +245,7 @@ TEST_F(SyncRun, AnOlderBackupShowsItsOwnSummary)
     EXPECT_EQ(window->StatusText.Text(), QStringLiteral("Import complete. 1 file(s) imported."));
     EXPECT_EQ(RecordingModule::MessagesInChannel[11], 1);
     EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(QStringLiteral("01120090315101500_Call Bob.caf")).NativePath()),
-              QByteArray("call bob"));
+              sound(QStringLiteral("caf")));
     EXPECT_FALSE(LogIsOpen());
 }
 
@@ -328,4 +337,221 @@ TEST_F(SyncRun, APropertyListNestedTooDeeplyEndsTheRunWithALogLine)
         EXPECT_TRUE(log.contains(QStringLiteral("+plutil failed"))) << log.join(QLatin1Char('\n')).toStdString();
         CloseLog();
     }
+}
+
+namespace {
+
+QString key(int n) { return QStringLiteral("%1").arg(n, 40, 16, QLatin1Char('0')); }
+
+// Records of the mobile edition's own files that are no recordings, as a phone keeps many.
+QJsonArray appFiles(int count)
+{
+    QJsonArray records;
+    for (int i = 0; i < count; ++i)
+        records.append(newerRecord(kPlain, QStringLiteral("Library/Caches/com.zembrolt.Zembrolt/cache-%1.plist").arg(i),
+                                   key(i + 1), QString()));
+    return records;
+}
+
+// Why no small file system can be mounted here; empty when one can.
+QString cannotMount()
+{
+    QTemporaryDir dir;
+    QString out;
+    const int rc = zbtest::run(QStringLiteral("unshare"),
+                               {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                                QStringLiteral("--"), QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                QStringLiteral("-o"), QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir.path()},
+                               &out);
+    if (rc == 0) return {};
+    return QStringLiteral("no small file system can be mounted here: ") +
+           (rc < 0 ? QStringLiteral("unshare could not be run") : out.trimmed());
+}
+
+// The product folder, which holds the log and the recordings folder, on a disk of that size.
+void mountSmallDisk(const char* size)
+{
+    const QString product = platform::SpecialFolder::Documents().Child(QStringLiteral("Zembrolt")).NativePath();
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(product).constData(), "tmpfs", 0, size), 0) << std::strerror(errno);
+}
+
+const QString kDiskFull = QStringLiteral(
+    "The disk is full. Zembrolt iP recordings import cannot continue: free some disk space, then import again.");
+
+}  // namespace
+
+// Files named as recordings that are none stay in the backup and are told by name and
+// reason, as is a name the file system cannot hold, which was never imported before; the
+// reload finds nothing damaged.
+TEST_F(SyncRun, WhatIsNoRecordingIsNotImportedAndToldWhy)
+{
+    const QString longName = QStringLiteral("00") + QString(300, QLatin1Char('n')) + QStringLiteral(".caf");
+    makeBackup(QStringLiteral("dev"),
+               {{QStringLiteral("newer"),
+                 QJsonArray{newerRecord(kPlain, QStringLiteral("Documents/001_Empty.caf"), key(1), QStringLiteral("")),
+                            newerRecord(kPlain, QStringLiteral("Documents/002_Four.caf"), key(2), QStringLiteral("caff")),
+                            newerRecord(kPlain, QStringLiteral("Documents/003_Text.caf"), key(3), QStringLiteral("not audio")),
+                            newerRecord(kPlain, QStringLiteral("Documents/004_Good.caf"), key(4), soundText(QStringLiteral("caf"))),
+                            newerRecord(kPlain, QStringLiteral("Documents/") + longName, key(5),
+                                        soundText(QStringLiteral("caf")))}}});
+    GlobalModule::Channel = 11;
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([this] { return finished(); }));
+    EXPECT_EQ(window->StatusText.Text(), QStringLiteral("5  recordings found. 1 imported, 0 previously imported."));
+    EXPECT_EQ(recordings(), QStringList{QStringLiteral("011_Good.caf")});
+    EXPECT_EQ(RecordingModule::MessagesInChannel[11], 1);
+    const QString tooLong = QStringLiteral("011") + QString(299, QLatin1Char('n')) + QStringLiteral(".caf");
+    const QList<std::pair<QString, QString>> why{
+        {QStringLiteral("011_Empty.caf"), QStringLiteral("not a recording (The file is empty.)")},
+        {QStringLiteral("011_Four.caf"),
+         QStringLiteral("not a recording (Cannot read the sound file: Invalid data found when processing input)")},
+        {QStringLiteral("011_Text.caf"), QStringLiteral("not a recording (The file is not a movie.)")},
+        {tooLong, QStringLiteral("its name is longer than the file system allows")},
+    };
+    QString told = QStringLiteral("4 recording(s) of the backup were not imported:");
+    for (const auto& [name, reason] : why) {
+        // A long name is shortened in the message box, whole in the log.
+        const QString shown = name == tooLong ? name.left(44) + QChar(0x2026) + name.right(19) : name;
+        told += QLatin1Char('\n') + shown + QStringLiteral(": ") + reason;
+    }
+    EXPECT_EQ(alerts, QStringList{told});
+    const QStringList log = logMessages();
+    for (const auto& [name, reason] : why)
+        EXPECT_TRUE(log.contains(name + QStringLiteral(" not imported - ") + reason)) << name.toStdString();
+    EXPECT_FALSE(log.contains(tooLong + QStringLiteral(" already imported - skipping")));
+    EXPECT_EQ(log.mid(log.size() - 3), (QStringList{QStringLiteral("1 file(s) imported."), QStringLiteral("4 recording(s) not imported."),
+                                                    QStringLiteral("Import complete")}));
+    // Nothing found damaged on the reload: the only dialog was the confirmation.
+    EXPECT_EQ(dialogs.size(), 1);
+}
+
+TEST_F(SyncRun, AnOlderBackupImportsOnlyRecordings)
+{
+    const QJsonObject files{
+        {QStringLiteral("a1"), olderFile(QStringLiteral("mdbackup"), QStringLiteral("Documents/001_Text.caf"),
+                                         QStringLiteral("not audio"))},
+        {QStringLiteral("b2"), olderFile(QStringLiteral("pair"), QStringLiteral("Documents/002_Empty.aiff"), QStringLiteral(""))},
+        {QStringLiteral("c3"), olderFile(QStringLiteral("mdbackup"), QStringLiteral("Documents/003_Good.caf"),
+                                         soundText(QStringLiteral("caf")))},
+    };
+    const QJsonObject apps{{kMobileBundleId, QJsonArray{QStringLiteral("a1"), QStringLiteral("b2"), QStringLiteral("c3")}}};
+    makeBackup(QStringLiteral("dev"),
+               {{QStringLiteral("older"), QJsonObject{{QStringLiteral("apps"), apps}, {QStringLiteral("files"), files}}}});
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([this] { return finished(); }));
+    EXPECT_EQ(window->StatusText.Text(), QStringLiteral("Import complete. 1 file(s) imported."));
+    // What was cut out of a property list and refused leaves no temporary file behind.
+    EXPECT_EQ(recordings(), QStringList{QStringLiteral("011_Good.caf")});
+    EXPECT_EQ(RecordingModule::MessagesInChannel[11], 1);
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("2 recording(s) of the backup were not imported:\n"
+                                                 "011_Text.caf: not a recording (The file is not a movie.)\n"
+                                                 "011_Empty.caf: not a recording (The file is empty.)")});
+    EXPECT_TRUE(logMessages().contains(QStringLiteral("011_Text.caf not imported - not a recording (The file is not a movie.)")));
+}
+
+// A phone's app folder holds many files beside its recordings: each is logged once, in an
+// entry of its own, so the log grows with the backup.
+TEST_F(SyncRun, EachRecordIsLoggedOnceInItsOwnEntry)
+{
+    QJsonArray records = appFiles(1000);
+    records.append(newerRecord(kPlain, QStringLiteral("Documents/001_Good.caf"), key(5000), soundText(QStringLiteral("caf"))));
+    makeBackup(QStringLiteral("dev"), {{QStringLiteral("newer"), records}});
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([this] { return finished(); }, 60000));
+    EXPECT_EQ(window->StatusText.Text(), QStringLiteral("1  recordings found. 1 imported, 0 previously imported."));
+    const QStringList keys = logMessages().filter(QStringLiteral("Zembrolt* Key >>> "));
+    ASSERT_EQ(keys.size(), 1001);
+    for (const QString& entry : keys) ASSERT_EQ(entry.count(QLatin1Char('\n')), 1) << entry.toStdString();
+    EXPECT_TRUE(keys[999].startsWith(QStringLiteral("Zembrolt* Key >>> ") + key(1000).toUpper() + QStringLiteral(", ")));
+    // About 200 bytes a record; the whole listing again for every record made 100 MB of it.
+    EXPECT_LT(QFileInfo(LogFile().NativePath()).size(), 1001 * 300);
+}
+
+// A log that would take all the room of a small disk stops first, and the recording after
+// the many records is imported.
+TEST_F(SyncRun, TheLogNeverFillsItsDisk)
+{
+    if (!zbtest::inMountChild()) {
+        if (const QString why = cannotMount(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        return zbtest::runInMountNamespace("SyncRun.TheLogNeverFillsItsDisk");
+    }
+    mountSmallDisk("size=512k");
+    // Logged whole, these records alone would take more than the disk holds.
+    QJsonArray records = appFiles(3000);
+    records.append(newerRecord(kPlain, QStringLiteral("Documents/001_Good.caf"), key(5000), soundText(QStringLiteral("caf"))));
+    makeBackup(QStringLiteral("dev"), {{QStringLiteral("newer"), records}});
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([this] { return finished() || window.isNull(); }, 50000));
+    ASSERT_TRUE(finished()) << alerts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window->StatusText.Text(), QStringLiteral("1  recordings found. 1 imported, 0 previously imported."));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(QStringLiteral("011_Good.caf")).NativePath()),
+              sound(QStringLiteral("caf")));
+    // At most a quarter of the room the disk had.
+    EXPECT_LE(QFileInfo(LogFile().NativePath()).size(), 512 * 1024 / 4);
+    EXPECT_EQ(logMessages().last(), QStringLiteral("Import log limit reached - later entries are not written"));
+}
+
+// A disk that fills while recordings are copied ends the run as a failed step, with a word
+// that says so; what was copied before is whole, and nothing half-copied stays.
+class FullDisk : public SyncRun {
+protected:
+    // The backup is made only where the disk is mounted.
+    void importOnto64k(const std::function<QJsonObject()>& backup, const char* test)
+    {
+        if (!zbtest::inMountChild()) {
+            if (const QString why = cannotMount(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+            return zbtest::runInMountNamespace(test);
+        }
+        mountSmallDisk("size=64k");
+        makeBackup(QStringLiteral("dev"), backup());
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(waitUntil([this] { return window.isNull(); }));
+        EXPECT_EQ(alerts, QStringList{kDiskFull});
+        EXPECT_EQ(recordings(), QStringList{QStringLiteral("011_Small.caf")});
+        EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(QStringLiteral("011_Small.caf")).NativePath()),
+                  sound(QStringLiteral("caf")));
+        EXPECT_TRUE(LogIsOpen());
+        const QStringList log = logMessages();
+        EXPECT_TRUE(log.contains(QStringLiteral("%%% Error 28 copying audio file")) ||
+                    log.contains(QStringLiteral("%%% Error 28 saving audio data")))
+            << log.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(log.filter(QStringLiteral("Late")).isEmpty()) << log.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(RecordingModule::MessagesInChannel[11], 0);
+    }
+};
+
+TEST_F(FullDisk, ANewerBackupsImportEndsAndSaysSo)
+{
+    importOnto64k(
+        [] {
+            return QJsonObject{
+                {QStringLiteral("newer"),
+                 QJsonArray{newerRecord(kPlain, QStringLiteral("Documents/001_Small.caf"), key(1), soundText(QStringLiteral("caf"))),
+                            // 80 kB: more than the disk holds.
+                            newerRecord(kPlain, QStringLiteral("Documents/002_Big.caf"), key(2),
+                                        soundText(QStringLiteral("caf"), 440, 5.0)),
+                            newerRecord(kPlain, QStringLiteral("Documents/003_Late.caf"), key(3),
+                                        soundText(QStringLiteral("caf"), 660))}}};
+        },
+        "FullDisk.ANewerBackupsImportEndsAndSaysSo");
+}
+
+TEST_F(FullDisk, AnOlderBackupsImportEndsAndSaysSo)
+{
+    importOnto64k(
+        [] {
+            const QJsonObject files{
+                {QStringLiteral("a1"), olderFile(QStringLiteral("mdbackup"), QStringLiteral("Documents/001_Small.caf"),
+                                                 soundText(QStringLiteral("caf")))},
+                {QStringLiteral("b2"), olderFile(QStringLiteral("pair"), QStringLiteral("Documents/002_Big.caf"),
+                                                 soundText(QStringLiteral("caf"), 440, 5.0))},
+                {QStringLiteral("c3"), olderFile(QStringLiteral("mdbackup"), QStringLiteral("Documents/003_Late.caf"),
+                                                 soundText(QStringLiteral("caf"), 660))},
+            };
+            const QJsonObject apps{{kMobileBundleId, QJsonArray{QStringLiteral("a1"), QStringLiteral("b2"), QStringLiteral("c3")}}};
+            return QJsonObject{
+                {QStringLiteral("older"), QJsonObject{{QStringLiteral("apps"), apps}, {QStringLiteral("files"), files}}}};
+        },
+        "FullDisk.AnOlderBackupsImportEndsAndSaysSo");
 }
