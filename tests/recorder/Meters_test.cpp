@@ -10,6 +10,7 @@
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QProcess>
 #include <QTest>
 
@@ -340,6 +341,70 @@ TEST_F(Meters, TheSineInputLightsTheMeterInProportion)
     EXPECT_EQ(w().VolumeLevelTimer.Mode(), 0);
     w().VolumeMeter.CachedImage = before;
 }
+
+// The widths w for which the meter shows its lit picture left of w and its unlit one from w
+// on, read from the pixels alone (columns where both pictures agree fit either).
+std::vector<int> litWidthsShown(const QImage& meter, const QImage& lit, const QImage& unlit)
+{
+    const int W = meter.width(), H = meter.height();
+    const auto sameColumn = [&](const QImage& a, int x) {
+        for (int y = 0; y < H; ++y)
+            if (meter.pixel(x, y) != a.pixel(x, y)) return false;
+        return true;
+    };
+    std::vector<int> widths;
+    for (int w = 0; w <= W; ++w) {
+        bool fits = true;
+        for (int x = 0; x < W && fits; ++x) fits = sameColumn(x < w ? lit : unlit, x);
+        if (fits) widths.push_back(w);
+    }
+    return widths;
+}
+
+class MeterScale : public Meters, public ::testing::WithParamInterface<const char*> {};
+
+// The test input's tone peaks at half of full scale (16380 of 32768, as its samples read with
+// parec show): the level is half of 255 and the meter is lit over half its width, whatever the
+// interface.
+TEST_P(MeterScale, TheTestTonesHalfScaleLightsHalfTheMeter)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const QString name = QString::fromLatin1(GetParam());
+    load(name);
+    RecordingModule::q = grabberOn({});
+    ASSERT_TRUE(RecordingModule::q);
+    const int level = settledLevel(w(), 126);
+    EXPECT_NEAR(level, 0.5 * 255, 1.5);
+
+    const bool za2 = name == QLatin1String("ZA2");
+    const QImage meter = w().VolumeMeter.CachedImage.Image().convertToFormat(QImage::Format_ARGB32);
+    const QRect box = w().VolumeMeter.geometry();
+    const auto part = [&](const Picture& p) {
+        return (za2 ? p.Image().copy(box) : p.Image()).convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage lamps = part(za2 ? w().ClickedStateImage : Picture::Project(InterfaceTables::kMeterLit));
+    const QImage unlit = part(za2                              ? w().ActiveStateImage
+                              : name == QLatin1String("R Avazevazo") ? Picture::Project(InterfaceTables::kMeterUnlitAvazevazo)
+                                                                     : Picture::Project(InterfaceTables::kMeterUnlit));
+    ASSERT_EQ(lamps.size(), meter.size());
+    ASSERT_EQ(unlit.size(), meter.size());
+    // The lit lamps are see-through in part: they show over the unlit meter.
+    QImage lit = unlit;
+    QPainter(&lit).drawImage(0, 0, lamps);
+    const std::vector<int> shown = litWidthsShown(meter, lit, unlit);
+    ASSERT_FALSE(shown.empty()) << "the meter is neither lit nor unlit in places";
+    const int half = meter.width() / 2;
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](int w) { return std::abs(w - half) <= 1; }))
+        << "lit from " << shown.front() << " to " << shown.back() << " of " << meter.width() << " columns";
+    EXPECT_LE(shown.back() - shown.front(), 4) << "the lit and unlit pictures hardly differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, MeterScale, ::testing::Values("Rodaz", "ZA2", "Plix", "R Avazevazo"),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             std::erase(n, ' ');
+                             return n;
+                         });
 
 TEST_F(Meters, ASilentInputLightsNothing)
 {
