@@ -671,6 +671,50 @@ TEST_F(Meters, TheKnobsAreNeverCoveredAndTheMeterComesBackHoweverTheyClose)
     w().hide();
 }
 
+// What a knob draws lies over the display it takes the place of, never past the display's
+// right edge (where the display's frame is), in every interface.
+TEST_F(Meters, EachKnobsDrawingStaysOverItsDisplay)
+{
+    current(toneFile("k.mov", 1000, 0.2));
+    GlobalModule::BassValue = GlobalModule::TrebleValue = 255;   // every bar filled
+    for (const char* name : recorderfix::kInterfaces) {
+        load(name);
+        w().ToggleSoundControls();
+        ASSERT_FALSE(w().VolumeButton.isHidden()) << name;
+        for (platform::Canvas* knob : {&w().VolumeButton, &w().BassButton, &w().TrebleButton}) {
+            // The knob's picture as it is drawn: white is not.
+            const QImage img = knob->Backdrop.DrawnImage().convertToFormat(QImage::Format_ARGB32);
+            int left = img.width(), right = -1;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qAlpha(img.pixel(x, y)) > 0) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_GE(right, 0) << name << ": the knob draws nothing";
+            const QWidget* display = nullptr;
+            int most = 0;
+            for (const QWidget* d : {static_cast<QWidget*>(&w().ChannelCanvas), static_cast<QWidget*>(&w().MessageCanvas),
+                                     static_cast<QWidget*>(&w().SlideArea)}) {
+                const QRect common = d->geometry() & knob->geometry();
+                if (common.width() * common.height() > most) {
+                    most = common.width() * common.height();
+                    display = d;
+                }
+            }
+            ASSERT_NE(display, nullptr) << name;
+            const int inkRight = knob->x() + right, inkLeft = knob->x() + left;
+            EXPECT_LE(inkRight, display->geometry().right())
+                << name << ": a knob at " << knob->x() << " draws to " << inkRight << ", its display ends at "
+                << display->geometry().right();
+            EXPECT_GE(inkLeft, display->x() - 3) << name;
+        }
+        w().ToggleSoundControls();
+    }
+    GlobalModule::BassValue = GlobalModule::TrebleValue = 0;
+    w().hide();
+}
+
 // A slide bar open when another interface loads gives the meter back.
 TEST_F(Meters, ANewInterfaceGivesBackTheMeterThatTheSlideBarHid)
 {
