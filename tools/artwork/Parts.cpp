@@ -23,9 +23,9 @@ QImage knob(int which)
         p.setBrush(QColor(190 + k, 190 + k, 190 + k));
         p.drawRect(QRect(16 + k * 4, 14 - h, 3, h));
     }
-    // The track under the bars, always in the second colour.
+    // The track right under the bars, always in the second colour.
     p.setBrush(QColor(224, 224, 224));
-    p.drawRect(QRect(16, 15, 27, 1));
+    p.drawRect(QRect(16, 14, 27, 1));
     p.setPen(Qt::black);
     p.setBrush(Qt::black);
     switch (which) {
