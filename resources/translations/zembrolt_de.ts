@@ -984,9 +984,9 @@
         <translation>Schnellstart</translation>
     </message>
     <message>
-        <source>Record message. Click again to stop. Option-click to pause.</source>
+        <source>Record message. Click again to stop. Alt-click to pause.</source>
         <comment>ksQSWRecord</comment>
-        <translation>Nachricht aufnehmen. Erneut klicken zum Beenden. Wahl-Klick zum Anhalten.</translation>
+        <translation>Nachricht aufnehmen. Erneut klicken zum Beenden. Alt-Klick zum Anhalten.</translation>
     </message>
     <message>
         <source>Play message. Click again to stop.</source>
@@ -1044,9 +1044,9 @@
         <translation>Tooltips in den Einstellungen ausschalten.</translation>
     </message>
     <message>
-        <source>Select Help menu Zembrolt Help for control and option-click and keyboard controls.</source>
+        <source>Select Help menu Zembrolt Help for control and alt-click and keyboard controls.</source>
         <comment>ksQSWOptionClick</comment>
-        <translation>Strg, Wahl-Klick und Tastatur: siehe Menü Hilfe, Zembrolt-Hilfe.</translation>
+        <translation>Strg, Alt-Klick und Tastatur: siehe Menü Hilfe, Zembrolt-Hilfe.</translation>
     </message>
     <message>
         <source>Zembrolt Help</source>
@@ -1084,9 +1084,9 @@
         <translation>Drücken Sie die Strg-Taste, um ihre Optionen zu sehen.</translation>
     </message>
     <message>
-        <source>Control Key or Option Key + Button or Key</source>
+        <source>Control Key or Alt Key + Button or Key</source>
         <comment>ksZHWControlKeyOptionKey</comment>
-        <translation>Strg- oder Wahltaste + Knopf oder Taste</translation>
+        <translation>Strg- oder Alt-Taste + Knopf oder Taste</translation>
     </message>
     <message>
         <source>Button              Key                   Function</source>

@@ -984,9 +984,9 @@
         <translation>Démarrage rapide</translation>
     </message>
     <message>
-        <source>Record message. Click again to stop. Option-click to pause.</source>
+        <source>Record message. Click again to stop. Alt-click to pause.</source>
         <comment>ksQSWRecord</comment>
-        <translation>Enregistrer un message. Cliquez à nouveau pour arrêter. Option-clic pour la pause.</translation>
+        <translation>Enregistrer un message. Cliquez à nouveau pour arrêter. Alt-clic pour la pause.</translation>
     </message>
     <message>
         <source>Play message. Click again to stop.</source>
@@ -1044,9 +1044,9 @@
         <translation>Désactivez les info-bulles dans les Préférences.</translation>
     </message>
     <message>
-        <source>Select Help menu Zembrolt Help for control and option-click and keyboard controls.</source>
+        <source>Select Help menu Zembrolt Help for control and alt-click and keyboard controls.</source>
         <comment>ksQSWOptionClick</comment>
-        <translation>Menu Aide, Aide Zembrolt : commandes ctrl, option-clic et clavier.</translation>
+        <translation>Menu Aide, Aide Zembrolt : commandes ctrl, alt-clic et clavier.</translation>
     </message>
     <message>
         <source>Zembrolt Help</source>
@@ -1084,9 +1084,9 @@
         <translation>Appuyez sur la touche Contrôle pour voir ses options.</translation>
     </message>
     <message>
-        <source>Control Key or Option Key + Button or Key</source>
+        <source>Control Key or Alt Key + Button or Key</source>
         <comment>ksZHWControlKeyOptionKey</comment>
-        <translation>Touche Contrôle ou Option + bouton ou touche</translation>
+        <translation>Touche Contrôle ou Alt + bouton ou touche</translation>
     </message>
     <message>
         <source>Button              Key                   Function</source>

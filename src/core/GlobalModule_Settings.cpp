@@ -17,7 +17,8 @@ namespace {
 // Settings of the build.
 const QString kProductURL = QStringLiteral("www.zembrolt.example");
 const QString kProductContact = QStringLiteral("contact@zembrolt.example");
-const QString kProductSupport = QStringLiteral("https://www.zembrolt.example/feedback");
+// Short enough for the About window to show it whole.
+const QString kProductSupport = QStringLiteral("https://zembrolt.example/help");
 // The download page of a free player for QuickTime movies, named in voice e-mails.
 const QString kPlayerURL = QStringLiteral("https://www.videolan.org/vlc/");
 

@@ -14,7 +14,7 @@ const char* const kTips =
     "Control-click the message title for a pop-up menu.\r"
     "Click the message title in the recorder's display to see the date and time the "
     "message was made.\r"
-    "Option-click the Record button to pause.\r"
+    "Alt-click the Record button to pause.\r"
     "Recording goes on while you work in other programs.\r"
     "Control-click Forward or Rewind to go to the last or the first recording of the "
     "channel.\r"

@@ -148,7 +148,7 @@ ZembroltHelpWindow::ZembroltHelpWindow()
     text(FunctionRecordText, 184, 144, 65, 17, LocalizationModule::ksZHWRecord(), Label, false);
     text(RSMText1, 259, 144, 306, 63, LocalizationModule::ksZHWRecordMessage(), Prose);
     text(RSMCtrlRecordingText, 259, 144, 313, 44,
-         QStringLiteral("Option-click Pauses recording. To resume click the record button or press the return/Enter "
+         QStringLiteral("Alt-click Pauses recording. To resume click the record button or press the return/Enter "
                         "key again."),
          Blue);
     RSMCtrlRecordingText.hide();

@@ -3,6 +3,11 @@
 #include "platform/Windows.h"
 #include "texts/LocalizationModule.h"
 
+#include <QAbstractItemDelegate>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
+
 SMTPLookupWindow::SMTPLookupWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowMinimizeButtonHint),
@@ -32,4 +37,13 @@ void SMTPLookupWindow::Event_Open()
 {
     KList.AddRow({QStringLiteral("Unable to find any internet accounts in the Internet Accounts Manager. Nil")});
     KList.SetListIndex(-1);
+    // The column is as wide as its rows need, so that no row is cut short.
+    QStyleOptionViewItem option;
+    option.initFrom(KList.viewport());
+    option.font = KList.font();
+    option.fontMetrics = QFontMetrics(option.font);
+    int width = 558;
+    for (int row = 0; row < KList.ListCount(); ++row)
+        width = std::max(width, KList.itemDelegate()->sizeHint(option, KList.model()->index(row, 0)).width());
+    KList.SetColumnWidths(QString::number(width));
 }

@@ -190,7 +190,7 @@ QList<Win32MenuCanvas::Entry> Win32MenuCanvas::MenuEntries(int i)
     switch (i) {
     case 0: {
         const bool shown = Menus::Item(QStringLiteral("StickiesArrangeHide")).Text() == L::kmFileHideStickies();
-        return {{L::kmFileHideInterface(), QStringLiteral("Cmd+H")},
+        return {{L::kmFileHideInterface(), QStringLiteral("Ctrl+H")},
                 {shown ? L::kmFileHideStickies() : L::kmFileShowStickies(), {}},
                 {sep, {}},
                 {QStringLiteral("Import Zembrolt Mobile Recordings..."), {}},
@@ -203,10 +203,10 @@ QList<Win32MenuCanvas::Entry> Win32MenuCanvas::MenuEntries(int i)
         return {{L::kmEditPreferences(), {}}, {L::kmEditSoundPreferences(), {}}, {L::kmEditMicrophoneSettings(), {}}};
     case 2: {
         const bool off = !RecordingModule::MessagesDisplayInputVolume;
-        return {{L::kmToolsVoiceReminder(), QStringLiteral("Cmd+N")},
+        return {{L::kmToolsVoiceReminder(), QStringLiteral("Ctrl+N")},
                 {sep, {}},
                 {off ? L::kmToolsVolumeOn() : L::kmToolsVolumeOff(), {}},
-                {L::kmToolsGetInfo(), QStringLiteral("Cmd+I")},
+                {L::kmToolsGetInfo(), QStringLiteral("Ctrl+I")},
                 {sep, {}},
                 {L::kmToolsSetRecording(), QStringLiteral("Ctrl+Alt+J")},
                 {sep, {}},

@@ -1,5 +1,6 @@
 #include "platform/Windows.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
@@ -28,12 +29,33 @@ void toFront(QWidget* w)
     o.prepend(w);
 }
 
+// The widget whose native window this is.
+QWidget* widgetOf(const QObject* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window) return w;
+    return nullptr;
+}
+
+// Windows with a title bar that the user moves; borderless ones and pop-ups place themselves.
+bool keptOnScreen(const QWidget* w)
+{
+    const Qt::WindowType type = w->windowType();
+    return w->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) &&
+           !w->windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
 class Tracker : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
         if (ev->type() == QEvent::WindowActivate || ev->type() == QEvent::Show) {
             if (auto* w = qobject_cast<QWidget*>(obj); w && w->isWindow()) toFront(w);
+        }
+        // A native window is told it shows after its widget has placed itself (its own show
+        // handling) and before it appears.
+        if (ev->type() == QEvent::Show && obj->isWindowType()) {
+            if (QWidget* w = widgetOf(obj); w && keptOnScreen(w)) KeepOnScreen(w);
         }
         return false;
     }
@@ -136,6 +158,19 @@ QList<QRect> Screens()
     QList<QRect> all;
     for (QScreen* s : QGuiApplication::screens()) all << s->geometry();
     return all;
+}
+
+void KeepOnScreen(QWidget* w)
+{
+    const QRect screen = AvailableGeometry();
+    if (!w || screen.isEmpty()) return;
+    const QRect frame = w->frameGeometry();
+    QPoint to = frame.topLeft();
+    // Its right and bottom edges come in first; a window larger than the screen keeps its
+    // top and left edges (the title bar) on it.
+    to.rx() = std::max(std::min(to.x(), screen.right() + 1 - frame.width()), screen.left());
+    to.ry() = std::max(std::min(to.y(), screen.bottom() + 1 - frame.height()), screen.top());
+    if (to != frame.topLeft()) w->move(to);   // a window's position is its frame's
 }
 
 void OverrideScreen(const QRect& full, const QRect& available) { screenOverride() = std::make_pair(full, available); }

@@ -33,6 +33,9 @@ QRect AvailableGeometry();
 // Moves the window to the middle of the main screen's whole area, the halves rounded to the
 // nearest pixel (a screen smaller than the window puts its top or left before the screen's).
 void CentreOnMainScreen(QWidget* w);
+// Moves a window that would reach past the available screen geometry onto it, the smallest
+// way; windows with a title bar get this whenever they show.
+void KeepOnScreen(QWidget* w);
 // Every screen's geometry (with an override, the overriding one alone).
 QList<QRect> Screens();
 void OverrideScreen(const QRect& full, const QRect& available);

@@ -3,11 +3,16 @@
 #include "SettingsFixture.h"
 #include "SettingsKeyring.h"
 
+#include "help/AboutWindow.h"
 #include "otherplatform/MCIModule.h"
+#include "platform/Fonts.h"
 #include "platform/Sound.h"
 #include "recording/RecordingModule.h"
 #include "support/XDisplay.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QPointer>
 #include <QProcess>
 #include <QThread>
 
@@ -84,6 +89,25 @@ TEST_F(SettingsTest, EverySettingStartsAtItsDefault)
     EXPECT_TRUE(ProductSupport.startsWith("https://"));
     EXPECT_TRUE(ProductContact.contains('@'));
     EXPECT_TRUE(alerts.empty());
+}
+
+// The About window shows the build's three product links whole in their places: none is cut
+// short with an ellipsis.
+TEST_F(SettingsTest, TheProductLinksFitTheAboutWindow)
+{
+    zbtest::noSecretStore();
+    GlobalModule::InitializeGlobalVariables();
+    QPointer<AboutWindow> about = &AboutWindow::Instance();
+    const QFontMetrics arial(platform::Fonts::Make(QStringLiteral("Arial"), 12));
+    // The support link is drawn from x 2 to the canvas's right edge.
+    EXPECT_LE(arial.horizontalAdvance(GlobalModule::ProductSupport), about->ZBSupportCanvas.width() - 2)
+        << GlobalModule::ProductSupport.toStdString();
+    for (platform::StaticText* link : {&about->ZBWeb, &about->ZBeMail})
+        EXPECT_LE(QFontMetrics(link->font()).horizontalAdvance(link->Text()), link->width()) << link->Text().toStdString();
+    EXPECT_EQ(about->ZBWeb.Text(), GlobalModule::ProductURL);
+    EXPECT_EQ(about->ZBeMail.Text(), GlobalModule::ProductContact);
+    about->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(SettingsTest, TheRecorderStartsLeftOfTheScreensMiddle)

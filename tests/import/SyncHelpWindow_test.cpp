@@ -78,3 +78,15 @@ TEST_F(HelpWindow, ResizingLeavesEveryTextInItsPlace)
         for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(place(*texts[i]), expected[i]) << i;
     }
 }
+
+TEST_F(HelpWindow, OnA768PixelScreenItShowsWhole)
+{
+    // The program tracks its windows from its start.
+    platform::Windows::Track();
+    const QRect available(0, 22, 1024, 746);
+    platform::Windows::OverrideScreen(QRect(0, 0, 1024, 768), available);
+    SyncHelpWindow& w = show();
+    QApplication::processEvents();
+    EXPECT_TRUE(available.contains(w.frameGeometry())) << w.y() << " + " << w.frameGeometry().height();
+    EXPECT_EQ(w.pos(), QPoint(212, 768 - 572)) << "centred across, as high as its height lets it";
+}

@@ -11,6 +11,10 @@
 #include "texts/TextsTest.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTranslator>
 
 namespace {
@@ -94,6 +98,31 @@ TEST(SMTPLookup, TheLookupShowsItsTwoRowsAndASecondPressAddsNone)
         discard(lookup);   // the next press makes a new window
     }
     discard(help);
+}
+
+// Each row shows whole: its text fits the room the style gives a cell's text, so no row is
+// cut short with an ellipsis, and the rows fit the list without a horizontal scroll bar.
+TEST(SMTPLookup, EveryRowShowsWholeAtTheWindowsSize)
+{
+    platform::Implicit<SMTPHelpWindow>().Show();
+    platform::Implicit<SMTPHelpWindow>().SMTPLookup.Push();
+    SMTPLookupWindow& lookup = platform::Implicit<SMTPLookupWindow>();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(lookup.KList.ListCount(), 2);
+    for (int row = 0; row < lookup.KList.ListCount(); ++row) {
+        const QModelIndex index = lookup.KList.model()->index(row, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(lookup.KList.viewport());
+        option.rect = lookup.KList.visualRect(index);
+        option.font = lookup.KList.font();
+        option.features = QStyleOptionViewItem::HasDisplay;
+        option.text = lookup.KList.Cell(row, 0);
+        const QRect text = lookup.KList.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &lookup.KList);
+        EXPECT_LE(QFontMetrics(option.font).horizontalAdvance(option.text), text.width()) << row;
+    }
+    EXPECT_FALSE(lookup.KList.horizontalScrollBar()->isVisible());
+    discard(lookup);
+    discard(platform::Implicit<SMTPHelpWindow>());
 }
 
 }  // namespace

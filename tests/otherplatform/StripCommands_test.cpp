@@ -16,12 +16,12 @@ using Entries = QList<Win32MenuCanvas::Entry>;
 
 TEST_F(StripTest, EachMenusEntriesAndLabels)
 {
-    const Entries file = {{"Hide Interface", "Cmd+H"}, {"Hide Stickies", ""}, {"-", ""},
+    const Entries file = {{"Hide Interface", "Ctrl+H"}, {"Hide Stickies", ""}, {"-", ""},
                           {"Import Zembrolt Mobile Recordings...", ""}, {"-", ""}, {"Export Message", ""},
                           {"-", ""}, {"Exit", ""}};
     const Entries edit = {{"Preferences", ""}, {"Sound Preferences", ""}, {"Microphone Settings", ""}};
-    const Entries tools = {{"Voice Reminder...", "Cmd+N"}, {"-", ""}, {"Turn Volume Meter On", ""},
-                           {"Get Info", "Cmd+I"}, {"-", ""}, {"Set Recording Time...", "Ctrl+Alt+J"}, {"-", ""},
+    const Entries tools = {{"Voice Reminder...", "Ctrl+N"}, {"-", ""}, {"Turn Volume Meter On", ""},
+                           {"Get Info", "Ctrl+I"}, {"-", ""}, {"Set Recording Time...", "Ctrl+Alt+J"}, {"-", ""},
                            {"New Sticky", ""}, {"Cascade Stickies", ""}, {"Tile Stickies", ""}};
     const Entries help = {{"Quick Start", "Ctrl+?"}, {"Zembrolt Help", ""},
                           {"Help Importing Mobile Device Recordings", ""}, {"FAQ", ""}, {"-", ""}, {"Read Me", ""},

@@ -10,6 +10,7 @@
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QProcess>
 #include <QTest>
 
@@ -341,6 +342,70 @@ TEST_F(Meters, TheSineInputLightsTheMeterInProportion)
     w().VolumeMeter.CachedImage = before;
 }
 
+// The widths w for which the meter shows its lit picture left of w and its unlit one from w
+// on, read from the pixels alone (columns where both pictures agree fit either).
+std::vector<int> litWidthsShown(const QImage& meter, const QImage& lit, const QImage& unlit)
+{
+    const int W = meter.width(), H = meter.height();
+    const auto sameColumn = [&](const QImage& a, int x) {
+        for (int y = 0; y < H; ++y)
+            if (meter.pixel(x, y) != a.pixel(x, y)) return false;
+        return true;
+    };
+    std::vector<int> widths;
+    for (int w = 0; w <= W; ++w) {
+        bool fits = true;
+        for (int x = 0; x < W && fits; ++x) fits = sameColumn(x < w ? lit : unlit, x);
+        if (fits) widths.push_back(w);
+    }
+    return widths;
+}
+
+class MeterScale : public Meters, public ::testing::WithParamInterface<const char*> {};
+
+// The test input's tone peaks at half of full scale (16380 of 32768, as its samples read with
+// parec show): the level is half of 255 and the meter is lit over half its width, whatever the
+// interface.
+TEST_P(MeterScale, TheTestTonesHalfScaleLightsHalfTheMeter)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const QString name = QString::fromLatin1(GetParam());
+    load(name);
+    RecordingModule::q = grabberOn({});
+    ASSERT_TRUE(RecordingModule::q);
+    const int level = settledLevel(w(), 126);
+    EXPECT_NEAR(level, 0.5 * 255, 1.5);
+
+    const bool za2 = name == QLatin1String("ZA2");
+    const QImage meter = w().VolumeMeter.CachedImage.Image().convertToFormat(QImage::Format_ARGB32);
+    const QRect box = w().VolumeMeter.geometry();
+    const auto part = [&](const Picture& p) {
+        return (za2 ? p.Image().copy(box) : p.Image()).convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage lamps = part(za2 ? w().ClickedStateImage : Picture::Project(InterfaceTables::kMeterLit));
+    const QImage unlit = part(za2                              ? w().ActiveStateImage
+                              : name == QLatin1String("R Avazevazo") ? Picture::Project(InterfaceTables::kMeterUnlitAvazevazo)
+                                                                     : Picture::Project(InterfaceTables::kMeterUnlit));
+    ASSERT_EQ(lamps.size(), meter.size());
+    ASSERT_EQ(unlit.size(), meter.size());
+    // The lit lamps are see-through in part: they show over the unlit meter.
+    QImage lit = unlit;
+    QPainter(&lit).drawImage(0, 0, lamps);
+    const std::vector<int> shown = litWidthsShown(meter, lit, unlit);
+    ASSERT_FALSE(shown.empty()) << "the meter is neither lit nor unlit in places";
+    const int half = meter.width() / 2;
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](int w) { return std::abs(w - half) <= 1; }))
+        << "lit from " << shown.front() << " to " << shown.back() << " of " << meter.width() << " columns";
+    EXPECT_LE(shown.back() - shown.front(), 4) << "the lit and unlit pictures hardly differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, MeterScale, ::testing::Values("Rodaz", "ZA2", "Plix", "R Avazevazo"),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             std::erase(n, ' ');
+                             return n;
+                         });
+
 TEST_F(Meters, ASilentInputLightsNothing)
 {
     ZB_REQUIRE(zbtest::needPulseAudio());
@@ -603,6 +668,50 @@ TEST_F(Meters, TheKnobsAreNeverCoveredAndTheMeterComesBackHoweverTheyClose)
     w().ToggleSoundControls();
     EXPECT_FALSE(w().VolumeMeter.isHidden());
     EXPECT_EQ(w().VolumeLevelTimer.Mode(), 0);
+    w().hide();
+}
+
+// What a knob draws lies over the display it takes the place of, never past the display's
+// right edge (where the display's frame is), in every interface.
+TEST_F(Meters, EachKnobsDrawingStaysOverItsDisplay)
+{
+    current(toneFile("k.mov", 1000, 0.2));
+    GlobalModule::BassValue = GlobalModule::TrebleValue = 255;   // every bar filled
+    for (const char* name : recorderfix::kInterfaces) {
+        load(name);
+        w().ToggleSoundControls();
+        ASSERT_FALSE(w().VolumeButton.isHidden()) << name;
+        for (platform::Canvas* knob : {&w().VolumeButton, &w().BassButton, &w().TrebleButton}) {
+            // The knob's picture as it is drawn: white is not.
+            const QImage img = knob->Backdrop.DrawnImage().convertToFormat(QImage::Format_ARGB32);
+            int left = img.width(), right = -1;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qAlpha(img.pixel(x, y)) > 0) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_GE(right, 0) << name << ": the knob draws nothing";
+            const QWidget* display = nullptr;
+            int most = 0;
+            for (const QWidget* d : {static_cast<QWidget*>(&w().ChannelCanvas), static_cast<QWidget*>(&w().MessageCanvas),
+                                     static_cast<QWidget*>(&w().SlideArea)}) {
+                const QRect common = d->geometry() & knob->geometry();
+                if (common.width() * common.height() > most) {
+                    most = common.width() * common.height();
+                    display = d;
+                }
+            }
+            ASSERT_NE(display, nullptr) << name;
+            const int inkRight = knob->x() + right, inkLeft = knob->x() + left;
+            EXPECT_LE(inkRight, display->geometry().right())
+                << name << ": a knob at " << knob->x() << " draws to " << inkRight << ", its display ends at "
+                << display->geometry().right();
+            EXPECT_GE(inkLeft, display->x() - 3) << name;
+        }
+        w().ToggleSoundControls();
+    }
+    GlobalModule::BassValue = GlobalModule::TrebleValue = 0;
     w().hide();
 }
 

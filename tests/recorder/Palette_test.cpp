@@ -418,3 +418,44 @@ TEST_F(Palette, WithTheRecorderClosedNothingIsHiddenOrShown)
     PaletteWindow::ClosePalette();
     EXPECT_FALSE(w().isVisible());
 }
+
+namespace {
+
+// Where the control draws anything, in its window's coordinates: its pixels that are not
+// see-through and stand out from the window's background.
+QRect inkOf(QWidget& control)
+{
+    const QImage img = control.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor back = control.window()->palette().color(QPalette::Window);
+    QRect ink;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = QColor::fromRgba(img.pixel(x, y));
+            const int d = std::abs(c.red() - back.red()) + std::abs(c.green() - back.green()) +
+                          std::abs(c.blue() - back.blue());
+            if (c.alpha() > 64 && d > 48) ink |= QRect(x, y, 1, 1);
+        }
+    return ink.translated(control.mapTo(control.window(), QPoint(0, 0)));
+}
+
+}  // namespace
+
+TEST_F(Palette, EachButtonsCaptionStandsClearBelowItsIcon)
+{
+    PaletteWindow::ShowPalette();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p()));
+    const struct {
+        const char* name;
+        QWidget* button;
+        QWidget* caption;
+    } pairs[] = {{"Play", &p().PlayButton, &p().PlayText},
+                 {"Send to Mail", &p().MailButton, &p().AttachMailText},
+                 {"More Info", &p().InfoButton, &p().MoreInfoText}};
+    for (const auto& pair : pairs) {
+        const QRect icon = inkOf(*pair.button), caption = inkOf(*pair.caption);
+        ASSERT_FALSE(icon.isEmpty()) << pair.name;
+        ASSERT_FALSE(caption.isEmpty()) << pair.name;
+        EXPECT_LT(icon.bottom() + 1, caption.top())
+            << pair.name << ": the icon reaches row " << icon.bottom() << ", its caption starts at row " << caption.top();
+    }
+}

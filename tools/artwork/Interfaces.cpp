@@ -145,13 +145,15 @@ Interface rodaz()
             p.drawEllipse(c, 3, 3);
             p.drawLine(c + QPointF(-2, 0), c + QPointF(2, 0));
         }
-        // The meter's bay, under the meter picture.
-        meterBay(p, QRect(46, 64, 82, 30), QColor(28, 14, 38), QColor(44, 24, 60), QColor(250, 250, 255),
-                 QColor(96, 86, 116));
         // The display glass behind the channel and message displays, deep enough for the
-        // knobs' lower row and the slide bar that take their place; the meter lies over its edge.
+        // knobs' lower row and the slide bar that take their place.
         PaintWell(p, QRectF(16, 23, 119, 44), 4, QColor(40, 16, 56), QColor(64, 30, 86), QColor(250, 250, 255),
                   QColor(96, 86, 116));
+        // The meter's bay, under the meter picture, lies over the glass's foot: framed all
+        // round, the meter and its lamps stand in front of the glass, not under its edge. The
+        // frame is as dark as the glass where the slide bar lies over it.
+        meterBay(p, QRect(46, 64, 82, 30), QColor(28, 14, 38), QColor(44, 24, 60), QColor(110, 96, 130),
+                 QColor(96, 86, 116));
         // Lamp bezel.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(120, 116, 138));
@@ -237,12 +239,13 @@ Interface za2()
         p.setBrush(QColor(8, 6, 22));
         for (int row = 0; row < 4; ++row)
             for (int col = 0; col < 11; ++col)
-                p.drawEllipse(QPointF(101 + col * 5.6 + (row % 2) * 2.8, 80 + row * 5.5), 1.5, 1.5);
+                p.drawEllipse(QPointF(101 + col * 5.6 + (row % 2) * 2.8, 79 + row * 5), 1.5, 1.5);
         // The level meter: unlit in every picture but the pressed one.
+        // Its box ends above the display glass, which begins 25 rows below the meter's top.
         const QRect m = ui.rects.at(13);
-        PaintWell(p, QRectF(m.left() + 1, m.top() + 1, m.width() - 3, 26), 3, QColor(10, 10, 26), QColor(22, 22, 48),
+        PaintWell(p, QRectF(m.left() + 1, m.top() + 1, m.width() - 3, 21), 3, QColor(10, 10, 26), QColor(22, 22, 48),
                   QColor(120, 108, 190), QColor(6, 4, 16));
-        meterSegments(p, QRectF(m.left() + 5, m.top() + 5, m.width() - 11, 18), 12, state == 3);
+        meterSegments(p, QRectF(m.left() + 5, m.top() + 4, m.width() - 11, 15), 12, state == 3);
         // The display glass.
         PaintWell(p, QRectF(22, 99, 202, 64), 6, QColor(16, 20, 52), QColor(34, 44, 92), QColor(120, 108, 190),
                   QColor(4, 4, 14));

@@ -79,14 +79,15 @@ QImage channelHeader()
     return img;
 }
 
-// A round glossy button on white with its glyph; pressed is darker.
-QImage roundButton(int w, int h, bool dark, const std::function<void(QPainter&, const QRectF&)>& glyph)
+// A round glossy button of diameter d on white, at the top of its picture, with its glyph;
+// pressed is darker. The button's caption begins in the picture's third row from the foot:
+// the disc and its outline end two rows above that.
+QImage roundButton(int w, int h, double d, bool dark, const std::function<void(QPainter&, const QRectF&)>& glyph)
 {
     QImage img = NewImage(w, h, Qt::white);
     QPainter p(&img);
     Antialias(p);
-    const double d = std::min(w, h) - 2;
-    const QRectF r((w - d) / 2.0, (h - d) / 2.0, d, d);
+    const QRectF r((w - d) / 2.0, h - 5.5 - d, d, d);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, dark ? QColor(120, 126, 138) : QColor(246, 247, 250));
     g.setColorAt(1, dark ? QColor(62, 66, 76) : QColor(176, 184, 198));
@@ -99,7 +100,7 @@ QImage roundButton(int w, int h, bool dark, const std::function<void(QPainter&, 
 
 QImage playButton(bool dark)
 {
-    return roundButton(20, 20, dark, [dark](QPainter& p, const QRectF& r) {
+    return roundButton(20, 20, 14, dark, [dark](QPainter& p, const QRectF& r) {
         p.setPen(Qt::NoPen);
         p.setBrush(dark ? QColor(236, 240, 248) : QColor(40, 48, 64));
         p.drawPath(PlayGlyph(r.translated(r.width() * 0.08, 0)));
@@ -108,7 +109,7 @@ QImage playButton(bool dark)
 
 QImage mailButton(bool dark)
 {
-    return roundButton(25, 23, dark, [dark](QPainter& p, const QRectF& r) {
+    return roundButton(25, 23, 16.5, dark, [dark](QPainter& p, const QRectF& r) {
         p.setPen(QPen(dark ? QColor(236, 240, 248) : QColor(40, 48, 64), 1.1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(SendGlyph(r.adjusted(-1, 0, 1, 0)));

@@ -16,14 +16,16 @@ QImage knob(int which)
     QPainter p(&img);
     Antialias(p, false);
     p.setPen(Qt::NoPen);
+    // The bars end well inside the template's right edge: Plix's bass knob reaches past the
+    // channel display it lies over by that much.
     for (int k = 0; k < 7; ++k) {
         const int h = 4 + k * 10 / 6;
         p.setBrush(QColor(190 + k, 190 + k, 190 + k));
-        p.drawRect(QRect(16 + k * 5, 14 - h, 4, h));
+        p.drawRect(QRect(16 + k * 4, 14 - h, 3, h));
     }
-    // The track under the bars, always in the second colour.
+    // The track right under the bars, always in the second colour.
     p.setBrush(QColor(224, 224, 224));
-    p.drawRect(QRect(16, 15, 34, 1));
+    p.drawRect(QRect(16, 14, 27, 1));
     p.setPen(Qt::black);
     p.setBrush(Qt::black);
     switch (which) {

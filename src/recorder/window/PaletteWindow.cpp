@@ -103,6 +103,8 @@ void PaletteWindow::layout()
     InfoButton.SetTextFont(QStringLiteral("Arial"), 11, true);
     const platform::Picture header = platform::Picture::Project(QStringLiteral("ChannelHeader"));
     if (!header.IsNull()) InfoButton.SetIcon(QPixmap::fromImage(header.Image()));
+    // Its caption below begins inside the button's last rows: the bevel stops short of it.
+    InfoButton.setStyleSheet(QStringLiteral("QToolButton { margin-bottom: 2px; }"));
     InfoButton.Action = [this] { InfoButton_Action(); };
     Separator1.Place(-1, 35, 348, 4);
     platform::Controls::Place(&MailButton, 88, 1, 25, 23);
