@@ -441,6 +441,12 @@ double MoviePlayer::Position() const
     return std::clamp(sec, 0.0, dur);
 }
 
+double MoviePlayer::Duration() const
+{
+    if (!mMovie) return 0;
+    return mOutput->stream ? mOutput->duration() : mMovie->Duration();
+}
+
 void MoviePlayer::SetPosition(double seconds)
 {
     if (!mMovie) return;
