@@ -195,7 +195,8 @@ private:
     bool searchShownChannel(const QString& t);
     void drawThumb(int x);
     void afterRemoval(int channel);
-    void visitSelectedFiles(const std::function<void(int row, int message, const QString& name, platform::FolderItem& file)>& visit);
+    void visitFiles(const QList<int>& rows,
+                    const std::function<void(int row, int message, const QString& name, platform::FolderItem& file)>& visit);
     void insertInNameOrder(int channel, const QStringList& fields);
     void searchAllChannels(const QString& t);
 

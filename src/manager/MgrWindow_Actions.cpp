@@ -300,7 +300,7 @@ void MgrWindow::DeleteMessages()
     spec.defaultButton = platform::DialogButton::Alternate;
     if (platform::MessageDialog::ShowDialog(spec) != platform::DialogButton::Action) return;
     bool trashFailed = false;
-    visitSelectedFiles([&](int r, int n, const QString& name, platform::FolderItem& file) {
+    visitFiles(MessageList.SelectedRows(), [&](int r, int n, const QString& name, platform::FolderItem& file) {
         // A message whose file did not reach the Trash stays in the store and the list.
         if (!file.MoveToTrash()) {
             trashFailed = true;
@@ -315,10 +315,10 @@ void MgrWindow::DeleteMessages()
     if (trashFailed) GlobalModule::ZBMsg(146);
 }
 
-void MgrWindow::visitSelectedFiles(const std::function<void(int, int, const QString&, platform::FolderItem&)>& visit)
+void MgrWindow::visitFiles(const QList<int>& rows,
+                           const std::function<void(int, int, const QString&, platform::FolderItem&)>& visit)
 {
     // From the last row to the first, so that removing one moves none still to come.
-    const QList<int> rows = MessageList.SelectedRows();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         const int r = *it, n = r + 1;
         const QString name = RM::RecordingsArray(MMchannel, n, 1);
@@ -394,7 +394,9 @@ void MgrWindow::MessageList_MouseMove(int, int y)
     DragCanvas.setVisible(true);
     DragCanvas.raise();
     DragRow = -1;
+    // These rows are what moves; the release that drops them leaves them selected.
     DragRows = rows;
+    MessageList.KeepSelectionAtRelease();
     DragTimer.SetMode(Timer::ModeMultiple);
 }
 
@@ -406,7 +408,7 @@ void MgrWindow::ChannelList_MouseMove(int x, int y)
     const QPoint at = ChannelList.mapTo(this, inList);
     DragCanvas.move(int(at.x() - DragCanvas.width() / 2.0), int(at.y() - DragCanvas.height() / 2.0));
     const int row = ChannelList.RowFromXY(x, y);
-    const int selected = int(MessageList.SelectedRows().size());
+    const int selected = int(DragRows.size());
     const bool refused = row < 0 || row == MMchannel - 1 || row >= ChannelList.ListCount() ||
                          row == GlobalModule::MaxChannel ||
                          RM::MessagesInChannel[row + 1] + selected > GlobalModule::MaxRecording;
@@ -425,6 +427,7 @@ void MgrWindow::DragTimer_Action()
     DragCanvas.setVisible(false);
     MoveMessages();
     DragRow = -1;
+    DragRows.clear();
     ChannelList.Refresh();
 }
 
@@ -434,14 +437,14 @@ void MgrWindow::MoveMessages()
         platform::Sound::Beep();
         return;
     }
-    const QList<int> rows = MessageList.SelectedRows();
+    const QList<int> rows = DragRows;
     if (rows.isEmpty() || DragRow < 0 || DragRow >= ChannelList.ListCount() || MMchannel < 1) return;
     if (RM::RefuseWhileLoading()) return;
     const int t = DragRow + 1;
     if (t > GlobalModule::MaxChannel) return;
     const QString prefix = QStringLiteral("%1").arg(t, 3, 10, QLatin1Char('0'));
     bool failed = false;
-    visitSelectedFiles([&](int r, int n, const QString& name, platform::FolderItem& file) {
+    visitFiles(rows, [&](int r, int n, const QString& name, platform::FolderItem& file) {
         const QString moved = prefix + name.mid(3);
         const QString sideName = QFileInfo(name).completeBaseName() + QStringLiteral(".dat");
         platform::FolderItem side = RM::RecordingsFolder.Child(sideName);

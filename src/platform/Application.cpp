@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/socket.h>
@@ -168,8 +170,27 @@ void Application::RaiseDeactivate()
     RunHandler([this] { if (mEvents) mEvents->Event_Deactivate(); });
 }
 
+void Application::traceShown(QObject* receiver, QEvent* event)
+{
+    // The first paint of a window after it was shown: the moment it is on the screen.
+    if (event->type() != QEvent::Show && event->type() != QEvent::Paint) return;
+    auto* w = qobject_cast<QWidget*>(receiver);
+    if (!w || !w->isWindow()) return;
+    if (event->type() == QEvent::Show) {
+        mShowing.insert(w);
+        return;
+    }
+    if (!mShowing.remove(w)) return;
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status);
+    Trace::Write(QStringLiteral("window-shown"),
+                 {status == 0 && name ? QString::fromLatin1(name) : QString::fromLatin1(typeid(*w).name()), w->windowTitle()});
+    std::free(name);
+}
+
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    if (Trace::Enabled()) traceShown(receiver, event);
     try {
         return QApplication::notify(receiver, event);
     } catch (const QuitSignal&) {

@@ -11,6 +11,7 @@
 #include "platform/RuntimeException.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QProcessEnvironment>
 #include <QStringList>
 
@@ -90,6 +91,9 @@ public:
 private:
     void handleEscaped(std::exception_ptr e);
     void onSignal();
+    // The trace's "window-shown": a window's first paint after it was shown.
+    void traceShown(QObject* receiver, QEvent* event);
+    QSet<QObject*> mShowing;
 
     ApplicationEvents* mEvents = nullptr;
     bool mOpening = false;

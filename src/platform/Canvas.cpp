@@ -4,32 +4,41 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 namespace platform {
 
 namespace {
-// Notes, while a press is handled, whether its button's release went to another window: a
-// modal pop-up opened by the press took it.
-class ReleaseElsewhere : public QObject {
+// Notes, while a press is handled, whether its button was let go: a handler that runs the
+// event loop (a modal pop-up, or a library that does so while it cleans up) lets the release
+// through before the press has been taken. A release that reached the canvas itself ends the
+// press there; one that went to another window was taken by a pop-up the press opened.
+class ReleaseWatch : public QObject {
 public:
-    ReleaseElsewhere(QWidget* canvas, Qt::MouseButton button) : mWindow(canvas->window()), mButton(button)
+    ReleaseWatch(QWidget* canvas, Qt::MouseButton button) : mCanvas(canvas), mButton(button)
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
-    ~ReleaseElsewhere() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ~ReleaseWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
     bool seen = false;
+    bool here = false;
+    QPoint at;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(e)->button() != mButton)
             return false;
-        if (const auto* w = qobject_cast<QWidget*>(o); w && w->window() != mWindow) seen = true;
+        const auto* w = qobject_cast<QWidget*>(o);
+        if (!w || seen) return false;
+        seen = true;
+        here = w == mCanvas;
+        if (here) at = static_cast<QMouseEvent*>(e)->position().toPoint();
         return false;
     }
 
 private:
-    QWidget* mWindow;
+    QWidget* mCanvas;
     Qt::MouseButton mButton;
 };
 }  // namespace
@@ -150,12 +159,16 @@ void Canvas::mousePressEvent(QMouseEvent* e)
     sModifiers = e->modifiers();
     bool taken = false;
     bool menu = false;
-    bool released = false;
+    bool released = false, releasedHere = false;
+    QPoint releasedAt;
     try {
-        ReleaseElsewhere watch(this, e->button());
+        const QScopedValueRollback<bool> pressing(mPressing, true);
+        ReleaseWatch watch(this, e->button());
         taken = Event_MouseDown(at.x(), at.y());
         if (!taken && contextual) menu = Event_ContextualMenu(global);
         released = watch.seen;
+        releasedHere = watch.here;
+        releasedAt = watch.at;
     } catch (...) {
         sContextual = false;
         sModifiers = {};
@@ -164,7 +177,9 @@ void Canvas::mousePressEvent(QMouseEvent* e)
     sContextual = false;
     sModifiers = {};
     mPressTaken = taken && !released;
-    if (taken && released) endPressTakenElsewhere();
+    // The press ended while it was handled: its release comes now, as it would have.
+    if (taken && releasedHere) Event_MouseUp(releasedAt.x(), releasedAt.y());
+    else if (taken && released) endPressTakenElsewhere();
     if (!taken && contextual && !menu) {
         e->ignore();   // the window behind decides (its own contextual click)
         return;
@@ -194,6 +209,11 @@ void Canvas::mouseMoveEvent(QMouseEvent* e)
 
 void Canvas::mouseReleaseEvent(QMouseEvent* e)
 {
+    // A release while the press is still being handled is that press's: it follows then.
+    if (mPressing) {
+        e->accept();
+        return;
+    }
     if (mPressTaken && e->buttons() == Qt::NoButton) {
         mPressTaken = false;
         const QPoint at = e->position().toPoint();

@@ -10,7 +10,9 @@
 // take and for which it builds no contextual menu is passed to its window.
 //
 // A taken press that opened a modal pop-up, which took its release, ends when the pop-up
-// closes: MouseExit, then MouseEnter and MouseMove when the pointer is over the canvas.
+// closes: MouseExit, then MouseEnter and MouseMove when the pointer is over the canvas. A
+// press let go while MouseDown still runs (a handler that runs the event loop) gets its
+// MouseUp as soon as MouseDown returns.
 
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
@@ -89,6 +91,7 @@ private:
     MouseHandlers mHandlers;
     bool mTakesMouse = false;
     bool mPressTaken = false;
+    bool mPressing = false;   // inside MouseDown
     static inline bool sContextual = false;
     static inline Qt::KeyboardModifiers sModifiers;
 };

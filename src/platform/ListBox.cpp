@@ -9,9 +9,11 @@
 #include <QScrollBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -254,7 +256,15 @@ void ListBox::mouseMoveEvent(QMouseEvent* e)
 
 void ListBox::mouseReleaseEvent(QMouseEvent* e)
 {
+    const bool keep = std::exchange(mKeepSelection, false);
+    const QScopedValueRollback<bool> releasing(mReleasingKept, keep);
     QTableWidget::mouseReleaseEvent(e);
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index, const QEvent* e) const
+{
+    if (mReleasingKept && e && e->type() == QEvent::MouseButtonRelease) return QItemSelectionModel::NoUpdate;
+    return QTableWidget::selectionCommand(index, e);
 }
 
 void ListBox::leaveEvent(QEvent* e)
@@ -419,6 +429,7 @@ void ListBox::RefreshCell(int row, int column)
 
 void ListBox::mousePressEvent(QMouseEvent* e)
 {
+    mKeepSelection = false;
     const QModelIndex at = indexAt(e->position().toPoint());
     if (at.isValid() && CellClick) {
         const QRect r = visualRect(at);

@@ -105,6 +105,10 @@ public:
     std::function<bool(int column)> HeaderPressed;
     std::function<void(int x, int y)> MouseMove;
     std::function<void()> MouseExit;
+    // For a MouseMove that drags the selected rows out: the release of the press under way
+    // leaves the selection as it stands. (A press on a selected row otherwise chooses the
+    // row under the release, and none when it comes outside the list.)
+    void KeepSelectionAtRelease() { mKeepSelection = true; }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -114,6 +118,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void leaveEvent(QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* e) const override;
 
 private:
     class Painter;
@@ -125,6 +130,8 @@ private:
     QList<Align> mAlign;
     QList<int> mOffset;
     bool mClickTaken = false;
+    bool mKeepSelection = false;
+    bool mReleasingKept = false;
     EditField* mEditor = nullptr;
     int mEditRow = -1, mEditColumn = -1;
     bool mHover = false;

@@ -352,7 +352,13 @@ bool MoviePlayer::restartOutput()
     // A fresh sink for every start: Qt 6.4's PulseAudio sink, stopped and started again a
     // few times, stays active without ever pulling again.
     stopSink();
-    mSink.reset();
+    // The old one goes from the event loop: Qt 6.4's PulseAudio sink runs the event loop,
+    // user input included, while it is deleted, and a start mostly comes from a press or a
+    // key whose handler is still running. It read from the output, which outlives it.
+    if (QAudioSink* old = mSink.release()) {
+        QObject::connect(old, &QObject::destroyed, [keep = mOutput] {});
+        old->deleteLater();
+    }
     if (OutputFails && OutputFails()) {
         mLastError = QStringLiteral("The audio output could not be started.");
         return false;
@@ -439,6 +445,12 @@ double MoviePlayer::Position() const
     const double sec = mOutput->audiblePosition() / mOutput->srcRate();
     const double dur = mOutput->stream ? mOutput->duration() : mMovie->Duration();
     return std::clamp(sec, 0.0, dur);
+}
+
+double MoviePlayer::Duration() const
+{
+    if (!mMovie) return 0;
+    return mOutput->stream ? mOutput->duration() : mMovie->Duration();
 }
 
 void MoviePlayer::SetPosition(double seconds)

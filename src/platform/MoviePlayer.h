@@ -43,7 +43,8 @@ public:
     void Stop();
     bool IsPlaying() const;
 
-    double Position() const;           // seconds, within 0 .. the movie's duration
+    double Position() const;           // seconds, within 0 .. Duration()
+    double Duration() const;           // seconds the loaded movie plays for; 0 without one
     void SetPosition(double seconds);  // beyond the end is the end
     double Rate() const;
     void SetRate(double rate);

@@ -3,6 +3,10 @@
 // shown (from 0) and Change runs whenever it changes, by a click or by the program. Each
 // page covers the whole panel, so that controls placed on it in window coordinates stand
 // where the window's layout puts them.
+//
+// The keys of Qt's own tab widget: Ctrl+Tab and Ctrl+PgDown show the next page,
+// Ctrl+Shift+Tab and Ctrl+PgUp the previous one (round at the ends), from wherever the
+// focus is in the panel's window; the arrow keys move along a tab bar that has the focus.
 
 #include "platform/Control.h"
 
@@ -32,9 +36,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void showPage(int index);
+    bool turnPage(const QKeyEvent& e);
     QTabBar* mBar;
     QList<QWidget*> mPages;
 };

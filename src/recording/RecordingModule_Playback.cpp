@@ -15,6 +15,7 @@ namespace RecordingModule {
 
 namespace {
 constexpr double ReverseStart = 9999;   // beyond every message's end: the end
+constexpr double EndSlack = 0.001;  // seconds before the end that count as the end
 }
 
 void PlayMessage()
@@ -47,7 +48,15 @@ void PlayMessage()
                     platform::Sound::Project(QStringLiteral("Low")).Play();
                     return;
                 }
-                if (!w.SlideArea.isVisible()) player.SetPosition(ToolsPlayReverse ? ReverseStart : 0);
+                const double end = player.Duration(), at = player.Position();
+                if (end <= 0) {   // nothing to play
+                    platform::Sound::Project(QStringLiteral("Low")).Play();
+                    return;
+                }
+                // The slide bar's place is kept, unless nothing is left to play from there in
+                // the way it plays: then it starts over, as from a closed slide bar.
+                const bool spent = ToolsPlayReverse ? at <= 0 : at >= end - EndSlack;
+                if (!w.SlideArea.isVisible() || spent) player.SetPosition(ToolsPlayReverse ? ReverseStart : 0);
                 bool failed = false;
                 player.OutputFailedEvent = [&failed] {
                     failed = true;

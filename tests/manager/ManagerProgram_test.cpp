@@ -1,6 +1,7 @@
 // The real program's manager on a real X display: it and the palette close each other, a right
 // click on its background opens the menus (File > Export then exports its selected
-// message), and the channel list scrolls to its "Voice Reminders" row.
+// message), the channel list scrolls to its "Voice Reminders" row, and the messages selected
+// when a drag starts are the ones dropped on a channel, however they were selected.
 
 #include "ManagerFixture.h"
 
@@ -216,5 +217,102 @@ TEST_F(ManagerProgram, TheVoiceRemindersRowScrollsIntoViewAndIsChosen)
         for (int y = 385; y < 399; ++y) dark += shot.pixelColor(x, y).lightness() < 100 ? 1 : 0;
     EXPECT_EQ(dark, 0);
 }
+
+// ---- Dragging messages onto a channel
+
+struct DragCase {
+    const char* name;
+    // Clicks on message rows before the drag, each with its modifier key ("" for none).
+    QList<QPair<int, QString>> clicks;
+    int pressed;         // the row the drag starts on
+    QStringList moved;   // the titles that reach channel 5
+    bool firstOntoNothing = false;   // a drag let go over no channel first
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
+class DraggingMessages : public ManagerProgram, public ::testing::WithParamInterface<DragCase> {
+protected:
+    // The files of a channel in the recordings folder.
+    QStringList channelFiles(int channel) const
+    {
+        return QDir(recordings()).entryList({QStringLiteral("%1*.mov").arg(channel, 3, 10, QLatin1Char('0'))},
+                                            QDir::Files, QDir::Name);
+    }
+    // The message list's rows lie under its 18-pixel heading, 19 pixels each; the channel
+    // list's rows (from 103) are 23 pixels high.
+    static QStringList messageRow(int r) { return {"300", QString::number(110 + 19 * r)}; }
+    static QStringList channelRow(int r) { return {"100", QString::number(103 + 23 * r + 11)}; }
+};
+
+TEST_P(DraggingMessages, TheRowsSelectedWhenTheDragStartsMoveToTheChannel)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    const QStringList titles{"Ann", "Bob", "Cid", "Dee", "Eve"};
+    for (int i = 0; i < titles.size(); ++i) put(QStringLiteral("00120260101%10000_%2.mov").arg(10 + i).arg(titles[i]));
+    put("00520260101090000_Old.mov");
+    const QString recorder = start();
+    ASSERT_FALSE(recorder.isEmpty()) << program.output().toStdString();
+    const QString manager = openManager(recorder);
+    ASSERT_FALSE(manager.isEmpty()) << program.output().toStdString();
+    QThread::msleep(500);
+
+    const DragCase& c = GetParam();
+    for (const auto& [row, key] : c.clicks) {
+        xdotool(QStringList{"mousemove", "--window", manager} + messageRow(row));
+        QThread::msleep(100);
+        if (!key.isEmpty()) xdotool({"keydown", key});
+        xdotool({"click", "1"});
+        if (!key.isEmpty()) xdotool({"keyup", key});
+        // Apart, so that no two clicks make a double-click.
+        QThread::msleep(700);
+    }
+    // Press, move in steps to the point, hold there past the drag's 250 ms, let go.
+    const auto drag = [&](const QStringList& to) {
+        xdotool(QStringList{"mousemove", "--window", manager} + messageRow(c.pressed));
+        QThread::msleep(150);
+        xdotool({"mousedown", "1"});
+        QThread::msleep(150);
+        const QStringList from = messageRow(c.pressed);
+        for (int step = 1; step <= 8; ++step) {
+            const int x = from[0].toInt() + (to[0].toInt() - from[0].toInt()) * step / 8;
+            const int y = from[1].toInt() + (to[1].toInt() - from[1].toInt()) * step / 8;
+            xdotool({"mousemove", "--window", manager, QString::number(x), QString::number(y)});
+            QThread::msleep(60);
+        }
+        QThread::msleep(400);
+        xdotool({"mouseup", "1"});
+        QThread::msleep(600);
+    };
+    // Let go above the display panel: nothing moves, and the selection stays for the next drag.
+    if (c.firstOntoNothing) {
+        drag({"400", "10"});
+        EXPECT_EQ(channelFiles(5).size(), 1);
+    }
+    drag(channelRow(4));
+
+    QStringList expected{"00520260101090000_Old.mov"};
+    QStringList stay;
+    for (int i = 0; i < titles.size(); ++i) {
+        const QString stamp = QStringLiteral("20260101%10000_%2.mov").arg(10 + i).arg(titles[i]);
+        (c.moved.contains(titles[i]) ? expected : stay) << (c.moved.contains(titles[i]) ? "005" : "001") + stamp;
+    }
+    EXPECT_TRUE(waitUntil([&] { return channelFiles(5) == expected; }, 3000))
+        << channelFiles(5).join(", ").toStdString();
+    EXPECT_EQ(channelFiles(1), stay);
+    EXPECT_EQ(channelFiles(5).size(), 1 + c.moved.size());
+    EXPECT_EQ(channelFiles(1).size(), titles.size() - c.moved.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, DraggingMessages,
+    ::testing::Values(DragCase{"AnUnselectedRow", {}, 2, {"Cid"}},
+                      DragCase{"AnAlreadySelectedRow", {{1, ""}}, 1, {"Bob"}},
+                      DragCase{"TwoRowsByCtrlClick", {{0, ""}, {3, "ctrl"}}, 3, {"Ann", "Dee"}},
+                      DragCase{"AShiftRange", {{1, ""}, {3, "shift"}}, 2, {"Bob", "Cid", "Dee"}},
+                      DragCase{"TwoRowsAfterADropOntoNothing", {{1, ""}, {4, "ctrl"}}, 4, {"Bob", "Eve"}, true}),
+    [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -105,6 +105,37 @@ TEST_F(CanvasTest, APressWhoseReleaseAPopUpTookStartsAfreshButASecondButtonIsIgn
     EXPECT_EQ(platform::Canvas::EventModifiers(), Qt::NoModifier) << "only while the press is handled";
 }
 
+// A handler that runs the event loop (Qt's sound output does, as it lets go of a stream) may
+// let the press's release in before it returns: the release still ends the press, after the
+// press, and the pointer's moves and leaving reach the canvas again.
+TEST_F(CanvasTest, APressLetGoWhileItsHandlerRunsIsReleasedAndThePointerFollowedAgain)
+{
+    platform::Canvas button{&window};
+    button.setGeometry(120, 10, 40, 40);
+    button.SetMouseHandlers({[&](int, int) {
+                                 log() << QStringLiteral("down");
+                                 release({135, 25});
+                                 log() << QStringLiteral("handled");
+                                 return true;
+                             },
+                             [&](int, int) { log() << QStringLiteral("drag"); },
+                             [&](int x, int y) { log() << QStringLiteral("up %1,%2").arg(x).arg(y); },
+                             [&](int, int) { log() << QStringLiteral("move"); },
+                             {},
+                             [&] { log() << QStringLiteral("exit"); },
+                             {}});
+    button.show();
+    QTest::mouseMove(window.windowHandle(), {125, 15});
+    QTest::mouseMove(window.windowHandle(), {130, 20});
+    log().clear();
+    press({130, 20});
+    EXPECT_EQ(log(), (QStringList{"down", "handled", "up 15,15"}));
+    log().clear();
+    QTest::mouseMove(window.windowHandle(), {180, 80});
+    QTest::mouseMove(window.windowHandle(), {140, 30});
+    EXPECT_EQ(log(), (QStringList{"exit", "move"}));
+}
+
 TEST_F(CanvasTest, ACanvasWithoutHandlersLetsTheMouseThrough)
 {
     EXPECT_FALSE(upper.TakesMouse());

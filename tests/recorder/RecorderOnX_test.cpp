@@ -1,7 +1,8 @@
 // The real program on an X display of its own, driven with xdotool as its user drives it:
 // the input level meter keeps reading after the slide bar and a Ctrl key, the Send button
-// lets go of its press when its pop-up menu closes, and Return that closed a dialog is not
-// taken for a Return held in the recorder.
+// lets go of its press when its pop-up menu closes, Return that closed a dialog is not
+// taken for a Return held in the recorder, and Play with the slide bar at the end plays
+// from the start and lets go of its pointer-over look when the pointer leaves.
 
 #include "support/XDisplay.h"
 
@@ -24,6 +25,15 @@ using namespace xdisplay;
 
 // Record streams the program has open on the sound server: the meter's readings keep one
 // open, and it closes about a second after the last reading.
+// Playback streams the program has open on the sound server: one while it plays.
+int playStreamsOf(qint64 pid)
+{
+    QString out;
+    if (zbtest::run(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")}, &out) != 0)
+        return -1;
+    return int(out.count(QStringLiteral("application.process.id = \"%1\"").arg(pid)));
+}
+
 int recordStreamsOf(qint64 pid)
 {
     QString out;
@@ -258,5 +268,42 @@ TEST_P(RecorderMailClient, SendToMailWithoutAMailClientSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(Clients, RecorderMailClient, ::testing::Values(true, false),
                          [](const auto& i) { return std::string(i.param ? "NoneSetUp" : "NoXdgEmail"); });
+
+// The message played to its end and the slide bar shown with its thumb there: each click on
+// Play plays the message again from its start, and once it has played the button shows the
+// pointer over it, and its normal look as soon as the pointer leaves. (From the second
+// click on, the press lets the player's old output go, which runs the event loop and lets
+// the release in before the press has been handled.)
+TEST_F(RecorderOnX, PlayAtTheEndOfTheSlideBarPlaysFromTheStartAndTheButtonFollowsThePointer)
+{
+    startWithAMessage(QStringLiteral("Rodaz"));
+    const qint64 p = program.pid();
+    const QRect play(63, 121, 29, 29);   // the Play button of Rodaz
+    const QPoint away(20, 60), over = play.center();
+    xdotool({"key", "space"});
+    ASSERT_TRUE(waitUntil([&] { return playStreamsOf(p) == 1; }, 3000)) << "Space plays";
+    ASSERT_TRUE(waitUntil([&] { return playStreamsOf(p) == 0; }, 5000)) << "played to its end";
+    xdotool({"key", "b"});
+    QThread::msleep(500);
+    pointerAt(away);
+    const QImage normal = shown(play);
+    pointerAt(over + QPoint(1, 0));
+    pointerAt(over);
+    const QImage pointerOver = shown(play);
+    ASSERT_NE(normal, pointerOver) << "the button shows the pointer over it";
+
+    for (int click = 1; click <= 3; ++click) {
+        xdotool({"click", "1"});
+        EXPECT_TRUE(waitUntil([&] { return playStreamsOf(p) == 1; }, 3000)) << "click " << click << " played nothing";
+        EXPECT_TRUE(waitUntil([&] { return playStreamsOf(p) == 0; }, 5000)) << "click " << click;
+        QThread::msleep(300);
+        EXPECT_EQ(shown(play), pointerOver) << "click " << click;
+        pointerAt(away);
+        EXPECT_EQ(shown(play), normal) << "click " << click << ": the pointer's leaving is not seen";
+        pointerAt(over + QPoint(1, 0));
+        pointerAt(over);
+        EXPECT_EQ(shown(play), pointerOver) << "click " << click << ": the pointer's coming back is not seen";
+    }
+}
 
 }  // namespace
