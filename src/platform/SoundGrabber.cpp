@@ -858,6 +858,7 @@ QByteArray SoundGrabber::EncodeSettings(const Settings& s)
 
 bool SoundGrabber::DecodeSettings(const QByteArray& bytes, Settings* result)
 {
+    if (bytes.size() > kMaxSettingsSize) return false;
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
     char magic[4] = {};

@@ -56,6 +56,8 @@ public:
     };
     static QByteArray EncodeSettings(const Settings& s);
     static bool DecodeSettings(const QByteArray& bytes, Settings* s);   // false: not ours
+    // Far more than the longest settings it writes: longer bytes are never its own.
+    static constexpr qint64 kMaxSettingsSize = 64 * 1024;
 
     // The codes of the conditions this grabber reports; CodeFor maps a condition to its code.
     enum class Condition {

@@ -37,11 +37,14 @@ void GetSoundPreferences(bool ask)
         const platform::FolderItem& file = GlobalModule::QTPrefsFile;
         if (!file.IsNil() && file.Exists()) {
             QFile in(file.NativePath());
-            // A FIFO or a device is taken as an unreadable file, never waited on.
-            const bool opened = platform::FolderItem::OpenRegular(in);
+            // A FIFO or a device is taken as an unreadable file, never waited on; so is one
+            // longer than any settings the grabber writes, never read whole.
+            bool opened = platform::FolderItem::OpenRegular(in);
             if (opened) {
-                q->SetAudioSettings(in.readAll());
+                const QByteArray bytes = in.read(platform::SoundGrabber::kMaxSettingsSize + 1);
                 in.close();
+                opened = bytes.size() <= platform::SoundGrabber::kMaxSettingsSize;
+                if (opened) q->SetAudioSettings(bytes);
             }
             if (!opened || q->LastError() != 0) applyPlainSettings();
         }
