@@ -27,8 +27,11 @@ void GetSoundPreferences(bool ask)
 {
     if (!mUseQuickTime) return;
     try {
-        if (QTCompression == QLatin1String("0") || QTCompression.isEmpty()) QTCompression = QStringLiteral("ima4");
         if (SampleSize == 0) SampleSize = 16;
+        // One the encoder cannot write would refuse every recording.
+        if (QTCompression == QLatin1String("0") || QTCompression.isEmpty() ||
+            !platform::SoundGrabber::CanEncode(QTCompression, SampleSize))
+            QTCompression = QStringLiteral("ima4");
         if (SoundChannels == 0) SoundChannels = 1;
         if (SampleRate == 0) SampleRate = 44100;
         if (!q) throw platform::NilObjectException();

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <csignal>
@@ -281,6 +282,40 @@ TEST(CaptureProgram, ALaunchRecordingWaitsForAnInputThatWakesLate)
     });
     EXPECT_TRUE(woken);
     EXPECT_NEAR(length, held, 0.15);
+}
+
+// A compression the encoder cannot write, hand-made in the preferences line: refused as it
+// is read, so that "ima4" records and is kept at quit.
+TEST(CaptureProgram, ACompressionTheEncoderCannotWriteIsRefusedAndRecordingWorks)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    forgetEarlierRuns();
+    const QString prefs = qEnvironmentVariable("XDG_CONFIG_HOME", zbtest::home() + QStringLiteral("/.config")) +
+                          QStringLiteral("/ZB Prefs");
+    for (const QByteArray& code : {QByteArrayLiteral("zzzz"), QByteArrayLiteral("MAC6")}) {
+        SCOPED_TRACE(code.toStdString());
+        QDir(recordingsFolder()).removeRecursively();
+        QList<QByteArray> fields(55);
+        fields[19] = code;
+        {
+            QDir().mkpath(QFileInfo(prefs).absolutePath());
+            QFile f(prefs);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(fields.join('\t') + '\n');
+        }
+        QList<zbtest::TraceLine> trace;
+        recordFor(1500, nullptr, &trace);
+        for (const auto& line : trace)
+            EXPECT_NE(line.kind, QStringLiteral("msgbox")) << qPrintable(line.fields.join(u' '));
+        const QStringList movies = entries(QStringLiteral("*.mov"));
+        ASSERT_EQ(movies.size(), 1);
+        const Probe probed = probe(recordingsFolder() + QLatin1Char('/') + movies[0]);
+        EXPECT_EQ(probed.tag, QStringLiteral("ima4"));
+        EXPECT_GT(probed.duration, 0.5) << "it recorded";
+        QFile f(prefs);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().split('\t').value(19), "ima4");
+    }
 }
 
 }  // namespace
