@@ -246,6 +246,11 @@ public:
         waitFor(mCutEnd);
         flush(mCutEnd);
         paused = true;
+        // On the disk for as long as the pause lasts: a crash meanwhile keeps all of it.
+        if (mEncoder && !error) {
+            if (const int r = mEncoder->Sync()) setError(codeOfEncoderResult(r));
+            mLastSync = PulseInput::Now();
+        }
     }
 
     void resumeAt(qint64 press)

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <csignal>
@@ -142,7 +143,9 @@ TEST_P(StartUpBigFile, IsTakenAsUnreadableAndNeverReadWhole)
     const qint64 took = p.terminate();
     EXPECT_GE(took, 0);
     EXPECT_LT(took, 5000);
-    if (!c.rewritten) EXPECT_EQ(QFileInfo(path).size(), qint64(1536) << 20) << "not ours to change";
+    if (!c.rewritten) {
+        EXPECT_EQ(QFileInfo(path).size(), qint64(1536) << 20) << "not ours to change";
+    }
 }
 
 const BigFileCase kBigFiles[] = {
@@ -154,6 +157,26 @@ const BigFileCase kBigFiles[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, StartUpBigFile, ::testing::ValuesIn(kBigFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A regular file where the recordings folder belongs: said once, and the program runs on.
+TEST(StartUpFolders, AFileInPlaceOfTheRecordingsFolderIsReportedOnce)
+{
+    QDir(recordings()).removeRecursively();
+    put(recordings(), "not a folder");
+    const auto restore = qScopeGuard([] { QFile::remove(recordings()); });
+
+    zbtest::Program p;
+    ASSERT_TRUE(p.start());
+    EXPECT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+    QThread::msleep(3000);   // what follows the start-up too
+    const qint64 took = p.terminate();
+    EXPECT_GE(took, 0);
+    QStringList boxes;
+    for (const auto& l : p.trace())
+        if (l.kind == "msgbox" || l.kind.startsWith("alert")) boxes << l.fields.join(" | ");
+    EXPECT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
+    EXPECT_TRUE(QFileInfo(recordings()).isFile()) << "not ours to replace";
+}
 
 TEST(StartUpNames, RecordingsWhoseNamesAreNotUtf8AreNamedInOneMessage)
 {

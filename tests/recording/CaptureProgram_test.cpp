@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/XDisplay.h"
+
 #include "core/GlobalModule.h"
 #include "platform/SoundGrabber.h"
 #include "recording/RecordingModule.h"
@@ -316,6 +318,53 @@ TEST(CaptureProgram, ACompressionTheEncoderCannotWriteIsRefusedAndRecordingWorks
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll().split('\t').value(19), "ima4");
     }
+}
+
+// Paused, what was recorded is on the disk: a kill during the pause keeps all of it, and the
+// next start makes it a whole message.
+TEST(CaptureProgram, AKillDuringAPauseLosesNothingRecordedBeforeIt)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    forgetEarlierRuns();
+    xdisplay::PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    double held = 0;
+    {
+        zbtest::Program p({QStringLiteral("-R")});
+        xdisplay::onDisplay(p);
+        QElapsedTimer since;
+        ASSERT_TRUE(startRecordingProgram(p, since)) << p.output().toStdString();
+        const QString pid = QString::number(p.pid());
+        QString window;
+        ASSERT_TRUE(xdisplay::waitUntil([&] {
+            window = xdisplay::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                        pid, QStringLiteral("--name"), QStringLiteral("Zembrolt")})
+                         .section(u'\n', 0, 0);
+            return !window.isEmpty();
+        }));
+        ASSERT_TRUE(xdisplay::waitUntil([&] {
+            xdisplay::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            return xdisplay::xdotool({QStringLiteral("getwindowfocus")}).trimmed() == window;
+        }));
+        spin(2000 - int(since.elapsed()));
+        held = double(since.nsecsElapsed()) / 1e9;
+        xdisplay::xdotool({QStringLiteral("key"), QStringLiteral("p")});
+        spin(3000);
+        p.signal(SIGKILL);
+        p.wait(5000);
+    }
+    ASSERT_EQ(entries(QStringLiteral(".*.capture")).size(), 1);
+
+    zbtest::Program again;
+    ASSERT_TRUE(again.start());
+    ASSERT_TRUE(again.waitFor(QStringLiteral("startup"), QStringLiteral("LaunchRecord")));
+    again.signal(SIGTERM);
+    EXPECT_EQ(again.wait(15000), 0);
+    const QStringList movies = entries(QStringLiteral("*.mov"));
+    ASSERT_EQ(movies.size(), 1);
+    const Probe probed = probe(recordingsFolder() + QLatin1Char('/') + movies[0]);
+    EXPECT_NEAR(probed.duration, held, 0.1) << "recorded until the pause: " << held << " s";
 }
 
 }  // namespace
