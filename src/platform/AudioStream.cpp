@@ -201,6 +201,7 @@ std::shared_ptr<AudioStream> AudioStream::Open(const QString& path, const QStrin
         if (error) *error = why;
         return nullptr;
     };
+    if (!ffmpeg::Available()) return fail(ffmpeg::Missing());
     av_log_set_level(AV_LOG_FATAL);
     if (MediaInput::Open(&d.fmt, path, kind) < 0) return fail(QStringLiteral("Cannot read the sound file."));
     d.path = path;

@@ -491,6 +491,13 @@ bool SoundGrabber::CanEncode(const QString& compression, int sampleSize)
     return CaptureEncoder::CanEncode(compression, sampleSize);
 }
 
+QString SoundGrabber::EncoderMissing() { return ffmpeg::Missing(); }
+
+void SoundGrabber::WhenEncoderLoaded(QObject* context, std::function<void(const QString& missing)> done)
+{
+    ffmpeg::WhenLoaded(context, std::move(done));
+}
+
 QStringList SoundGrabber::Compressions()
 {
     QStringList list;

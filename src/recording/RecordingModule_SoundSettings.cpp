@@ -28,9 +28,9 @@ void GetSoundPreferences(bool ask)
     if (!mUseQuickTime) return;
     try {
         if (SampleSize == 0) SampleSize = 16;
-        // One the encoder cannot write would refuse every recording.
+        // One the grabber cannot write would refuse every recording.
         if (QTCompression == QLatin1String("0") || QTCompression.isEmpty() ||
-            !platform::SoundGrabber::CanEncode(QTCompression, SampleSize))
+            !platform::SoundGrabber::Compressions().contains(QTCompression))
             QTCompression = QStringLiteral("ima4");
         if (SoundChannels == 0) SoundChannels = 1;
         if (SampleRate == 0) SampleRate = 44100;

@@ -286,6 +286,36 @@ TEST(AppProcess, FFmpegIsLoadedOnlyAfterTheRecorderShows)
     EXPECT_EQ(p.wait(), 0);
 }
 
+// An FFmpeg library of another version (a stub with none of its functions) first on the
+// library path: the program names it and its package, runs on, and a recording says so too.
+TEST(AppProcess, AnFFmpegLibraryThatCannotBeLoadedIsNamedAndTheProgramRunsOn)
+{
+    const QString stubs = zbtest::home() + "/stub-libs";
+    ASSERT_TRUE(QDir().mkpath(stubs));
+    ASSERT_EQ(zbtest::run("cc", {"-shared", "-o", stubs + "/libavcodec.so.59", "-x", "c", "/dev/null"}), 0);
+    zbtest::Program p({"-R"});
+    p.env().insert("LD_LIBRARY_PATH", stubs);
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+    const auto naming = [&p] {
+        QStringList out;
+        for (const auto& l : p.trace())
+            if (l.kind == "msgbox" && l.fields.value(1).contains("libavcodec.so.59") &&
+                l.fields.value(1).contains("Debian package libavcodec59"))
+                out << l.fields.value(1).section('\r', 0, 0);
+        return out;
+    };
+    for (int i = 0; i < 100 && naming().size() < 2; ++i) p.wait(50);
+    const QStringList boxes = naming();
+    ASSERT_EQ(boxes.size(), 2) << p.output().toStdString();
+    EXPECT_TRUE(boxes[0].startsWith("Unable to allocate the sound channel")) << boxes[0].toStdString();   // at start-up
+    EXPECT_TRUE(boxes[1].startsWith("Unable to allocate the sound channel")) << boxes[1].toStdString();   // the recording
+    EXPECT_FALSE(p.traced("ffmpeg", "loaded"));
+    EXPECT_TRUE(QDir(zbtest::home() + "/Documents/Zembrolt/Zembrolt Recordings").entryList({"*.mov"}, QDir::Files).isEmpty());
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0) << "it ran on and ended through its quit sequence";
+}
+
 TEST(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)
 {
     writeUsersPrefs({{24, "40"}});  // the user's beep volume
