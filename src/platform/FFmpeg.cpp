@@ -8,8 +8,8 @@
 
 #include <cstdio>
 #include <dlfcn.h>
+#include <future>
 #include <mutex>
-#include <thread>
 
 namespace platform::ffmpeg {
 
@@ -73,17 +73,24 @@ Result load()
     return result;
 }
 
-QFuture<Result>& pending()
+std::shared_future<Result>& pending()
 {
-    static QFuture<Result> loading;
+    static std::shared_future<Result> loading;
     return loading;
+}
+
+// The same load's end, for watchers on an event loop.
+QFuture<Result>& ended()
+{
+    static QFuture<Result> end;
+    return end;
 }
 
 std::once_flag gStarted;
 
 const Result& loaded()
 {
-    static const Result result = (LoadInBackground(), pending().result());
+    static const Result& result = (LoadInBackground(), pending().get());
     return result;
 }
 
@@ -93,12 +100,15 @@ void LoadInBackground()
 {
     std::call_once(gStarted, [] {
         auto promise = std::make_shared<QPromise<Result>>();
-        pending() = promise->future();
+        ended() = promise->future();
         promise->start();
-        std::thread([promise] {
-            promise->addResult(load());
-            promise->finish();
-        }).detach();
+        // An async task's future waits for it when the process ends: no load is cut off.
+        pending() = std::async(std::launch::async, [promise] {
+                        Result result = load();
+                        promise->addResult(result);
+                        promise->finish();
+                        return result;
+                    }).share();
     });
 }
 
@@ -110,7 +120,7 @@ void WhenLoaded(QObject* context, std::function<void(const QString& missing)> do
         done(watcher->result().missing);
         watcher->deleteLater();
     });
-    watcher->setFuture(pending());
+    watcher->setFuture(ended());
 }
 
 bool Available() { return loaded().missing.isEmpty(); }
