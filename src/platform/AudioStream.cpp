@@ -53,6 +53,7 @@ struct AudioStream::Impl {
         }
         changed.notify_all();
         if (worker.joinable()) worker.join();
+        if (!ffmpeg::Available()) return;   // nothing of FFmpeg's was made
         av_frame_free(&frame);
         av_packet_free(&pkt);
         swr_free(&swr);

@@ -143,6 +143,10 @@ struct CaptureEncoder::Impl {
 
     ~Impl()
     {
+        if (!ffmpeg::Available()) {   // nothing of FFmpeg's was made
+            sink.close();
+            return;
+        }
         if (oc) avformat_free_context(oc);
         closeSink(io);
         sink.close();
