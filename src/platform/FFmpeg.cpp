@@ -115,6 +115,7 @@ void LoadInBackground()
 void WhenLoaded(QObject* context, std::function<void(const QString& missing)> done)
 {
     LoadInBackground();
+    if (!context) return;
     auto* watcher = new QFutureWatcher<Result>(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done = std::move(done)] {
         done(watcher->result().missing);

@@ -81,7 +81,8 @@ void reportStartFailure(int err)
     case -9405: {
         // The encoder's libraries missing: said by name, with the package that provides them.
         const QString missing = platform::SoundGrabber::EncoderMissing();
-        GlobalModule::ZBMsg(79, QStringLiteral("Error -9405") + (missing.isEmpty() ? QString() : QStringLiteral("\r") + missing));
+        GlobalModule::ZBMsg(79, QStringLiteral("Error -9405") +
+                                    (missing.isEmpty() ? QString() : QStringLiteral("\r") + missing));
         break;
     }
     case -35: GlobalModule::ZBMsg(80, QStringLiteral("Error -35")); break;
