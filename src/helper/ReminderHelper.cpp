@@ -115,9 +115,14 @@ void ReminderHelper::scan()
     // Asleep until the earliest due moment, a minute at most; a change in the folder wakes
     // it sooner.
     qint64 waitMs = kMaxWaitMs;
-    if (next >= 0)
-        waitMs = std::clamp<qint64>(
-            platform::Clock::Now().msecsTo(platform::Date::FromTotalSeconds(next).ToDateTime()), 0, kMaxWaitMs);
+    if (next >= 0) {
+        const QDateTime at = platform::Date::FromTotalSeconds(next).ToDateTime();
+        qint64 ms = at.isValid() ? platform::Clock::Now().msecsTo(at) : 0;
+        // Never a wait of nothing for a moment still ahead on the wall clock (an hour the
+        // clock goes through twice): the count of seconds then.
+        if (ms <= 0) ms = (next - now) * 1000;
+        waitMs = std::clamp<qint64>(ms, 1, kMaxWaitMs);
+    }
     mClock.start(int(waitMs));
     if (!mDue.empty()) playNext();
 }

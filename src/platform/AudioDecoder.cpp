@@ -31,6 +31,10 @@ using CodecPtr = std::unique_ptr<AVCodecContext, CodecCloser>;
 
 bool openInput(const QString& path, const QString& format, FormatPtr& fmt, int& stream, QString* error)
 {
+    if (!ffmpeg::Available()) {
+        if (error) *error = ffmpeg::Missing();
+        return false;
+    }
     av_log_set_level(AV_LOG_FATAL);
     AVFormatContext* raw = nullptr;
     int rc = MediaInput::Open(&raw, path, format);
@@ -69,6 +73,8 @@ QString codecTag(const AVCodecParameters* p)
 }
 
 }  // namespace
+
+QString AudioDecoder::Missing() { return ffmpeg::Missing(); }
 
 bool AudioDecoder::Probe(const QString& path, const QString& format, AudioInfo& info, QString* error)
 {

@@ -30,6 +30,9 @@ namespace AudioDecoder {
 // only, never by what its content looks like.
 bool Probe(const QString& path, const QString& format, AudioInfo& info, QString* error = nullptr);
 bool Decode(const QString& path, const QString& format, PcmBuffer& out, QString* error = nullptr);
+// What the decoder's libraries lack, in a sentence for the user; empty when all is there.
+// While they lack anything, nothing can be read.
+QString Missing();
 
 }  // namespace AudioDecoder
 }  // namespace platform

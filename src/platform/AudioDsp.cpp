@@ -74,7 +74,7 @@ QByteArray Bands(const std::vector<float>& mono, double sampleRate, int count)
 {
     QByteArray out(std::max(count, 0), '\0');
     const int n = int(mono.size());
-    if (count <= 0 || n < 16 || (n & (n - 1)) != 0 || sampleRate <= 0) return out;
+    if (count <= 0 || n < 16 || (n & (n - 1)) != 0 || sampleRate <= 0 || !ffmpeg::Available()) return out;
     AVTXContext* tx = nullptr;
     av_tx_fn fft = nullptr;
     float scale = 1.0f;

@@ -53,6 +53,7 @@ struct AudioStream::Impl {
         }
         changed.notify_all();
         if (worker.joinable()) worker.join();
+        if (!ffmpeg::Available()) return;   // nothing of FFmpeg's was made
         av_frame_free(&frame);
         av_packet_free(&pkt);
         swr_free(&swr);
@@ -201,6 +202,7 @@ std::shared_ptr<AudioStream> AudioStream::Open(const QString& path, const QStrin
         if (error) *error = why;
         return nullptr;
     };
+    if (!ffmpeg::Available()) return fail(ffmpeg::Missing());
     av_log_set_level(AV_LOG_FATAL);
     if (MediaInput::Open(&d.fmt, path, kind) < 0) return fail(QStringLiteral("Cannot read the sound file."));
     d.path = path;

@@ -143,6 +143,10 @@ struct CaptureEncoder::Impl {
 
     ~Impl()
     {
+        if (!ffmpeg::Available()) {   // nothing of FFmpeg's was made
+            sink.close();
+            return;
+        }
         if (oc) avformat_free_context(oc);
         closeSink(io);
         sink.close();
@@ -202,6 +206,7 @@ struct CaptureEncoder::Impl {
 
 bool CaptureEncoder::CanEncode(const QString& compression, int sampleSize)
 {
+    if (!ffmpeg::Available()) return false;
     const AVCodecID id = codecFor(compression, sampleSize);
     if (id == AV_CODEC_ID_NONE || !avcodec_find_encoder(id)) return false;
     const AVOutputFormat* mov = av_guess_format("mov", nullptr, nullptr);
@@ -335,7 +340,8 @@ int CaptureEncoder::MakeWhole(const QString& capture, const QString& movie, bool
     if (inPlace == MovieFile::NotAMovie) return NotAMovie;
     if (inPlace != MovieFile::Unsupported) return inPlace;   // the capture is as it was
 
-    // Fragments of another form: FFmpeg copies the sound into a new movie.
+    // Fragments of another form: FFmpeg copies the sound into a new movie, once it is there.
+    if (!ffmpeg::Available()) return CodecMissing;
     AVFormatContext* ic = nullptr;
     if (const int e = MediaInput::Open(&ic, capture, QStringLiteral("mov")); e < 0) {
         // Only bytes that are no movie mean "nothing recorded"; a file we cannot read now

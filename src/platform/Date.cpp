@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -79,16 +80,19 @@ Date Date::Now() { return FromDateTime(Clock::Now()); }
 
 QDateTime Date::ToDateTime() const
 {
-    const QDateTime dt(ToQDate(), QTime(mHour, mMinute, mSecond));
+    const QTime time(mHour, mMinute, mSecond);
+    const QDateTime dt(ToQDate(), time);
     if (dt.isValid()) return dt;
-    // A wall-clock time that a clock change skips: the first moment after the gap.
-    for (int m = 1; m <= 24 * 60; ++m) {
-        const Date later = FromTotalSeconds(TotalSeconds() - mSecond + 60 * m);
-        const QDateTime next(later.ToQDate(), QTime(later.mHour, later.mMinute));
-        if (next.isValid()) return next;
-    }
+    // A wall-clock time that a clock change skips: the change itself, the first moment after
+    // the gap. The change lies less than a day after this wall-clock time read as UTC.
+    const QDateTime wallAsUtc(ToQDate(), time, Qt::UTC);
+    if (!wallAsUtc.isValid()) return dt;
+    const QTimeZone::OffsetData change = QTimeZone::systemTimeZone().nextTransition(wallAsUtc.addDays(-1));
+    if (change.atUtc.isValid() && change.atUtc <= wallAsUtc.addDays(1)) return change.atUtc.toLocalTime();
     return dt;
 }
+
+qint64 Date::MaxTotalSeconds() { return Date(9999, 12, 31, 23, 59, 59).TotalSeconds(); }
 
 QString Date::LongDate() const { return QLocale::system().toString(ToQDate(), QLocale::LongFormat); }
 QString Date::ShortDate() const { return QLocale::system().toString(ToQDate(), QLocale::ShortFormat); }

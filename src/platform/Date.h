@@ -22,6 +22,9 @@ public:
     static Date Now();
     static Date FromTotalSeconds(qint64 seconds);
     static Date FromDateTime(const QDateTime& dt);
+    // The last second the calendar and the system's date texts and time conversions hold
+    // (the end of the year 9999); the first is 0.
+    static qint64 MaxTotalSeconds();
 
     int Year() const { return mYear; }
     int Month() const { return mMonth; }

@@ -4,6 +4,11 @@
 // them: the program does not link them, and the first call of any of these functions
 // loads them. Include this in place of FFmpeg's headers; calls read as FFmpeg's own.
 
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -100,14 +105,22 @@ struct Functions {
 #undef ZB_FFMPEG_MEMBER
 };
 
-// The libraries loaded and their functions found, the first time; a missing library ends
-// the program with a message, since nothing of sound works without it. Waits for a load
-// begun by LoadInBackground.
+// The libraries loaded and their functions found, the first time. Waits for a load begun by
+// LoadInBackground. Every function is null when a library or one of its functions is
+// missing: callers ask Available() first.
 const Functions& Loaded();
+// Whether every library and function is there (loading them the first time).
+bool Available();
+// When not: which library could not be loaded, the Debian package that provides it and
+// why, in a sentence for the user; empty when all is there.
+QString Missing();
 
 // Begins loading on a thread of its own, once, so that the first use finds the libraries
 // ready without the caller's thread waiting for them.
 void LoadInBackground();
+// Calls done on context's thread once the load has ended, with Missing()'s sentence; never
+// waits for it. Nothing is called once context is gone.
+void WhenLoaded(QObject* context, std::function<void(const QString& missing)> done);
 
 }  // namespace platform::ffmpeg
 

@@ -20,7 +20,9 @@ bool FontActivate(const FolderItem& file)
     // Read here, through a regular file only: a FIFO in its place never ends a read.
     QFile in(file.NativePath());
     if (!file.IsRegularFile() || !FolderItem::OpenRegular(in)) return false;
-    const bool loaded = QFontDatabase::addApplicationFontFromData(in.readAll()) >= 0;
+    // A file far larger than any font is none, and is never read whole.
+    const QByteArray bytes = in.read(kMaxFontFileSize + 1);
+    const bool loaded = bytes.size() <= kMaxFontFileSize && QFontDatabase::addApplicationFontFromData(bytes) >= 0;
     const QString fcCache = Shell::FindProgram(QStringLiteral("fc-cache"));
     if (!fcCache.isEmpty()) Shell::Launch(fcCache, {file.Parent().NativePath()});
     return loaded;

@@ -7,11 +7,14 @@
 
 namespace platform::FontInstaller {
 
+constexpr qint64 kMaxFontFileSize = 64 * 1024 * 1024;   // the largest fonts are a third of it
+
 // The installed family of that name, compared without regard to case; empty when none.
 QString GetFontFamily(const QString& name);
 
 // Adds the file to this program's fonts and refreshes the system's font cache for its
-// folder without waiting. False when the program could not load the file.
+// folder without waiting. False when the program could not load the file (one over
+// kMaxFontFileSize is taken for no font).
 bool FontActivate(const FolderItem& file);
 
 }  // namespace platform::FontInstaller

@@ -912,7 +912,13 @@ bool MovieFile::openSound(QString* error)
 {
     static const char* const formats[] = {"mov", "wav", "caf", "aiff"};
     AudioInfo info;
-    if (!AudioDecoder::Probe(mPath, QString::fromLatin1(formats[int(mKind)]), info, error)) return false;
+    if (!AudioDecoder::Probe(mPath, QString::fromLatin1(formats[int(mKind)]), info, error)) {
+        if (AudioDecoder::Missing().isEmpty()) return false;
+        // Unreadable only for want of the decoder: no less a recording, of a length not
+        // known here.
+        mTracks.push_back(Track{1});
+        return true;
+    }
     mSoundFormat = {info.codec, info.sampleRate, info.sampleSize, info.channels};
     mDuration = info.duration;
     mTracks.push_back(Track{1});

@@ -1,5 +1,6 @@
 #include "platform/MoviePlayer.h"
 
+#include "platform/AudioDecoder.h"
 #include "platform/AudioDsp.h"
 #include "platform/AudioStream.h"
 
@@ -299,6 +300,8 @@ void MoviePlayer::SetMovie(std::shared_ptr<MovieFile> movie)
     mOutput->bass.Set(t ? mMovie->TrackBass(t) : 0, OutRate);
     mMovie->SetLevelSource(mOutput);
 }
+
+QString MoviePlayer::DecoderMissing() { return AudioDecoder::Missing(); }
 
 void MoviePlayer::Play()
 {

@@ -77,6 +77,8 @@ public:
     double FirstSampleLatencyMs() const;
     // False when no audio output could be opened (the last error says why).
     const QString& LastError() const { return mLastError; }
+    // What the decoder's libraries lack, in a sentence for the user; empty when all is there.
+    static QString DecoderMissing();
 
 private:
     void finished();   // the end of the movie: stop with the Stop event

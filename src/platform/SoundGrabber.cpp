@@ -246,6 +246,11 @@ public:
         waitFor(mCutEnd);
         flush(mCutEnd);
         paused = true;
+        // On the disk for as long as the pause lasts: a crash meanwhile keeps all of it.
+        if (mEncoder && !error) {
+            if (const int r = mEncoder->Sync()) setError(codeOfEncoderResult(r));
+            mLastSync = PulseInput::Now();
+        }
     }
 
     void resumeAt(qint64 press)
@@ -484,6 +489,13 @@ QList<SoundInputDevice> SoundGrabber::InputDevices()
 bool SoundGrabber::CanEncode(const QString& compression, int sampleSize)
 {
     return CaptureEncoder::CanEncode(compression, sampleSize);
+}
+
+QString SoundGrabber::EncoderMissing() { return ffmpeg::Missing(); }
+
+void SoundGrabber::WhenEncoderLoaded(QObject* context, std::function<void(const QString& missing)> done)
+{
+    ffmpeg::WhenLoaded(context, std::move(done));
 }
 
 QStringList SoundGrabber::Compressions()
@@ -858,6 +870,7 @@ QByteArray SoundGrabber::EncodeSettings(const Settings& s)
 
 bool SoundGrabber::DecodeSettings(const QByteArray& bytes, Settings* result)
 {
+    if (bytes.size() > kMaxSettingsSize) return false;
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
     char magic[4] = {};

@@ -20,9 +20,11 @@
 #include "platform/PulseInput.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -56,6 +58,8 @@ public:
     };
     static QByteArray EncodeSettings(const Settings& s);
     static bool DecodeSettings(const QByteArray& bytes, Settings* s);   // false: not ours
+    // Far more than the longest settings it writes: longer bytes are never its own.
+    static constexpr qint64 kMaxSettingsSize = 64 * 1024;
 
     // The codes of the conditions this grabber reports; CodeFor maps a condition to its code.
     enum class Condition {
@@ -144,6 +148,11 @@ public:
     static QList<SoundInputDevice> InputDevices();    // sink monitors are left out
     static bool CanEncode(const QString& compression, int sampleSize);
     static QStringList Compressions();                // the codes this grabber knows
+    // What the encoder's libraries lack, in a sentence for the user (the library and the
+    // package that provides it); empty when all is there. Waits for their load.
+    static QString EncoderMissing();
+    // The same, handed to done on context's thread once the load has ended; never waits.
+    static void WhenEncoderLoaded(QObject* context, std::function<void(const QString& missing)> done);
 
     // Free bytes of the volume that holds the item (the item's nearest existing folder).
     static double VolumeFreeSize(const FolderItem& onVolumeOf);

@@ -293,7 +293,8 @@ bool StyledTextField::LoadStyledFile(const QString& path, QString* text, QString
 {
     QFile f(path);
     if (!FolderItem::OpenRegular(f)) return false;
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = f.read(kMaxStyledFileSize + 1);
+    if (bytes.size() > kMaxStyledFileSize) return false;
     styleData->clear();
     if (!bytes.startsWith(kFileTag)) {
         *text = QString::fromUtf8(bytes);

@@ -71,8 +71,9 @@ public:
 
     // A styled-text file: text and runs. Save returns 0 or the file system's error code.
     static int SaveStyledFile(const QString& path, const QString& text, const QString& styleData);
-    // False when the file cannot be read. A file not of our making is read as plain text
-    // (UTF-8), with empty style data.
+    static constexpr qint64 kMaxStyledFileSize = 4 * 1024 * 1024;   // pages of text and styles
+    // False when the file cannot be read or is longer than kMaxStyledFileSize (never read
+    // whole). A file not of our making is read as plain text (UTF-8), with empty style data.
     static bool LoadStyledFile(const QString& path, QString* text, QString* styleData);
 
     void SetFocus() { setFocus(Qt::OtherFocusReason); }

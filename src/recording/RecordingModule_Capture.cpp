@@ -7,6 +7,7 @@
 #include "menus/MenuCalls.h"
 #include "menus/MacOSModule.h"
 #include "menus/Menu.h"
+#include "platform/Application.h"
 #include "platform/CaptureRecovery.h"
 #include "platform/MessageDialog.h"
 #include "platform/MovieFile.h"
@@ -77,7 +78,13 @@ void resumeRecording()
 void reportStartFailure(int err)
 {
     switch (err) {
-    case -9405: GlobalModule::ZBMsg(79, QStringLiteral("Error -9405")); break;
+    case -9405: {
+        // The encoder's libraries missing: said by name, with the package that provides them.
+        const QString missing = platform::SoundGrabber::EncoderMissing();
+        GlobalModule::ZBMsg(79, QStringLiteral("Error -9405") +
+                                    (missing.isEmpty() ? QString() : QStringLiteral("\r") + missing));
+        break;
+    }
     case -35: GlobalModule::ZBMsg(80, QStringLiteral("Error -35")); break;
     case -33:
     case -34:
@@ -236,6 +243,11 @@ void InitializeSoundChannels()
             GlobalModule::ZBMsg(65, code(err), true);
             return;
         }
+        // The encoder's libraries load meanwhile; missing, they are named once they are
+        // known to be, and the program runs on without recording or playing.
+        platform::SoundGrabber::WhenEncoderLoaded(platform::Application::Instance(), [](const QString& missing) {
+            if (!missing.isEmpty()) GlobalModule::ZBMsg(67, QStringLiteral("Error value: -9405\r") + missing);
+        });
         q->InitSound();
         if (const int err = q->LastError()) {
             const int number = err == -669 ? 66 : err == -9405 ? 67 : 63;

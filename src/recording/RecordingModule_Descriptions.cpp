@@ -15,6 +15,7 @@ namespace RecordingModule {
 namespace {
 
 const QByteArray DescriptionType("\xA9" "ed1");
+constexpr qint64 kMaxDescriptionSideFile = 1024 * 1024;   // hundreds of typed pages
 
 // The storage is the movie when the text between the first and second "." is "mov".
 bool storedInMovie(const QString& name)
@@ -89,7 +90,10 @@ QString GetMessageDescription(const QString& name)
     if (side.IsNil() || !side.Exists()) return {};
     QFile f(side.NativePath());
     if (!platform::FolderItem::OpenRegular(f)) return {};
-    return QString::fromUtf8(f.readAll());
+    // Longer than anyone writes into a description: taken as unreadable, never read whole.
+    const QByteArray bytes = f.read(kMaxDescriptionSideFile + 1);
+    if (bytes.size() > kMaxDescriptionSideFile) return {};
+    return QString::fromUtf8(bytes);
 }
 
 }  // namespace RecordingModule

@@ -6,6 +6,7 @@
 
 #include "core/GlobalModule.h"
 #include "platform/MovieFile.h"
+#include "platform/MoviePlayer.h"
 #include "platform/RuntimeException.h"
 #include "platform/Sound.h"
 #include "platform/Windows.h"
@@ -65,7 +66,14 @@ void PlayMessage()
                 player.Play();
                 player.OutputFailedEvent = [] { platform::Sound::Project(QStringLiteral("Low")).Play(); };
                 // A movie whose sound cannot be decoded plays nothing: say so.
-                if (!failed && !player.IsPlaying() && !PlayingNow) platform::Sound::Project(QStringLiteral("Low")).Play();
+                if (!failed && !player.IsPlaying() && !PlayingNow) {
+                    // For want of the decoder's libraries: named, as nothing will play until
+                    // they are installed.
+                    if (const QString missing = platform::MoviePlayer::DecoderMissing(); !missing.isEmpty())
+                        GlobalModule::ZBMsg(72, missing);
+                    else
+                        platform::Sound::Project(QStringLiteral("Low")).Play();
+                }
                 return;
             }
             player.Stop();

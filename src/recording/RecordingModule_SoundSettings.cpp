@@ -27,8 +27,11 @@ void GetSoundPreferences(bool ask)
 {
     if (!mUseQuickTime) return;
     try {
-        if (QTCompression == QLatin1String("0") || QTCompression.isEmpty()) QTCompression = QStringLiteral("ima4");
         if (SampleSize == 0) SampleSize = 16;
+        // One the grabber cannot write would refuse every recording.
+        if (QTCompression == QLatin1String("0") || QTCompression.isEmpty() ||
+            !platform::SoundGrabber::Compressions().contains(QTCompression))
+            QTCompression = QStringLiteral("ima4");
         if (SoundChannels == 0) SoundChannels = 1;
         if (SampleRate == 0) SampleRate = 44100;
         if (!q) throw platform::NilObjectException();
@@ -37,11 +40,14 @@ void GetSoundPreferences(bool ask)
         const platform::FolderItem& file = GlobalModule::QTPrefsFile;
         if (!file.IsNil() && file.Exists()) {
             QFile in(file.NativePath());
-            // A FIFO or a device is taken as an unreadable file, never waited on.
-            const bool opened = platform::FolderItem::OpenRegular(in);
+            // A FIFO or a device is taken as an unreadable file, never waited on; so is one
+            // longer than any settings the grabber writes, never read whole.
+            bool opened = platform::FolderItem::OpenRegular(in);
             if (opened) {
-                q->SetAudioSettings(in.readAll());
+                const QByteArray bytes = in.read(platform::SoundGrabber::kMaxSettingsSize + 1);
                 in.close();
+                opened = bytes.size() <= platform::SoundGrabber::kMaxSettingsSize;
+                if (opened) q->SetAudioSettings(bytes);
             }
             if (!opened || q->LastError() != 0) applyPlainSettings();
         }

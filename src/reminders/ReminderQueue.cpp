@@ -62,7 +62,8 @@ std::optional<Reminder> Parse(const QString& name)
     if (r.repeat > Yearly) return std::nullopt;
     bool ok = false;
     r.due = code.left(code.size() - 1).toLongLong(&ok);
-    if (!ok) return std::nullopt;
+    // A due time past the calendar is as unreadable as a bad name: nothing could wait for it.
+    if (!ok || r.due > platform::Date::MaxTotalSeconds()) return std::nullopt;
     r.title = name.mid(bar + 1, dot - bar - 1);
     return r;
 }

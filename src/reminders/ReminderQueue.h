@@ -25,8 +25,8 @@ QString FileName(const QString& stamp, qint64 dueSeconds, int repeat, const QStr
                  const QString& extension);
 
 // A name the helper can act on: "00R", a 14-digit stamp, digits up to the first "_" (the last
-// one the repeat code, 0..4, before it the due seconds), and the extension mov, wav or caf
-// in any case. Anything else is left alone.
+// one the repeat code, 0..4, before it the due seconds, no later than the calendar goes), and
+// the extension mov, wav or caf in any case. Anything else is left alone.
 std::optional<Reminder> Parse(const QString& name);
 
 // The first occurrence after now of a repeating reminder, missed ones skipped: a day, a week,

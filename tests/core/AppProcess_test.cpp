@@ -226,6 +226,58 @@ TEST(AppProcess, TheBackgroundWarningLeavesTheFocusWithTheOtherProgram)
     other.waitForFinished(3000);
 }
 
+// Without the decoder's libraries a message still is one: played, it is not taken for damaged
+// (nor moved to the Trash), and what stops it playing is named.
+TEST(AppProcess, WithoutTheDecoderPlayingNamesTheLibraryAndKeepsTheMessage)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    const QString stubs = zbtest::home() + "/stub-libs";
+    ASSERT_TRUE(QDir().mkpath(stubs));
+    ASSERT_EQ(zbtest::run("cc", {"-shared", "-o", stubs + "/libavcodec.so.59", "-x", "c", "/dev/null"}), 0);
+    const QString folder = zbtest::home() + "/Documents/Zembrolt/Zembrolt Recordings";
+    QDir(folder).removeRecursively();
+    QDir(zbtest::home() + "/.local/share/Trash").removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString message = folder + "/00120090305190409_Caf.caf";
+    ASSERT_EQ(zbtest::run("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-c:a",
+                                     "pcm_s16le", message}),
+              0);
+
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+    zbtest::Program p;
+    p.env().insert("DISPLAY", display.name());
+    p.env().insert("QT_QPA_PLATFORM", "xcb");
+    p.env().insert("LD_LIBRARY_PATH", stubs);
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+    QString window;
+    ASSERT_TRUE(eventually([&] {
+        window = display.x("xdotool", {"search", "--onlyvisible", "--pid", QString::number(p.pid()), "--name", "Zembrolt"})
+                     .section('\n', 0, 0);
+        return !window.isEmpty();
+    }));
+    ASSERT_TRUE(eventually([&] {
+        display.x("xdotool", {"windowfocus", "--sync", window});
+        return display.x("xdotool", {"getwindowfocus"}) == window;
+    }));
+    display.x("xdotool", {"key", "space"});
+    const auto playBox = [&p] {
+        for (const auto& l : p.trace())
+            if (l.kind == "msgbox" && l.fields.value(1).startsWith("An error occurred while playing the message") &&
+                l.fields.value(1).contains("libavcodec.so.59"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(eventually(playBox)) << p.output().toStdString();
+    EXPECT_FALSE(p.traced("msgbox", "Moving to Trash", 1));
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0);
+    EXPECT_TRUE(QFileInfo::exists(message)) << "a message the program cannot decode is still the user's";
+    EXPECT_FALSE(QDir(zbtest::home() + "/.local/share/Trash/files").exists() &&
+                 !QDir(zbtest::home() + "/.local/share/Trash/files").isEmpty());
+}
+
 TEST(AppProcess, ASecondCopyBeepsAndLeavesTheFirstAlone)
 {
     zbtest::Program first;
@@ -284,6 +336,36 @@ TEST(AppProcess, FFmpegIsLoadedOnlyAfterTheRecorderShows)
     EXPECT_TRUE(loaded < 0 || loaded > shown) << "loaded at trace line " << loaded << ", shown at " << shown;
     p.signal(SIGTERM);
     EXPECT_EQ(p.wait(), 0);
+}
+
+// An FFmpeg library of another version (a stub with none of its functions) first on the
+// library path: the program names it and its package, runs on, and a recording says so too.
+TEST(AppProcess, AnFFmpegLibraryThatCannotBeLoadedIsNamedAndTheProgramRunsOn)
+{
+    const QString stubs = zbtest::home() + "/stub-libs";
+    ASSERT_TRUE(QDir().mkpath(stubs));
+    ASSERT_EQ(zbtest::run("cc", {"-shared", "-o", stubs + "/libavcodec.so.59", "-x", "c", "/dev/null"}), 0);
+    zbtest::Program p({"-R"});
+    p.env().insert("LD_LIBRARY_PATH", stubs);
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+    const auto naming = [&p] {
+        QStringList out;
+        for (const auto& l : p.trace())
+            if (l.kind == "msgbox" && l.fields.value(1).contains("libavcodec.so.59") &&
+                l.fields.value(1).contains("Debian package libavcodec59"))
+                out << l.fields.value(1).section('\r', 0, 0);
+        return out;
+    };
+    for (int i = 0; i < 100 && naming().size() < 2; ++i) p.wait(50);
+    const QStringList boxes = naming();
+    ASSERT_EQ(boxes.size(), 2) << p.output().toStdString();
+    EXPECT_TRUE(boxes[0].startsWith("Unable to allocate the sound channel")) << boxes[0].toStdString();   // at start-up
+    EXPECT_TRUE(boxes[1].startsWith("Unable to allocate the sound channel")) << boxes[1].toStdString();   // the recording
+    EXPECT_FALSE(p.traced("ffmpeg", "loaded"));
+    EXPECT_TRUE(QDir(zbtest::home() + "/Documents/Zembrolt/Zembrolt Recordings").entryList({"*.mov"}, QDir::Files).isEmpty());
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0) << "it ran on and ended through its quit sequence";
 }
 
 TEST(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)

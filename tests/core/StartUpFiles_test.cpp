@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <csignal>
@@ -86,6 +87,96 @@ const FifoCase kFifos[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, StartUpFifo, ::testing::ValuesIn(kFifos),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The most memory the process has held, in bytes (-1 when it cannot be read).
+qint64 peakMemory(qint64 pid)
+{
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+struct BigFileCase {
+    const char* name;
+    const char* path;        // under the home folder
+    const char* recording;   // in the recordings folder, made first; empty for none
+    bool rewritten;          // the program may write its own in its place (at quit)
+};
+void PrintTo(const BigFileCase& c, std::ostream* os) { *os << c.name; }
+
+class StartUpBigFile : public ::testing::TestWithParam<BigFileCase> {
+protected:
+    void SetUp() override
+    {
+        QDir(recordings()).removeRecursively();
+        QDir(trashFiles()).removeRecursively();
+    }
+    void TearDown() override { QFile::remove(zbtest::home() + "/" + GetParam().path); }
+};
+
+// A sparse file of 1.5 GB costs no room on the disk; read whole it would cost that much memory.
+TEST_P(StartUpBigFile, IsTakenAsUnreadableAndNeverReadWhole)
+{
+    const BigFileCase& c = GetParam();
+    if (*c.recording) {
+        ASSERT_TRUE(QDir().mkpath(recordings()));
+        ASSERT_EQ(zbtest::run("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1",
+                                         "-c:a", "pcm_s16le", recordings() + "/" + c.recording}),
+                  0);
+    }
+    const QString path = zbtest::home() + "/" + c.path;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QFile big(path);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(big.resize(qint64(1536) << 20));
+    }
+
+    zbtest::Program p;
+    ASSERT_TRUE(p.start());
+    EXPECT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+    const qint64 peak = peakMemory(p.pid());
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, qint64(400) << 20) << "the file was read whole";
+    const qint64 took = p.terminate();
+    EXPECT_GE(took, 0);
+    EXPECT_LT(took, 5000);
+    if (!c.rewritten) {
+        EXPECT_EQ(QFileInfo(path).size(), qint64(1536) << 20) << "not ours to change";
+    }
+}
+
+const BigFileCase kBigFiles[] = {
+    {"SoundSettings", ".config/QTCon1.zbaf", "", false},
+    {"Font", ".local/share/fonts/04b-08.ttf", "", false},
+    // The sticky's note, which it saves again as it closes.
+    {"StickyCompanion", "Documents/Zembrolt/Zembrolt Recordings/00S20090307140509_Note.dat",
+     "00S20090307140509_Note.caf", true},
+};
+INSTANTIATE_TEST_SUITE_P(Table, StartUpBigFile, ::testing::ValuesIn(kBigFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A regular file where the recordings folder belongs: said once, and the program runs on.
+TEST(StartUpFolders, AFileInPlaceOfTheRecordingsFolderIsReportedOnce)
+{
+    QDir(recordings()).removeRecursively();
+    put(recordings(), "not a folder");
+    const auto restore = qScopeGuard([] { QFile::remove(recordings()); });
+
+    zbtest::Program p;
+    ASSERT_TRUE(p.start());
+    EXPECT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+    QThread::msleep(3000);   // what follows the start-up too
+    const qint64 took = p.terminate();
+    EXPECT_GE(took, 0);
+    QStringList boxes;
+    for (const auto& l : p.trace())
+        if (l.kind == "msgbox" || l.kind.startsWith("alert")) boxes << l.fields.join(" | ");
+    EXPECT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
+    EXPECT_TRUE(QFileInfo(recordings()).isFile()) << "not ours to replace";
+}
 
 TEST(StartUpNames, RecordingsWhoseNamesAreNotUtf8AreNamedInOneMessage)
 {

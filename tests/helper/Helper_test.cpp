@@ -249,6 +249,41 @@ TEST_F(HelperTest, ANameItCannotReadStaysAndDoesNotKeepItRunning)
     EXPECT_TRUE(reminderLines("play").isEmpty());
 }
 
+// A due time no calendar date has (a copied or hand-made name) is a name it cannot read:
+// left alone, never waited for, and never a wait of nothing.
+constexpr const char* kPastTheCalendar = "00R20260101120000999999999999999990_Far.mov";
+
+TEST_F(HelperTest, ADueTimePastTheCalendarAloneNeitherSpinsNorKeepsItRunning)
+{
+    ASSERT_TRUE(QFile::copy(movie(), QDir(folder).filePath(kPastTheCalendar)));
+    start();
+    QThread::msleep(3000);
+    // The ticks it used while it lived (those of its end, once it ended).
+    const qint64 ticks = zbtest::cpuTicks(helper.processId());
+    EXPECT_LE(ticks, 100) << "it spun a core";
+    ASSERT_TRUE(helper.waitForFinished(5000));
+    EXPECT_EQ(helper.exitCode(), 0);
+    EXPECT_TRUE(exists(kPastTheCalendar));
+    EXPECT_TRUE(reminderLines("due").isEmpty());
+}
+
+TEST_F(HelperTest, WaitingBesideADueTimePastTheCalendarCostsNoCpu)
+{
+    ASSERT_TRUE(QFile::copy(movie(), QDir(folder).filePath(kPastTheCalendar)));
+    const QString later = queue(nowSeconds() + 3600, 0, "Later");
+    start();
+    ASSERT_TRUE(waitForLock(QString::number(helper.processId())));
+    QThread::msleep(500);   // past its start-up
+    const qint64 before = zbtest::cpuTicks(helper.processId());
+    ASSERT_GE(before, 0);
+    QThread::msleep(5000);
+    EXPECT_LE(zbtest::cpuTicks(helper.processId()) - before, 5) << "no more than a few clock ticks over 5 s";
+    EXPECT_EQ(helper.state(), QProcess::Running);
+    EXPECT_TRUE(exists(kPastTheCalendar));
+    EXPECT_TRUE(exists(later));
+    EXPECT_TRUE(reminderLines("due").isEmpty());
+}
+
 TEST_F(HelperTest, AReminderDeletedBeforeItsTurnIsPassedOver)
 {
     ZB_REQUIRE(zbtest::needPulseAudio());

@@ -68,7 +68,8 @@ TEST(Date, ADayWithAClockChangeStillHas86400Seconds)
     EXPECT_EQ(after.TotalSeconds() - before.TotalSeconds(), 86400);
     // A wall-clock moment the change skipped lies just after the gap.
     const QDateTime skipped = platform::Date(2009, 3, 29, 2, 30).ToDateTime();
-    EXPECT_GE(skipped.time().hour(), 3);
+    EXPECT_EQ(skipped.time(), QTime(3, 0));
+    EXPECT_EQ(skipped.date(), QDate(2009, 3, 29));
     EXPECT_EQ(platform::Date::FromDateTime(QDateTime(QDate(2009, 3, 29), QTime(3, 0))).Hour(), 3);
 }
 

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/XDisplay.h"
+
 #include "core/GlobalModule.h"
 #include "platform/SoundGrabber.h"
 #include "recording/RecordingModule.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <csignal>
@@ -281,6 +284,87 @@ TEST(CaptureProgram, ALaunchRecordingWaitsForAnInputThatWakesLate)
     });
     EXPECT_TRUE(woken);
     EXPECT_NEAR(length, held, 0.15);
+}
+
+// A compression the encoder cannot write, hand-made in the preferences line: refused as it
+// is read, so that "ima4" records and is kept at quit.
+TEST(CaptureProgram, ACompressionTheEncoderCannotWriteIsRefusedAndRecordingWorks)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    forgetEarlierRuns();
+    const QString prefs = qEnvironmentVariable("XDG_CONFIG_HOME", zbtest::home() + QStringLiteral("/.config")) +
+                          QStringLiteral("/ZB Prefs");
+    for (const QByteArray& code : {QByteArrayLiteral("zzzz"), QByteArrayLiteral("MAC6")}) {
+        SCOPED_TRACE(code.toStdString());
+        QDir(recordingsFolder()).removeRecursively();
+        QList<QByteArray> fields(55);
+        fields[19] = code;
+        {
+            QDir().mkpath(QFileInfo(prefs).absolutePath());
+            QFile f(prefs);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(fields.join('\t') + '\n');
+        }
+        QList<zbtest::TraceLine> trace;
+        recordFor(1500, nullptr, &trace);
+        for (const auto& line : trace)
+            EXPECT_NE(line.kind, QStringLiteral("msgbox")) << qPrintable(line.fields.join(u' '));
+        const QStringList movies = entries(QStringLiteral("*.mov"));
+        ASSERT_EQ(movies.size(), 1);
+        const Probe probed = probe(recordingsFolder() + QLatin1Char('/') + movies[0]);
+        EXPECT_EQ(probed.tag, QStringLiteral("ima4"));
+        EXPECT_GT(probed.duration, 0.5) << "it recorded";
+        QFile f(prefs);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().split('\t').value(19), "ima4");
+    }
+}
+
+// Paused, what was recorded is on the disk: a kill during the pause keeps all of it, and the
+// next start makes it a whole message.
+TEST(CaptureProgram, AKillDuringAPauseLosesNothingRecordedBeforeIt)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    forgetEarlierRuns();
+    xdisplay::PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    double held = 0;
+    {
+        zbtest::Program p({QStringLiteral("-R")});
+        xdisplay::onDisplay(p);
+        QElapsedTimer since;
+        ASSERT_TRUE(startRecordingProgram(p, since)) << p.output().toStdString();
+        const QString pid = QString::number(p.pid());
+        QString window;
+        ASSERT_TRUE(xdisplay::waitUntil([&] {
+            window = xdisplay::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                        pid, QStringLiteral("--name"), QStringLiteral("Zembrolt")})
+                         .section(u'\n', 0, 0);
+            return !window.isEmpty();
+        }));
+        ASSERT_TRUE(xdisplay::waitUntil([&] {
+            xdisplay::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            return xdisplay::xdotool({QStringLiteral("getwindowfocus")}).trimmed() == window;
+        }));
+        spin(2000 - int(since.elapsed()));
+        held = double(since.nsecsElapsed()) / 1e9;
+        xdisplay::xdotool({QStringLiteral("key"), QStringLiteral("p")});
+        spin(3000);
+        p.signal(SIGKILL);
+        p.wait(5000);
+    }
+    ASSERT_EQ(entries(QStringLiteral(".*.capture")).size(), 1);
+
+    zbtest::Program again;
+    ASSERT_TRUE(again.start());
+    ASSERT_TRUE(again.waitFor(QStringLiteral("startup"), QStringLiteral("LaunchRecord")));
+    again.signal(SIGTERM);
+    EXPECT_EQ(again.wait(15000), 0);
+    const QStringList movies = entries(QStringLiteral("*.mov"));
+    ASSERT_EQ(movies.size(), 1);
+    const Probe probed = probe(recordingsFolder() + QLatin1Char('/') + movies[0]);
+    EXPECT_NEAR(probed.duration, held, 0.1) << "recorded until the pause: " << held << " s";
 }
 
 }  // namespace

@@ -143,4 +143,19 @@ TEST_F(Engine, DescriptionsThatCannotBeReadAreEmpty)
     EXPECT_TRUE(shown.empty());
 }
 
+// A side file grown (or made sparse) far past any typed text is not read whole.
+TEST_F(Engine, ASideFileFarLongerThanAnyDescriptionIsEmpty)
+{
+    addMessage(1, "00120090305190409_Big.wav");
+    QFile side(folder + "/00120090305190409_Big.dat");
+    ASSERT_TRUE(side.open(QIODevice::WriteOnly));
+    side.write("Buy milk");
+    ASSERT_TRUE(side.resize(qint64(64) << 20));
+    side.close();
+    EXPECT_EQ(RecordingModule::GetMessageDescription("00120090305190409_Big.wav"), QString());
+    ASSERT_TRUE(side.resize(1024 * 1024));   // the longest it reads
+    EXPECT_EQ(RecordingModule::GetMessageDescription("00120090305190409_Big.wav").left(8), "Buy milk");
+    EXPECT_TRUE(shown.empty());
+}
+
 }  // namespace

@@ -45,8 +45,19 @@ TEST(ReminderQueue, LeavesNamesItCannotReadAlone)
                              "00R200903141509263319888800",             // no extension
                              "00S2009031415092633198888000_Keys.mov",   // a sticky
                              "003200903141509263_Keys.mov",             // a message
-                             "00R2009031415092_6_Keys.mov"})            // a short stamp
+                             "00R2009031415092_6_Keys.mov",             // a short stamp
+                             "00R20260101120000999999999999999990_Far.mov"})   // past the calendar
         EXPECT_FALSE(Parse(name)) << name;
+}
+
+TEST(ReminderQueue, ReadsADueTimeUpToTheCalendarsLastSecond)
+{
+    const qint64 last = platform::Date(9999, 12, 31, 23, 59, 59).TotalSeconds();
+    const auto r = Parse(ReminderQueue::FileName("20260101120000", last, 0, "End", "mov"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->due, last);
+    EXPECT_TRUE(platform::Date::FromTotalSeconds(r->due).ToDateTime().isValid());
+    EXPECT_FALSE(Parse(ReminderQueue::FileName("20260101120000", last + 1, 0, "End", "mov")));
 }
 
 qint64 at(int y, int mo, int d, int h = 9, int mi = 0) { return platform::Date(y, mo, d, h, mi).TotalSeconds(); }
