@@ -37,7 +37,6 @@ QList<OpenBox>& openBoxes()
     return boxes;
 }
 
-bool answerAtOnce() { return gByDefault || qEnvironmentVariable("ZB_DIALOGS") == QLatin1String("auto"); }
 
 QMessageBox::Icon boxIcon(DialogIcon icon)
 {
@@ -57,10 +56,18 @@ QString lines(QString text)
     return text;
 }
 
-// Shows the box until a button is pressed or it is closed as by its default button.
-QAbstractButton* run(QMessageBox& box, QAbstractButton* byDefault)
+// Shows the box until a button is pressed or it is closed as by its default button. A
+// stand-in's answer (the button it names) is given from inside the box's loop, as a click.
+QAbstractButton* run(QMessageBox& box, QAbstractButton* byDefault, std::function<QAbstractButton*()> standIn = {})
 {
     box.setWindowModality(Qt::ApplicationModal);
+    if (standIn) {
+        QPointer<QMessageBox> b = &box;
+        ModalLoop::AnswerInside(box, [b, standIn] {
+            QAbstractButton* pressed = standIn();
+            if (b && pressed) pressed->click();
+        });
+    }
     openBoxes().append({&box, byDefault});
     box.exec();
     openBoxes().removeIf([&](const OpenBox& o) { return o.box == &box || !o.box; });
@@ -71,11 +78,7 @@ void present(const AlertSpec& spec)
 {
     Trace::Write(spec.simple ? QStringLiteral("alert-simple") : QStringLiteral("msgbox"),
                  {spec.message, spec.explanation});
-    if (presenter()) {
-        presenter()(spec);
-        return;
-    }
-    if (answerAtOnce()) return;
+    if (gByDefault) return;
 
     QMessageBox box;
     box.setWindowTitle(QStringLiteral("Zembrolt"));
@@ -86,7 +89,16 @@ void present(const AlertSpec& spec)
     QPushButton* ok = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    run(box, ok);
+    std::function<QAbstractButton*()> standIn;
+    if (presenter()) {
+        standIn = [&spec, ok] {
+            if (presenter()) presenter()(spec);
+            return ok;
+        };
+    } else if (ModalLoop::AnsweringAutomatically()) {
+        standIn = [ok] { return ok; };
+    }
+    run(box, ok, standIn);
 }
 }  // namespace
 
@@ -113,17 +125,7 @@ DialogButton MessageDialog::ShowDialog(const DialogSpec& spec)
         (byDefault == DialogButton::Alternate && !spec.alternateVisible))
         byDefault = DialogButton::Action;
     Trace::Write(QStringLiteral("dialog"), {spec.message, spec.explanation, name(byDefault)});
-    if (dialogPresenter()) return dialogPresenter()(spec);
-    if (presenter()) {
-        AlertSpec alert;
-        alert.icon = spec.icon;
-        alert.message = spec.message;
-        alert.explanation = spec.explanation;
-        alert.actionCaption = spec.actionCaption;
-        presenter()(alert);
-        return byDefault;
-    }
-    if (answerAtOnce()) return byDefault;
+    if (gByDefault) return byDefault;
 
     QMessageBox box;
     box.setWindowTitle(spec.title);
@@ -141,7 +143,29 @@ DialogButton MessageDialog::ShowDialog(const DialogSpec& spec)
     box.setDefaultButton(defaultPush);
     box.setEscapeButton(cancel ? cancel : defaultPush);
 
-    QAbstractButton* pressed = run(box, defaultPush);
+    const auto button = [=](DialogButton b) -> QAbstractButton* {
+        QAbstractButton* p = b == DialogButton::Cancel ? cancel : b == DialogButton::Alternate ? alternate : action;
+        return p ? p : defaultPush;
+    };
+    std::function<QAbstractButton*()> standIn;
+    if (dialogPresenter()) {
+        standIn = [&spec, button, defaultPush]() -> QAbstractButton* {
+            return dialogPresenter() ? button(dialogPresenter()(spec)) : defaultPush;
+        };
+    } else if (presenter()) {
+        standIn = [&spec, defaultPush] {
+            AlertSpec alert;
+            alert.icon = spec.icon;
+            alert.message = spec.message;
+            alert.explanation = spec.explanation;
+            alert.actionCaption = spec.actionCaption;
+            if (presenter()) presenter()(alert);
+            return defaultPush;
+        };
+    } else if (ModalLoop::AnsweringAutomatically()) {
+        standIn = [defaultPush] { return defaultPush; };
+    }
+    QAbstractButton* pressed = run(box, defaultPush, standIn);
     if (pressed == cancel) return DialogButton::Cancel;
     if (pressed == alternate) return DialogButton::Alternate;
     return DialogButton::Action;

@@ -3,8 +3,11 @@
 #include "platform/MessageDialog.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QList>
 #include <QPointer>
+#include <QThread>
 
 namespace platform::ModalLoop {
 
@@ -19,6 +22,12 @@ QList<Open>& open()
     return windows;
 }
 
+StandIn& standIn()
+{
+    static StandIn s;
+    return s;
+}
+
 // Keeps the window on the list while it is waited for.
 class Waiting {
 public:
@@ -31,22 +40,70 @@ public:
 private:
     QPointer<QWidget> mWindow;
 };
+
+// Ends the loop when the window it waits for hides.
+class HideWatch : public QObject {
+public:
+    explicit HideWatch(QEventLoop& loop) : mLoop(loop) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide) mLoop.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& mLoop;
+};
+
+void answerAt(QPointer<QWidget> window, int outerLevel, std::function<void()> answer)
+{
+    if (!window) return;
+    QMetaObject::invokeMethod(
+        window.data(),
+        [window, outerLevel, answer = std::move(answer)]() mutable {
+            if (!window || !window->isVisible()) return;
+            // Only the window's own loop answers it, never the code that is still opening it.
+            if (QThread::currentThread()->loopLevel() <= outerLevel) return answerAt(window, outerLevel, std::move(answer));
+            answer();
+        },
+        Qt::QueuedConnection);
+}
+
+// The stand-in's answer for a window of ours, when one stands in.
+void standInFor(QWidget& window, const std::function<void()>& byDefault)
+{
+    if (standIn()) {
+        QPointer<QWidget> w = &window;
+        AnswerInside(window, [w] {
+            if (w && standIn()) standIn()(*w);
+        });
+    } else if (AnsweringAutomatically()) {
+        AnswerInside(window, byDefault);
+    }
+}
 }  // namespace
 
 bool Run(QWidget& window, std::function<void()> byDefault)
 {
     if (MessageDialog::AnsweringByDefault()) return false;
     QPointer<QWidget> w = &window;
+    standInFor(window, byDefault);
     Waiting waiting(window, std::move(byDefault));
+    QEventLoop loop;
+    HideWatch watch(loop);
+    w->installEventFilter(&watch);
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
-    while (w && w->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (w->isVisible()) loop.exec();
+    if (w) w->removeEventFilter(&watch);
     return true;
 }
 
 int Exec(QDialog& dialog, std::function<void()> byDefault)
 {
     if (MessageDialog::AnsweringByDefault()) return QDialog::Rejected;
+    standInFor(dialog, byDefault);
     Waiting waiting(dialog, std::move(byDefault));
     return dialog.exec();
 }
@@ -58,5 +115,14 @@ void CloseOpenByDefault()
     for (const Open& o : now)
         if (o.window && o.byDefault) o.byDefault();
 }
+
+void AnswerInside(QWidget& window, std::function<void()> answer)
+{
+    answerAt(&window, QThread::currentThread()->loopLevel(), std::move(answer));
+}
+
+bool AnsweringAutomatically() { return qEnvironmentVariable("ZB_DIALOGS") == QLatin1String("auto"); }
+
+void SetStandIn(StandIn s) { standIn() = std::move(s); }
 
 }  // namespace platform::ModalLoop
