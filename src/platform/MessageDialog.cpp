@@ -26,6 +26,14 @@ MessageDialog::DialogPresenter& dialogPresenter()
 
 bool gByDefault = false;
 
+// ZB_DIALOGS=auto answers every dialog and modal window; "boxes" the message boxes only,
+// leaving the program's own modal windows to whoever drives it.
+bool answeringAutomatically()
+{
+    const QString how = qEnvironmentVariable("ZB_DIALOGS");
+    return how == QLatin1String("auto") || how == QLatin1String("boxes");
+}
+
 // The boxes open now, innermost last, each with the button that stands for its default.
 struct OpenBox {
     QPointer<QMessageBox> box;
@@ -61,9 +69,11 @@ QString lines(QString text)
 QAbstractButton* run(QMessageBox& box, QAbstractButton* byDefault, std::function<QAbstractButton*()> standIn = {})
 {
     box.setWindowModality(Qt::ApplicationModal);
+    auto answered = std::make_shared<bool>(false);
     if (standIn) {
         QPointer<QMessageBox> b = &box;
-        ModalLoop::AnswerInside(box, [b, standIn] {
+        ModalLoop::AnswerInside(box, [b, standIn, answered] {
+            *answered = true;
             QAbstractButton* pressed = standIn();
             if (b && pressed) pressed->click();
         });
@@ -71,6 +81,11 @@ QAbstractButton* run(QMessageBox& box, QAbstractButton* byDefault, std::function
     openBoxes().append({&box, byDefault});
     box.exec();
     openBoxes().removeIf([&](const OpenBox& o) { return o.box == &box || !o.box; });
+    // No loop ran (the application is ending): whoever stands in still sees the box.
+    if (standIn && !*answered && !box.clickedButton()) {
+        QAbstractButton* pressed = standIn();
+        return pressed ? pressed : byDefault;
+    }
     return box.clickedButton() ? box.clickedButton() : byDefault;
 }
 
@@ -78,7 +93,11 @@ void present(const AlertSpec& spec)
 {
     Trace::Write(spec.simple ? QStringLiteral("alert-simple") : QStringLiteral("msgbox"),
                  {spec.message, spec.explanation});
-    if (gByDefault) return;
+    if (gByDefault) {
+        // Ending unattended: no box shows, but whoever stands in still sees it.
+        if (presenter()) presenter()(spec);
+        return;
+    }
 
     QMessageBox box;
     box.setWindowTitle(QStringLiteral("Zembrolt"));
@@ -95,7 +114,7 @@ void present(const AlertSpec& spec)
             if (presenter()) presenter()(spec);
             return ok;
         };
-    } else if (ModalLoop::AnsweringAutomatically()) {
+    } else if (answeringAutomatically()) {
         standIn = [ok] { return ok; };
     }
     run(box, ok, standIn);
@@ -125,7 +144,16 @@ DialogButton MessageDialog::ShowDialog(const DialogSpec& spec)
         (byDefault == DialogButton::Alternate && !spec.alternateVisible))
         byDefault = DialogButton::Action;
     Trace::Write(QStringLiteral("dialog"), {spec.message, spec.explanation, name(byDefault)});
-    if (gByDefault) return byDefault;
+    AlertSpec alert;
+    alert.icon = spec.icon;
+    alert.message = spec.message;
+    alert.explanation = spec.explanation;
+    alert.actionCaption = spec.actionCaption;
+    if (gByDefault) {
+        if (dialogPresenter()) return dialogPresenter()(spec);
+        if (presenter()) presenter()(alert);
+        return byDefault;
+    }
 
     QMessageBox box;
     box.setWindowTitle(spec.title);
@@ -153,16 +181,11 @@ DialogButton MessageDialog::ShowDialog(const DialogSpec& spec)
             return dialogPresenter() ? button(dialogPresenter()(spec)) : defaultPush;
         };
     } else if (presenter()) {
-        standIn = [&spec, defaultPush] {
-            AlertSpec alert;
-            alert.icon = spec.icon;
-            alert.message = spec.message;
-            alert.explanation = spec.explanation;
-            alert.actionCaption = spec.actionCaption;
+        standIn = [&alert, defaultPush] {
             if (presenter()) presenter()(alert);
             return defaultPush;
         };
-    } else if (ModalLoop::AnsweringAutomatically()) {
+    } else if (answeringAutomatically()) {
         standIn = [defaultPush] { return defaultPush; };
     }
     QAbstractButton* pressed = run(box, defaultPush, standIn);

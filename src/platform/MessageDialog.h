@@ -2,8 +2,8 @@
 // The framework's message dialog and its simple alert, on QMessageBox. Both are modal for
 // the whole application. Every dialog is written to the trace. A presenter can stand in for
 // the user (tests), and ZB_DIALOGS=auto answers every dialog by its default button (tests
-// that drive the whole program in another process): either answers the real dialog from
-// inside its running loop, as a click does.
+// that drive the whole program in another process; "boxes" only the message boxes): either
+// answers the real dialog from inside its running loop, as a click does.
 
 #include <QString>
 

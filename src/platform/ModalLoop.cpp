@@ -3,7 +3,6 @@
 #include "platform/MessageDialog.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <QList>
 #include <QPointer>
@@ -41,19 +40,11 @@ private:
     QPointer<QWidget> mWindow;
 };
 
-// Ends the loop when the window it waits for hides.
-class HideWatch : public QObject {
-public:
-    explicit HideWatch(QEventLoop& loop) : mLoop(loop) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Hide) mLoop.quit();
-        return false;
-    }
+// How many of Run's loops are running.
+int gRunning = 0;
 
-private:
-    QEventLoop& mLoop;
-};
+// How deep in waiting loops this moment is: event loops, and Run's own.
+int level() { return QThread::currentThread()->loopLevel() + gRunning; }
 
 void answerAt(QPointer<QWidget> window, int outerLevel, std::function<void()> answer)
 {
@@ -63,7 +54,7 @@ void answerAt(QPointer<QWidget> window, int outerLevel, std::function<void()> an
         [window, outerLevel, answer = std::move(answer)]() mutable {
             if (!window || !window->isVisible()) return;
             // Only the window's own loop answers it, never the code that is still opening it.
-            if (QThread::currentThread()->loopLevel() <= outerLevel) return answerAt(window, outerLevel, std::move(answer));
+            if (level() <= outerLevel) return answerAt(window, outerLevel, std::move(answer));
             answer();
         },
         Qt::QueuedConnection);
@@ -89,14 +80,11 @@ bool Run(QWidget& window, std::function<void()> byDefault)
     QPointer<QWidget> w = &window;
     standInFor(window, byDefault);
     Waiting waiting(window, std::move(byDefault));
-    QEventLoop loop;
-    HideWatch watch(loop);
-    w->installEventFilter(&watch);
-    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
-    if (w->isVisible()) loop.exec();
-    if (w) w->removeEventFilter(&watch);
+    ++gRunning;
+    while (w && w->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    --gRunning;
     return true;
 }
 
@@ -118,7 +106,7 @@ void CloseOpenByDefault()
 
 void AnswerInside(QWidget& window, std::function<void()> answer)
 {
-    answerAt(&window, QThread::currentThread()->loopLevel(), std::move(answer));
+    answerAt(&window, level(), std::move(answer));
 }
 
 bool AnsweringAutomatically() { return qEnvironmentVariable("ZB_DIALOGS") == QLatin1String("auto"); }

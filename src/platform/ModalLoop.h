@@ -26,8 +26,8 @@ void CloseOpenByDefault();
 // Runs answer once the loop entered next (the one that is to wait for window) is running,
 // from inside it; not at all when the window is gone or hidden by then.
 void AnswerInside(QWidget& window, std::function<void()> answer);
-// True with ZB_DIALOGS=auto: every dialog and modal window is answered by its default
-// button from inside its loop.
+// True with ZB_DIALOGS=auto: every modal window of Run and Exec is answered by its button
+// by default from inside its loop (ZB_DIALOGS=boxes answers the message boxes only).
 bool AnsweringAutomatically();
 
 // Replaces the answer of ZB_DIALOGS=auto for the windows of Run and Exec (an empty one
