@@ -536,6 +536,7 @@ struct EndUnderTheAlert {
     const char* name;
     const char* refuse;    // the server's
     bool login;            // with a user name, to a server without TLS: the insecure-server alert
+    bool closeWindow;      // the composer closes while the alert shows, as the quit sequence closes every window
     const char* alert;     // how the one alert begins
 };
 void PrintTo(const EndUnderTheAlert& c, std::ostream* os) { *os << c.name; }
@@ -562,11 +563,19 @@ TEST_P(ComposerEndTest, AServerThatClosesWhileItsAlertIsOpenLeavesTheComposerWho
         // The connection ends while the alert's loop runs: its close is handled, and what
         // was left for deletion goes, as the loop's own turns do.
         EXPECT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("QUIT")) ||
-                                                 w.theSMTPSocket.LastErrorCode() != 0; }, 5000));
+                                                 !window || w.theSMTPSocket.LastErrorCode() != 0; }, 5000));
         QTest::qWait(300);
+        if (c.closeWindow && window) window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
-    sendAndSettle(w);
+    w.SendMailButton.Push();
+    if (c.closeWindow) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull() && !alerts.isEmpty(); }, 10000));
+        QTest::qWait(300);
+        EXPECT_TRUE(alerts[0].startsWith(QLatin1String(c.alert))) << alerts[0].toStdString();
+        return;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.ChasingArrows1.isVisible(); }, 15000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty() && !QApplication::activeModalWidget(); }, 10000));
     QTest::qWait(300);
     ASSERT_EQ(alerts.size(), 1) << alerts.join('\n').toStdString();
@@ -581,8 +590,9 @@ TEST_P(ComposerEndTest, AServerThatClosesWhileItsAlertIsOpenLeavesTheComposerWho
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, ComposerEndTest,
-    ::testing::Values(EndUnderTheAlert{"RefusesAndCloses", "mail-close", false, "(421)4.7.0 Too many errors, closing"},
-                      EndUnderTheAlert{"Insecure", "", true, "The mail server offers no encrypted connection (TLS)"}),
+    ::testing::Values(EndUnderTheAlert{"RefusesAndCloses", "mail-close", false, false, "(421)4.7.0 Too many errors, closing"},
+                      EndUnderTheAlert{"Insecure", "", true, false, "The mail server offers no encrypted connection (TLS)"},
+                      EndUnderTheAlert{"WindowClosedUnderTheAlert", "mail-close", false, true, "(421)4.7.0 Too many errors"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Addresses beyond ASCII

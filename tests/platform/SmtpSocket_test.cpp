@@ -10,6 +10,7 @@
 #include "support/SmtpServer.h"
 #include "support/TestEnv.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QMap>
@@ -19,6 +20,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -560,14 +562,23 @@ TEST_F(SmtpClientTest, AHandlerRunningANestedLoopWhileTheServerClosesOutlivesThe
     ZB_REQUIRE(server.start());
     SmtpSocket s;
     hook(s);
+    QEventLoop dialog;
+    s.Error = [&] {
+        mEvents.seen << QStringLiteral("Error");
+        // The user reads on a little before pressing OK, while the loop's turns delete
+        // what was left for deletion.
+        QTimer::singleShot(300, &dialog, [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            dialog.quit();
+        });
+    };
     s.ServerError = [&](int code, const QString& text, const EmailMessage&) {
         mEvents.seen << QStringLiteral("ServerError");
         mEvents.refusedCodes << code;
         mEvents.refusedTexts << text;
-        // As a dialog's loop does, until the connection has ended under it; deferred
-        // deletions included, as a loop of its own runs them.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return mEvents.seen.contains(QLatin1String("Error")); }, 5000));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A dialog's own loop, until the connection has ended under it.
+        QTimer::singleShot(5000, &dialog, &QEventLoop::quit);
+        dialog.exec();
     };
     s.Address = QStringLiteral("127.0.0.1");
     s.Port = server.port();
