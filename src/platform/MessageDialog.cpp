@@ -70,9 +70,10 @@ QAbstractButton* run(QMessageBox& box, QAbstractButton* byDefault, std::function
 {
     box.setWindowModality(Qt::ApplicationModal);
     auto answered = std::make_shared<bool>(false);
+    std::shared_ptr<bool> wanted;
     if (standIn) {
         QPointer<QMessageBox> b = &box;
-        ModalLoop::AnswerInside(box, [b, standIn, answered] {
+        wanted = ModalLoop::AnswerInside(box, [b, standIn, answered] {
             *answered = true;
             QAbstractButton* pressed = standIn();
             if (b && pressed) pressed->click();
@@ -80,6 +81,7 @@ QAbstractButton* run(QMessageBox& box, QAbstractButton* byDefault, std::function
     }
     openBoxes().append({&box, byDefault});
     box.exec();
+    if (wanted) *wanted = false;
     openBoxes().removeIf([&](const OpenBox& o) { return o.box == &box || !o.box; });
     // No loop ran (the application is ending): whoever stands in still sees the box.
     if (standIn && !*answered && !box.clickedButton()) {

@@ -46,39 +46,50 @@ int gRunning = 0;
 // How deep in waiting loops this moment is: event loops, and Run's own.
 int level() { return QThread::currentThread()->loopLevel() + gRunning; }
 
-void answerAt(QPointer<QWidget> window, int outerLevel, std::function<void()> answer)
+void answerAt(QPointer<QWidget> window, int outerLevel, std::shared_ptr<const bool> wanted,
+              std::function<void()> answer)
 {
     if (!window) return;
     QMetaObject::invokeMethod(
         window.data(),
-        [window, outerLevel, answer = std::move(answer)]() mutable {
-            if (!window || !window->isVisible()) return;
+        [window, outerLevel, wanted, answer = std::move(answer)]() mutable {
+            if (!*wanted || !window || !window->isVisible()) return;
             // Only the window's own loop answers it, never the code that is still opening it.
-            if (level() <= outerLevel) return answerAt(window, outerLevel, std::move(answer));
+            if (level() <= outerLevel) return answerAt(window, outerLevel, wanted, std::move(answer));
             answer();
         },
         Qt::QueuedConnection);
 }
 
-// The stand-in's answer for a window of ours, when one stands in.
-void standInFor(QWidget& window, const std::function<void()>& byDefault)
+// The stand-in's answer for a window of ours, when one stands in; wanted while the result lives.
+std::shared_ptr<bool> standInFor(QWidget& window, const std::function<void()>& byDefault)
 {
     if (standIn()) {
         QPointer<QWidget> w = &window;
-        AnswerInside(window, [w] {
+        return AnswerInside(window, [w] {
             if (w && standIn()) standIn()(*w);
         });
-    } else if (AnsweringAutomatically()) {
-        AnswerInside(window, byDefault);
     }
+    if (AnsweringAutomatically()) return AnswerInside(window, byDefault);
+    return nullptr;
 }
+
+// Drops the answer once its loop is over: a window left open by a loop that could not run
+// (the application ending) is not answered by another.
+struct Unwanted {
+    std::shared_ptr<bool> wanted;
+    ~Unwanted()
+    {
+        if (wanted) *wanted = false;
+    }
+};
 }  // namespace
 
 bool Run(QWidget& window, std::function<void()> byDefault)
 {
     if (MessageDialog::AnsweringByDefault()) return false;
     QPointer<QWidget> w = &window;
-    standInFor(window, byDefault);
+    const Unwanted answer{standInFor(window, byDefault)};
     Waiting waiting(window, std::move(byDefault));
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
@@ -91,7 +102,7 @@ bool Run(QWidget& window, std::function<void()> byDefault)
 int Exec(QDialog& dialog, std::function<void()> byDefault)
 {
     if (MessageDialog::AnsweringByDefault()) return QDialog::Rejected;
-    standInFor(dialog, byDefault);
+    const Unwanted answer{standInFor(dialog, byDefault)};
     Waiting waiting(dialog, std::move(byDefault));
     return dialog.exec();
 }
@@ -104,9 +115,11 @@ void CloseOpenByDefault()
         if (o.window && o.byDefault) o.byDefault();
 }
 
-void AnswerInside(QWidget& window, std::function<void()> answer)
+std::shared_ptr<bool> AnswerInside(QWidget& window, std::function<void()> answer)
 {
-    answerAt(&window, level(), std::move(answer));
+    auto wanted = std::make_shared<bool>(true);
+    answerAt(&window, level(), wanted, std::move(answer));
+    return wanted;
 }
 
 bool AnsweringAutomatically() { return qEnvironmentVariable("ZB_DIALOGS") == QLatin1String("auto"); }

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 namespace platform::ModalLoop {
 
@@ -24,8 +25,9 @@ int Exec(QDialog& dialog, std::function<void()> byDefault);
 void CloseOpenByDefault();
 
 // Runs answer once the loop entered next (the one that is to wait for window) is running,
-// from inside it; not at all when the window is gone or hidden by then.
-void AnswerInside(QWidget& window, std::function<void()> answer);
+// from inside it; not at all when the window is gone or hidden by then, nor once the
+// returned flag is made false (the caller does when its loop is over).
+std::shared_ptr<bool> AnswerInside(QWidget& window, std::function<void()> answer);
 // True with ZB_DIALOGS=auto: every modal window of Run and Exec is answered by its button
 // by default from inside its loop (ZB_DIALOGS=boxes answers the message boxes only).
 bool AnsweringAutomatically();
