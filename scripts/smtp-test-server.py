@@ -3,7 +3,11 @@
 
     smtp-test-server.py --dir DIR [--tls none|starttls|implicit] [--cert C --key K]
                         [--auth both|plain|login|none] [--auth-without-tls]
-                        [--refuse rcpt|data|auth|mail|ehlo|starttls] [--behaviour normal|close|silent|slow-data]
+                        [--refuse rcpt|data|auth|mail|mail-close|ehlo|starttls] [--smtputf8]
+                        [--behaviour normal|close|silent|slow-data|drop-data]
+
+--refuse mail-close answers MAIL FROM with 421 and closes the connection, as a busy server
+does; --behaviour drop-data closes it after 20 KB of DATA; --smtputf8 offers SMTPUTF8.
 
 It binds port 0 and prints the port on its first output line. DIR/dialogue.jsonl gets one
 JSON object per command seen ({"cmd": "EHLO", "tls": false, ...}); AUTH lines carry the
@@ -44,10 +48,12 @@ def parse_args():
     p.add_argument("--key")
     p.add_argument("--auth", default="none", choices=["both", "plain", "login", "none"])
     p.add_argument("--auth-without-tls", action="store_true")
-    p.add_argument("--refuse", choices=["rcpt", "data", "auth", "mail", "ehlo", "starttls"])
+    p.add_argument("--refuse", choices=["rcpt", "data", "auth", "mail", "mail-close", "ehlo", "starttls"])
+    p.add_argument("--smtputf8", action="store_true")
     # Sends a forged reply in the same write as STARTTLS's 220, before the handshake.
     p.add_argument("--inject-after-starttls", action="store_true")
-    p.add_argument("--behaviour", default="normal", choices=["normal", "close", "silent", "slow-data"])
+    p.add_argument("--behaviour", default="normal",
+                   choices=["normal", "close", "silent", "slow-data", "drop-data"])
     return p.parse_args()
 
 
@@ -108,6 +114,7 @@ class Handler:
                 f.write(att.pop("data") or b"")
         info["mail_from"] = envelope.mail_from
         info["rcpt_tos"] = envelope.rcpt_tos
+        info["smtputf8"] = bool(envelope.smtp_utf8)
         with open(os.path.join(ARGS.dir, "msg-%d.json.part" % n), "w", encoding="utf-8") as f:
             json.dump(info, f)
         os.rename(os.path.join(ARGS.dir, "msg-%d.json.part" % n), os.path.join(ARGS.dir, "msg-%d.json" % n))
@@ -156,6 +163,10 @@ class LoggingSMTP(SMTP):
 
     async def smtp_MAIL(self, arg):
         log({"cmd": "MAIL", "arg": arg, "tls": self._tls()})
+        if ARGS.refuse == "mail-close":
+            await self.push("421 4.7.0 Too many errors, closing")
+            self.transport.close()
+            return
         await super().smtp_MAIL(arg)
 
     async def smtp_RCPT(self, arg):
@@ -164,6 +175,17 @@ class LoggingSMTP(SMTP):
 
     async def smtp_DATA(self, arg):
         log({"cmd": "DATA"})
+        if ARGS.behaviour == "drop-data":
+            await self.push("354 End data with <CR><LF>.<CR><LF>")
+            got = 0
+            while got < 20 * 1024:
+                chunk = await self._reader.read(4096)
+                if not chunk:
+                    break
+                got += len(chunk)
+            log({"cmd": "DROP", "bytes": got})
+            self.transport.close()
+            return
         await super().smtp_DATA(arg)
 
     async def smtp_RSET(self, arg):
@@ -206,6 +228,7 @@ def factory():
                        authenticator=authenticator,
                        auth_require_tls=not (ARGS.auth_without_tls or ARGS.tls == "implicit"),
                        auth_exclude_mechanism=exclude,
+                       enable_SMTPUTF8=ARGS.smtputf8,
                        data_size_limit=None)
 
 

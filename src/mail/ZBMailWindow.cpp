@@ -11,6 +11,7 @@
 #include "texts/LocalizationModule.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 
 namespace {
 
@@ -79,6 +80,13 @@ const Localized kBadAddress{
     "espace, ce qu'une adresse électronique ne peut pas contenir. Corrigez-la avant d'envoyer.",
     "Die Adresse „%1“ enthält „<“, „>“ oder ein Leerzeichen, was eine E-Mail-Adresse "
     "nicht enthalten kann. Bitte korrigieren Sie sie vor dem Senden."};
+const Localized kWideAddress{
+    "The address “%1” holds letters beyond plain ASCII, which the mail server does not accept (it offers no "
+    "SMTPUTF8), so the message was not sent.",
+    "L'adresse « %1 » contient des caractères hors de l'ASCII simple, que le serveur de courrier n'accepte pas "
+    "(il n'offre pas SMTPUTF8) : le message n'a pas été envoyé.",
+    "Die Adresse „%1“ enthält Zeichen außerhalb von einfachem ASCII, die der Mailserver nicht annimmt (er bietet "
+    "kein SMTPUTF8 an). Die Nachricht wurde nicht gesendet."};
 const Localized kCertificateRejected{
     "The certificate of the mail server %1 could not be verified, so the message was not sent. Check the server "
     "name in the preferences; a server with a self-signed certificate, or one made out to another name, cannot "
@@ -98,6 +106,13 @@ bool unsafeAddress(const QString& s)
     for (const QChar c : s)
         if (c == QLatin1Char('<') || c == QLatin1Char('>') || c.isSpace()) return true;
     return false;
+}
+
+// Alerts about the connection show once its event has been handled: their modal loop never
+// runs inside the connection's own handling, where the connection may end under it.
+void alertLater(std::function<void()> show)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(show), Qt::QueuedConnection);
 }
 
 QString serverAndPort()
@@ -171,6 +186,9 @@ ZBMailWindow::ZBMailWindow()
     theSMTPSocket.Error = [this] { theSMTPSocket_Error(); };
     theSMTPSocket.SendComplete = [this](bool aborted) { theSMTPSocket_SendComplete(aborted); };
     theSMTPSocket.InsecureServer = [this](platform::SmtpSocket::Insecurity why) { theSMTPSocket_InsecureServer(why); };
+    theSMTPSocket.UnsendableAddress = [this](const QString& address, const platform::EmailMessage&) {
+        theSMTPSocket_UnsendableAddress(address);
+    };
 }
 
 ZBMailWindow::~ZBMailWindow() { theSMTPSocket.Close(); }
@@ -417,7 +435,15 @@ void ZBMailWindow::theSMTPSocket_ServerError(int code, const QString& text)
 {
     ChasingArrows1.hide();
     failedForm();
-    platform::MessageDialog::SimpleAlert(QLatin1Char('(') + QString::number(code) + QLatin1Char(')') + text);
+    const QString alert = QLatin1Char('(') + QString::number(code) + QLatin1Char(')') + text;
+    alertLater([alert] { platform::MessageDialog::SimpleAlert(alert); });
+}
+
+void ZBMailWindow::theSMTPSocket_UnsendableAddress(const QString& address)
+{
+    failedForm();
+    const QString alert = kWideAddress.text().arg(address);
+    alertLater([alert] { platform::MessageDialog::SimpleAlert(alert); });
 }
 
 void ZBMailWindow::theSMTPSocket_InsecureServer(platform::SmtpSocket::Insecurity why)
@@ -425,28 +451,40 @@ void ZBMailWindow::theSMTPSocket_InsecureServer(platform::SmtpSocket::Insecurity
     failedForm();
     using I = platform::SmtpSocket::Insecurity;
     const Localized& t = why == I::NoTls ? kNoTls : why == I::EhloRefused ? kNoEhlo : kTlsRefused;
-    platform::MessageDialog::SimpleAlert(t.text());
+    alertLater([alert = t.text()] { platform::MessageDialog::SimpleAlert(alert); });
 }
 
 void ZBMailWindow::theSMTPSocket_Error()
 {
+    using Socket = platform::SmtpSocket;
     const int code = theSMTPSocket.LastErrorCode();
-    const QString errorText = QStringLiteral("Error ") + QString::number(code);
-    if (code == platform::SmtpSocket::ConnectionClosed) {
-        if (StaticNoticeText.Text() != kMessageSent) setStatus(QStringLiteral("Disconnected from ") + serverAndPort());
-    } else if (code == platform::SmtpSocket::HostNotFound) {
+    // The reason in words, as the connection gave it.
+    const QString reason = theSMTPSocket.LastErrorText();
+    // A message still queued never got the server's acceptance: it was not sent.
+    const bool unsent = !theSMTPSocket.Messages.isEmpty();
+    QList<std::pair<int, QString>> messages;
+    if (code == Socket::ConnectionClosed && !(unsent && ConnectionEstablished)) {
+        if (StaticNoticeText.Text() != kMessageSent && !mRefused)
+            setStatus(QStringLiteral("Disconnected from ") + serverAndPort());
+    } else if (code == Socket::HostNotFound) {
         setStatus(kSendError);
-        GlobalModule::ZBMsg(187, QStringLiteral("Port ") + QString::number(GlobalModule::POPSMTPServerPort));
-    } else if (code == platform::SmtpSocket::CertificateRejected) {
+        messages.append({187, QStringLiteral("Port ") + QString::number(GlobalModule::POPSMTPServerPort)});
+    } else if (code == Socket::CertificateRejected) {
         // The one failure the user can act on by its cause: said as such, with the server's name.
         failedForm();
-        platform::MessageDialog::SimpleAlert(kCertificateRejected.text().arg(GlobalModule::POPSMTPServer));
+        const QString alert = kCertificateRejected.text().arg(GlobalModule::POPSMTPServer);
+        alertLater([alert] { platform::MessageDialog::SimpleAlert(alert); });
         return;
     } else {
-        GlobalModule::ZBMsg(188, errorText);
+        if (unsent && ConnectionEstablished) failedForm();
+        messages.append({188, reason});
     }
-    if (!ConnectionEstablished) GlobalModule::ZBMsg(189, errorText);
+    if (!ConnectionEstablished) messages.append({189, reason});
     ChasingArrows1.hide();
+    if (messages.isEmpty()) return;
+    alertLater([messages] {
+        for (const auto& [number, extra] : messages) GlobalModule::ZBMsg(number, extra);
+    });
 }
 
 void ZBMailWindow::theSMTPSocket_SendComplete(bool userAborted)

@@ -57,6 +57,7 @@ public:
     void theSMTPSocket_Error();
     void theSMTPSocket_SendComplete(bool userAborted);
     void theSMTPSocket_InsecureServer(platform::SmtpSocket::Insecurity why);
+    void theSMTPSocket_UnsendableAddress(const QString& address);
 
 protected:
     void showEvent(QShowEvent*) override;

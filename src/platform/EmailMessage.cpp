@@ -48,6 +48,21 @@ QByteArray messageId(const QString& from)
     return '<' + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@' + domain.toLatin1() + '>';
 }
 
+// An address as a header names it: an encoded word may stand for a display name only, so
+// the address itself goes as it is (UTF-8 where the transport took it with SMTPUTF8).
+QByteArray addressHeader(const QString& address)
+{
+    const QString a = oneLine(address).trimmed();
+    const qsizetype open = a.lastIndexOf(QLatin1Char('<'));
+    if (open > 0 && a.endsWith(QLatin1Char('>'))) {
+        const QString name = a.left(open).trimmed();
+        const QByteArray spec = a.mid(open).toUtf8();
+        if (name.isEmpty()) return spec;
+        return Mime::EncodedHeader(name) + ' ' + spec;
+    }
+    return a.toUtf8();
+}
+
 QByteArray header(const char* name, const QByteArray& value) { return QByteArray(name) + ": " + value + "\r\n"; }
 }  // namespace
 
@@ -73,11 +88,11 @@ QByteArray EmailMessage::Source(const QDateTime& date) const
     const QByteArray boundary = "=_zb_" + QUuid::createUuid().toByteArray(QUuid::Id128);
     QByteArray out;
     out += header("Date", rfc2822Date(date));
-    out += header("From", Mime::EncodedHeader(oneLine(FromAddress)));
+    out += header("From", addressHeader(FromAddress));
     QByteArray to;
     int lineLength = 4;
     for (const QString& r : mRecipients) {
-        const QByteArray one = Mime::EncodedHeader(oneLine(r));
+        const QByteArray one = addressHeader(r);
         if (!to.isEmpty()) {
             // Long lists fold between addresses.
             const bool fold = lineLength + 2 + one.size() > kLineLimit;

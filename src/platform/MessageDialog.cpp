@@ -26,6 +26,14 @@ MessageDialog::DialogPresenter& dialogPresenter()
 
 bool gByDefault = false;
 
+// ZB_DIALOGS=auto answers every dialog and modal window; "boxes" the message boxes only,
+// leaving the program's own modal windows to whoever drives it.
+bool answeringAutomatically()
+{
+    const QString how = qEnvironmentVariable("ZB_DIALOGS");
+    return how == QLatin1String("auto") || how == QLatin1String("boxes");
+}
+
 // The boxes open now, innermost last, each with the button that stands for its default.
 struct OpenBox {
     QPointer<QMessageBox> box;
@@ -37,7 +45,6 @@ QList<OpenBox>& openBoxes()
     return boxes;
 }
 
-bool answerAtOnce() { return gByDefault || qEnvironmentVariable("ZB_DIALOGS") == QLatin1String("auto"); }
 
 QMessageBox::Icon boxIcon(DialogIcon icon)
 {
@@ -57,13 +64,30 @@ QString lines(QString text)
     return text;
 }
 
-// Shows the box until a button is pressed or it is closed as by its default button.
-QAbstractButton* run(QMessageBox& box, QAbstractButton* byDefault)
+// Shows the box until a button is pressed or it is closed as by its default button. A
+// stand-in's answer (the button it names) is given from inside the box's loop, as a click.
+QAbstractButton* run(QMessageBox& box, QAbstractButton* byDefault, std::function<QAbstractButton*()> standIn = {})
 {
     box.setWindowModality(Qt::ApplicationModal);
+    auto answered = std::make_shared<bool>(false);
+    std::shared_ptr<bool> wanted;
+    if (standIn) {
+        QPointer<QMessageBox> b = &box;
+        wanted = ModalLoop::AnswerInside(box, [b, standIn, answered] {
+            *answered = true;
+            QAbstractButton* pressed = standIn();
+            if (b && pressed) pressed->click();
+        });
+    }
     openBoxes().append({&box, byDefault});
     box.exec();
+    if (wanted) *wanted = false;
     openBoxes().removeIf([&](const OpenBox& o) { return o.box == &box || !o.box; });
+    // No loop ran (the application is ending): whoever stands in still sees the box.
+    if (standIn && !*answered && !box.clickedButton()) {
+        QAbstractButton* pressed = standIn();
+        return pressed ? pressed : byDefault;
+    }
     return box.clickedButton() ? box.clickedButton() : byDefault;
 }
 
@@ -71,11 +95,11 @@ void present(const AlertSpec& spec)
 {
     Trace::Write(spec.simple ? QStringLiteral("alert-simple") : QStringLiteral("msgbox"),
                  {spec.message, spec.explanation});
-    if (presenter()) {
-        presenter()(spec);
+    if (gByDefault) {
+        // Ending unattended: no box shows, but whoever stands in still sees it.
+        if (presenter()) presenter()(spec);
         return;
     }
-    if (answerAtOnce()) return;
 
     QMessageBox box;
     box.setWindowTitle(QStringLiteral("Zembrolt"));
@@ -86,7 +110,16 @@ void present(const AlertSpec& spec)
     QPushButton* ok = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    run(box, ok);
+    std::function<QAbstractButton*()> standIn;
+    if (presenter()) {
+        standIn = [&spec, ok] {
+            if (presenter()) presenter()(spec);
+            return ok;
+        };
+    } else if (answeringAutomatically()) {
+        standIn = [ok] { return ok; };
+    }
+    run(box, ok, standIn);
 }
 }  // namespace
 
@@ -113,17 +146,16 @@ DialogButton MessageDialog::ShowDialog(const DialogSpec& spec)
         (byDefault == DialogButton::Alternate && !spec.alternateVisible))
         byDefault = DialogButton::Action;
     Trace::Write(QStringLiteral("dialog"), {spec.message, spec.explanation, name(byDefault)});
-    if (dialogPresenter()) return dialogPresenter()(spec);
-    if (presenter()) {
-        AlertSpec alert;
-        alert.icon = spec.icon;
-        alert.message = spec.message;
-        alert.explanation = spec.explanation;
-        alert.actionCaption = spec.actionCaption;
-        presenter()(alert);
+    AlertSpec alert;
+    alert.icon = spec.icon;
+    alert.message = spec.message;
+    alert.explanation = spec.explanation;
+    alert.actionCaption = spec.actionCaption;
+    if (gByDefault) {
+        if (dialogPresenter()) return dialogPresenter()(spec);
+        if (presenter()) presenter()(alert);
         return byDefault;
     }
-    if (answerAtOnce()) return byDefault;
 
     QMessageBox box;
     box.setWindowTitle(spec.title);
@@ -141,7 +173,24 @@ DialogButton MessageDialog::ShowDialog(const DialogSpec& spec)
     box.setDefaultButton(defaultPush);
     box.setEscapeButton(cancel ? cancel : defaultPush);
 
-    QAbstractButton* pressed = run(box, defaultPush);
+    const auto button = [=](DialogButton b) -> QAbstractButton* {
+        QAbstractButton* p = b == DialogButton::Cancel ? cancel : b == DialogButton::Alternate ? alternate : action;
+        return p ? p : defaultPush;
+    };
+    std::function<QAbstractButton*()> standIn;
+    if (dialogPresenter()) {
+        standIn = [&spec, button, defaultPush]() -> QAbstractButton* {
+            return dialogPresenter() ? button(dialogPresenter()(spec)) : defaultPush;
+        };
+    } else if (presenter()) {
+        standIn = [&alert, defaultPush] {
+            if (presenter()) presenter()(alert);
+            return defaultPush;
+        };
+    } else if (answeringAutomatically()) {
+        standIn = [defaultPush] { return defaultPush; };
+    }
+    QAbstractButton* pressed = run(box, defaultPush, standIn);
     if (pressed == cancel) return DialogButton::Cancel;
     if (pressed == alternate) return DialogButton::Alternate;
     return DialogButton::Action;

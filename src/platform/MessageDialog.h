@@ -1,8 +1,9 @@
 #pragma once
 // The framework's message dialog and its simple alert, on QMessageBox. Both are modal for
 // the whole application. Every dialog is written to the trace. A presenter can stand in for
-// the real dialog (tests), and ZB_DIALOGS=auto dismisses every dialog at once (tests that
-// drive the whole program in another process).
+// the user (tests), and ZB_DIALOGS=auto answers every dialog by its default button (tests
+// that drive the whole program in another process; "boxes" only the message boxes): either
+// answers the real dialog from inside its running loop, as a click does.
 
 #include <QString>
 
@@ -50,7 +51,8 @@ public:
     // it is visible, else as the default button.
     static DialogButton ShowDialog(const DialogSpec& spec);
 
-    // Replaces the real dialogs; an empty presenter restores them. Without a dialog
+    // Stands in for the user: called from inside the shown dialog's loop, and the button
+    // it answers is pressed there; an empty presenter restores the user. Without a dialog
     // presenter, a three-button dialog goes to the alert presenter (as its message and
     // explanation) and is answered by its default button.
     static void SetPresenter(Presenter presenter);

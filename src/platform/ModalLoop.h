@@ -2,10 +2,14 @@
 // The program's own modal windows, each waited for in a nested loop, answer a quit request
 // as the message boxes do: an open one is closed as by the button that keeps the user's
 // data, and once the program is ending unattended none is shown at all.
+//
+// A stand-in (tests, and ZB_DIALOGS=auto for a program driven unattended) answers a window
+// from inside the loop that waits for it, once that loop runs, as a user's click does.
 
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 namespace platform::ModalLoop {
 
@@ -19,5 +23,18 @@ int Exec(QDialog& dialog, std::function<void()> byDefault);
 
 // Presses the button by default of every window waited for now.
 void CloseOpenByDefault();
+
+// Runs answer once the loop entered next (the one that is to wait for window) is running,
+// from inside it; not at all when the window is gone or hidden by then, nor once the
+// returned flag is made false (the caller does when its loop is over).
+std::shared_ptr<bool> AnswerInside(QWidget& window, std::function<void()> answer);
+// True with ZB_DIALOGS=auto: every modal window of Run and Exec is answered by its button
+// by default from inside its loop (ZB_DIALOGS=boxes answers the message boxes only).
+bool AnsweringAutomatically();
+
+// Replaces the answer of ZB_DIALOGS=auto for the windows of Run and Exec (an empty one
+// restores it): standIn gets each window from inside its loop, and answers it there.
+using StandIn = std::function<void(QWidget& window)>;
+void SetStandIn(StandIn standIn);
 
 }  // namespace platform::ModalLoop

@@ -3,6 +3,7 @@
 #include "platform/EmailMessage.h"
 
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QSslConfiguration>
 #include <QSslSocket>
 
@@ -42,6 +43,39 @@ bool offers(const QStringList& capabilities, const QString& keyword)
     return false;
 }
 
+bool ascii(const QString& s)
+{
+    for (const QChar c : s)
+        if (c.unicode() > 0x7F) return false;
+    return true;
+}
+
+// The first address of the message that is not plain ASCII; empty when there is none.
+QString wideAddress(const EmailMessage& m)
+{
+    if (!ascii(m.FromAddress)) return m.FromAddress;
+    for (const QString& r : m.Recipients())
+        if (!ascii(r)) return r;
+    return {};
+}
+
+void systemLookup(const QString& name, QObject* context,
+                  std::function<void(const QList<QHostAddress>&, const QString&)> done)
+{
+    QHostInfo::lookupHost(name, context, [done = std::move(done)](const QHostInfo& info) {
+        if (info.error() != QHostInfo::NoError || info.addresses().isEmpty())
+            done({}, info.error() != QHostInfo::NoError ? info.errorString() : QStringLiteral("Host not found"));
+        else
+            done(info.addresses(), {});
+    });
+}
+
+SmtpSocket::Lookup& lookup()
+{
+    static SmtpSocket::Lookup l = systemLookup;
+    return l;
+}
+
 QStringList authMechanisms(const QStringList& capabilities)
 {
     QStringList out;
@@ -54,13 +88,40 @@ QStringList authMechanisms(const QStringList& capabilities)
 }
 }  // namespace
 
+// While one lives, a handler of this client runs: sockets done with wait in mRetired.
+class SmtpSocket::Running {
+public:
+    explicit Running(SmtpSocket& s) : mS(s) { ++mS.mRunning; }
+    ~Running()
+    {
+        if (--mS.mRunning > 0) return;
+        // Destroyed once this handler is back in the event loop, never under one.
+        for (QObject* o : std::exchange(mS.mRetired, {})) o->deleteLater();
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    SmtpSocket& mS;
+};
+
+void SmtpSocket::SetLookup(Lookup l) { lookup() = l ? std::move(l) : Lookup(systemLookup); }
+
 SmtpSocket::SmtpSocket(QObject* parent) : QObject(parent)
 {
     mTimeout.setSingleShot(true);
-    QObject::connect(&mTimeout, &QTimer::timeout, this, [this] { fail(TimedOut); });
+    QObject::connect(&mTimeout, &QTimer::timeout, this, [this] {
+        Running running(*this);
+        fail(TimedOut, QStringLiteral("The mail server did not answer within %1 seconds")
+                           .arg(QString::number(mTimeout.interval() / 1000.0)));
+    });
 }
 
-SmtpSocket::~SmtpSocket() { dropConnection(); }
+SmtpSocket::~SmtpSocket()
+{
+    dropConnection();
+    for (QObject* o : std::exchange(mRetired, {})) o->deleteLater();
+}
 
 void SmtpSocket::SetTimeouts(int greetingMs, int replyMs, int finalReplyMs)
 {
@@ -73,19 +134,54 @@ void SmtpSocket::SendMail()
 {
     dropConnection();
     mLastError = NoError;
-    mAuthDone = mQuitSent = mSslErrorsSeen = false;
+    mLastErrorText.clear();
+    mAuthDone = mQuitSent = mSslErrorsSeen = mUtf8 = false;
     mBuffer.clear();
     mReplyLines.clear();
     const int port = Port == 0 ? kDefaultPort : Port;
+    const quint64 gen = mGeneration;
     if (port < 1 || port > 65535) {
         // Reported as an event, like every other outcome, after SendMail has returned.
-        const quint64 gen = mGeneration;
-        QTimer::singleShot(0, this, [this, gen] {
-            if (gen == mGeneration) fail(InvalidPort);
-        });
+        QMetaObject::invokeMethod(
+            this,
+            [this, gen, port] {
+                Running running(*this);
+                if (gen == mGeneration) fail(InvalidPort, QStringLiteral("%1 is not a port number").arg(port));
+            },
+            Qt::QueuedConnection);
         return;
     }
+    mPort = quint16(port);
+    mImplicitTls = port == ImplicitTlsPort;
+    mState = State::Greeting;
+    mTimeout.start(mGreetingMs);
+    QHostAddress literal;
+    if (literal.setAddress(Address)) {
+        connectTo({literal});
+        return;
+    }
+    lookup()(Address, this, [this, gen](const QList<QHostAddress>& found, const QString& error) {
+        if (gen != mGeneration) return;
+        Running running(*this);
+        if (found.isEmpty()) return fail(HostNotFound, error);
+        connectTo(found);
+    });
+}
 
+void SmtpSocket::connectTo(const QList<QHostAddress>& addresses)
+{
+    mAddresses = addresses;
+    connectNext();
+}
+
+void SmtpSocket::connectNext()
+{
+    if (mSocket) {
+        mSocket->disconnect(this);
+        mSocket->abort();
+        mRetired << mSocket.release();
+    }
+    const QHostAddress address = mAddresses.takeFirst();
     mSocket = std::make_unique<QSslSocket>();
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + mExtraTrust + trustFromEnvironment());
@@ -94,23 +190,31 @@ void SmtpSocket::SendMail()
     mSocket->setSslConfiguration(tls);
     mSocket->setPeerVerifyName(Address);
     QSslSocket* s = mSocket.get();
-    QObject::connect(s, &QSslSocket::readyRead, this, &SmtpSocket::readReplies);
-    QObject::connect(s, &QSslSocket::errorOccurred, this, &SmtpSocket::socketError);
+    QObject::connect(s, &QSslSocket::readyRead, this, [this] {
+        Running running(*this);
+        readReplies();
+    });
+    QObject::connect(s, &QSslSocket::errorOccurred, this, [this] {
+        Running running(*this);
+        socketError();
+    });
     QObject::connect(s, &QSslSocket::sslErrors, this, [this] { mSslErrorsSeen = true; });
     QObject::connect(s, &QSslSocket::encrypted, this, [this] {
+        Running running(*this);
         if (mState != State::TlsHandshake) return;
         sayHello();
     });
-    QObject::connect(s, &QSslSocket::bytesWritten, this, &SmtpSocket::writeMore);
-    QObject::connect(s, &QSslSocket::encryptedBytesWritten, this, &SmtpSocket::writeMore);
+    const auto written = [this] {
+        Running running(*this);
+        writeMore();
+    };
+    QObject::connect(s, &QSslSocket::bytesWritten, this, written);
+    QObject::connect(s, &QSslSocket::encryptedBytesWritten, this, written);
 
-    mState = State::Greeting;
-    mTimeout.start(mGreetingMs);
-    mImplicitTls = port == ImplicitTlsPort;
     if (mImplicitTls)
-        s->connectToHostEncrypted(Address, quint16(port));
+        s->connectToHostEncrypted(address.toString(), mPort, Address);
     else
-        s->connectToHost(Address, quint16(port));
+        s->connectToHost(address, mPort);
 }
 
 bool SmtpSocket::Close()
@@ -125,10 +229,14 @@ void SmtpSocket::dropConnection()
 {
     ++mGeneration;
     mTimeout.stop();
+    mAddresses.clear();
     if (!mSocket) return;
     mSocket->disconnect(this);
     mSocket->abort();
-    mSocket.release()->deleteLater();
+    if (mRunning > 0)
+        mRetired << mSocket.release();
+    else
+        mSocket.release()->deleteLater();
 }
 
 bool SmtpSocket::tlsDone() const { return mSocket && mSocket->isEncrypted(); }
@@ -151,7 +259,7 @@ void SmtpSocket::readReplies()
         bool ok = false;
         const int code = line.left(3).toInt(&ok);
         if (!ok || line.size() < 3) {
-            fail(OtherError);
+            fail(OtherError, QStringLiteral("The mail server's reply is not SMTP"));
             return;
         }
         mReplyLines << QString::fromUtf8(line.mid(4));
@@ -177,12 +285,19 @@ void SmtpSocket::reply(int code, const QStringList& lines)
     }
     case State::Hello: {
         if (Username.isEmpty()) {
+            if (mExtended && (code == 500 || code == 502)) {
+                // EHLO was only for SMTPUTF8: the plain greeting will do.
+                mExtended = false;
+                return command("HELO " + hostLiteral());
+            }
             if (code != 250) return refused(code, text);
+            mUtf8 = mExtended && offers(lines.mid(1), QStringLiteral("SMTPUTF8"));
             return startMessage();
         }
         if (code == 500 || code == 502) return insecure(Insecurity::EhloRefused);
         if (code != 250) return refused(code, text);
         const QStringList capabilities = lines.mid(1);
+        mUtf8 = offers(capabilities, QStringLiteral("SMTPUTF8"));
         if (tlsDone()) return authenticate(capabilities);
         if (!offers(capabilities, QStringLiteral("STARTTLS"))) return insecure(Insecurity::NoTls);
         mState = State::StartTls;
@@ -245,14 +360,20 @@ void SmtpSocket::reply(int code, const QStringList& lines)
     }
 }
 
-void SmtpSocket::sayHello()
+QByteArray SmtpSocket::hostLiteral() const
 {
     const QHostAddress local = mSocket->localAddress();
-    const QByteArray literal = local.protocol() == QAbstractSocket::IPv6Protocol
-                                   ? "[IPv6:" + local.toString().toLatin1() + ']'
-                                   : '[' + local.toString().toLatin1() + ']';
+    return local.protocol() == QAbstractSocket::IPv6Protocol ? "[IPv6:" + local.toString().toLatin1() + ']'
+                                                             : '[' + local.toString().toLatin1() + ']';
+}
+
+void SmtpSocket::sayHello()
+{
+    bool wide = false;
+    for (const std::shared_ptr<EmailMessage>& m : Messages) wide = wide || !wideAddress(*m).isEmpty();
+    mExtended = !Username.isEmpty() || wide;
     mState = State::Hello;
-    command((Username.isEmpty() ? "HELO " : "EHLO ") + literal);
+    command((mExtended ? "EHLO " : "HELO ") + hostLiteral());
 }
 
 void SmtpSocket::authenticate(const QStringList& capabilities)
@@ -268,15 +389,22 @@ void SmtpSocket::authenticate(const QStringList& capabilities)
 
 void SmtpSocket::startMessage()
 {
-    while (!Messages.isEmpty() && Messages.first()->HasLineBreakInHeaders()) {
+    while (!Messages.isEmpty()) {
+        const QString wide = mUtf8 ? QString() : wideAddress(*Messages.first());
+        if (!Messages.first()->HasLineBreakInHeaders() && wide.isEmpty()) break;
         const std::shared_ptr<EmailMessage> bad = Messages.takeFirst();
         const quint64 gen = mGeneration;
-        if (ServerError) ServerError(501, QStringLiteral("A line break in an address or the subject"), *bad);
+        if (bad->HasLineBreakInHeaders()) {
+            if (ServerError) ServerError(501, QStringLiteral("A line break in an address or the subject"), *bad);
+        } else if (UnsendableAddress) {
+            UnsendableAddress(wide, *bad);
+        }
         if (gen != mGeneration) return;
     }
     if (Messages.isEmpty()) return finishQueue();
     mState = State::MailFrom;
-    command("MAIL FROM:<" + Messages.first()->FromAddress.toUtf8() + '>');
+    const EmailMessage& m = *Messages.first();
+    command("MAIL FROM:<" + m.FromAddress.toUtf8() + '>' + (wideAddress(m).isEmpty() ? "" : " SMTPUTF8"));
 }
 
 void SmtpSocket::nextRecipient()
@@ -362,16 +490,21 @@ void SmtpSocket::socketError()
         return;
     }
     const QAbstractSocket::SocketError e = mSocket->error();
+    // A name with several addresses: the next one, until one connects.
+    if (mState == State::Greeting && !mAddresses.isEmpty() && mSocket->state() != QAbstractSocket::ConnectedState &&
+        mSocket->bytesAvailable() == 0 && e != QAbstractSocket::RemoteHostClosedError)
+        return connectNext();
     int code = OtherError;
     for (const ErrorMap& m : kErrors)
         if (m.qt == e) code = m.code;
     if (code == TlsHandshakeFailed && mSslErrorsSeen) code = CertificateRejected;
-    fail(code);
+    fail(code, mSocket->errorString());
 }
 
-void SmtpSocket::fail(int code)
+void SmtpSocket::fail(int code, const QString& text)
 {
     mLastError = code;
+    mLastErrorText = text;
     dropConnection();
     mState = State::Idle;
     if (Error) Error();

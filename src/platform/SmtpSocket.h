@@ -10,8 +10,17 @@
 // AddTrustedCertificate or the PEM file named by ZB_SMTP_CA_FILE; verification is never
 // turned off. Without a user name the client greets with HELO (TLS only on port 465).
 // The password never reaches a trace or an error text.
+//
+// An address other than plain ASCII goes out only to a server whose EHLO offers SMTPUTF8
+// (the client then greets with EHLO even without a user name); otherwise the message is
+// dropped before its MAIL FROM and UnsendableAddress names the address.
+//
+// Host names are resolved through Lookup, which a test may replace so that it asks no
+// name server. A socket of the connection lives until no handler of this client is
+// running any more, so an event handler may open a modal dialog.
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QSslCertificate>
@@ -45,6 +54,13 @@ public:
     // Why InsecureServer was raised.
     enum class Insecurity { NoTls, EhloRefused, StartTlsRefused };
 
+    // Resolves name and calls done once, on the event loop, with its addresses (none when it
+    // failed, with the reason in words); nothing after context is gone.
+    using Lookup = std::function<void(const QString& name, QObject* context,
+                                      std::function<void(const QList<QHostAddress>&, const QString& error)> done)>;
+    // Replaces the system's lookup for every client; an empty one restores it.
+    static void SetLookup(Lookup lookup);
+
     explicit SmtpSocket(QObject* parent = nullptr);
     ~SmtpSocket() override;
 
@@ -64,6 +80,8 @@ public:
     // True between the server's 354 and the end of the message's bytes.
     bool Writing() const { return mState == State::Data; }
     int LastErrorCode() const { return mLastError; }
+    // The reason of the last Error event in words (the connection's own error text).
+    QString LastErrorText() const { return mLastErrorText; }
 
     // Limits in milliseconds: for the greeting, for each reply, for the reply to the final dot.
     void SetTimeouts(int greetingMs, int replyMs, int finalReplyMs);
@@ -78,16 +96,20 @@ public:
     std::function<void()> Error;
     std::function<void(bool userAborted)> SendComplete;
     std::function<void(Insecurity why)> InsecureServer;
+    // The message was dropped unsent: the server does not take this address as it is.
+    std::function<void(const QString& address, const EmailMessage&)> UnsendableAddress;
 
 private:
     enum class State {
         Idle, Greeting, Hello, StartTls, TlsHandshake, AuthLogin, AuthUser,
         AuthPassword, AuthPlain, MailFrom, RcptTo, DataStart, Data, DataEnd, Reset, Quit
     };
-    void connected();
+    void connectTo(const QList<QHostAddress>& addresses);
+    void connectNext();
     void readReplies();
     void reply(int code, const QStringList& lines);
     void sayHello();
+    QByteArray hostLiteral() const;
     void authenticate(const QStringList& capabilities);
     void startMessage();
     void nextRecipient();
@@ -95,15 +117,25 @@ private:
     void refused(int code, const QString& text);
     void insecure(Insecurity why);
     void finishQueue();
-    void fail(int code);
+    void fail(int code, const QString& text);
     void socketError();
     void command(const QByteArray& line, int timeoutMs = -1);
     void dropConnection();
     bool tlsDone() const;
+    // Counts the handlers of ours running, so that no socket is destroyed under one.
+    class Running;
+    friend class Running;
 
     std::unique_ptr<QSslSocket> mSocket;
     State mState = State::Idle;
     int mLastError = NoError;
+    QString mLastErrorText;
+    int mRunning = 0;
+    QList<QObject*> mRetired;   // sockets done with, destroyed once no handler runs
+    QList<QHostAddress> mAddresses;   // the ones left to try
+    quint16 mPort = 0;
+    bool mUtf8 = false;         // the server offers SMTPUTF8
+    bool mExtended = false;     // the greeting was EHLO
     QByteArray mBuffer;
     QStringList mReplyLines;
     QTimer mTimeout;

@@ -252,6 +252,8 @@ protected:
 
     bool startAndFindTheRecorder()
     {
+        // The confirmation waits for the test's clicks; the message boxes are answered.
+        p.env().insert(QStringLiteral("ZB_DIALOGS"), QStringLiteral("boxes"));
         if (!p.start() || !p.waitFor("startup", "LaunchRecord", 60000)) return false;
         return xdisplay::waitUntil([&] {
             recorder = xdisplay::xdotool({"search", "--onlyvisible", "--pid", QString::number(p.pid()), "--name", "Zembrolt"})

@@ -30,6 +30,10 @@ void ComposerTest::SetUp()
         alerts << (s.simple ? s.message : s.message + QLatin1Char('|') + s.explanation);
     });
     platform::Windows::OverrideScreen(QRect(0, 0, 1024, 768), QRect(0, 22, 1024, 746));
+    // No name server is asked: a name is unknown, the servers are addresses.
+    platform::SmtpSocket::SetLookup([](const QString&, QObject* context, auto done) {
+        QMetaObject::invokeMethod(context, [done] { done({}, QStringLiteral("Host not found")); }, Qt::QueuedConnection);
+    });
     GlobalModule::POPEmailAddress = QStringLiteral("me@x.example");
     GlobalModule::POPSMTPServer.clear();
     GlobalModule::POPSMTPServerPort = 25;
@@ -47,6 +51,7 @@ void ComposerTest::TearDown()
     if (window) window->close();
     delete window.data();
     platform::MessageDialog::SetPresenter({});
+    platform::SmtpSocket::SetLookup({});
     qunsetenv("ZB_TRACE");
     RecordingModule::ReleaseCurrentMovie();
     RecordingModule::ActiveRecordingFile = platform::FolderItem();
@@ -96,6 +101,8 @@ void ComposerTest::sendAndSettle(ZBMailWindow& w, int timeoutMs)
 {
     w.SendMailButton.Push();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.ChasingArrows1.isVisible(); }, timeoutMs)) << status(w).toStdString();
+    // The alerts about the connection show once its handling has returned.
+    QCoreApplication::processEvents();
 }
 
 QStringList ComposerTest::traced(const QString& kind) const

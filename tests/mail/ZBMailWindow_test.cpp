@@ -11,9 +11,12 @@
 #include "texts/LocalizationModule.h"
 #include "texts/TextsTest.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -304,7 +307,11 @@ TEST_P(ComposerFailureTest, AConnectionFailureShowsItsMessagesInOrderAndKeepsCan
     ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
     if (f.code == platform::SmtpSocket::TimedOut) w.theSMTPSocket.SetTimeouts(400, 5000, 5000);
     sendAndSettle(w);
-    const QString error = QStringLiteral("Error ") + QString::number(f.code);
+    EXPECT_EQ(w.theSMTPSocket.LastErrorCode(), f.code);
+    // The reason in words, as the connection gave it.
+    const QString error = w.theSMTPSocket.LastErrorText();
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.contains(QString::number(f.code))) << error.toStdString();
     QStringList expected;
     if (f.message187) expected << msg(187, QStringLiteral("Port ") + QString::number(GlobalModule::POPSMTPServerPort));
     if (f.message188) expected << msg(188, error);
@@ -324,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
     Courses, ComposerFailureTest,
     ::testing::Values(
         Failure{"ClosedPort", "", "127.0.0.1", -2, 104, "", false, true},
-        Failure{"UnknownName", "", "mail.zembrolt.invalid", 25, 103, "Send error. The message cannot be delivered.", true, false},
+        Failure{"UnknownName", "", "mail.unknown.example", 25, 103, "Send error. The message cannot be delivered.", true, false},
         Failure{"PortOutOfRange", "", "127.0.0.1", 70000, 107, "", false, true},
         Failure{"CloseBeforeGreeting", "close", "", 0, 102, "Disconnected from <server>", false, false},
         Failure{"NoGreeting", "silent", "", 0, 105, "", false, true}),
@@ -519,6 +526,130 @@ TEST_F(ComposerTest, ClosingTheWindowEndsItsSendAndTheNextReachStartsAfresh)
     EXPECT_EQ(fresh.height(), 299);
     EXPECT_FALSE(fresh.CancelSend);
     EXPECT_EQ(fresh.StaticNoticeText.Text(), QStringLiteral(" - "));
+}
+
+// ---- A connection that ends while its alert is open
+
+// The alert is the real one, answered from inside its own loop once the connection has
+// ended under it, as a user reading it before pressing OK.
+struct EndUnderTheAlert {
+    const char* name;
+    const char* refuse;    // the server's
+    bool login;            // with a user name, to a server without TLS: the insecure-server alert
+    bool closeWindow;      // the composer closes while the alert shows, as the quit sequence closes every window
+    const char* alert;     // how the one alert begins
+};
+void PrintTo(const EndUnderTheAlert& c, std::ostream* os) { *os << c.name; }
+
+class ComposerEndTest : public ComposerTest, public ::testing::WithParamInterface<EndUnderTheAlert> {};
+
+TEST_P(ComposerEndTest, AServerThatClosesWhileItsAlertIsOpenLeavesTheComposerWhole)
+{
+    const EndUnderTheAlert& c = GetParam();
+    SmtpServer::Options o;
+    o.refuse = QLatin1String(c.refuse);
+    if (c.login) {
+        o.auth = QStringLiteral("both");
+        o.authWithoutTls = true;
+    }
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    useServer(server, c.login ? QStringLiteral("voice@x.example") : QString(), c.login ? QStringLiteral("pw") : QString());
+    QPointer<QWidget> box;
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    platform::MessageDialog::SetPresenter([&](const platform::AlertSpec& s) {
+        alerts << s.message;
+        box = QApplication::activeModalWidget();
+        // The connection ends while the alert's loop runs: its close is handled, and what
+        // was left for deletion goes, as the loop's own turns do.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("QUIT")) ||
+                                                 !window || w.theSMTPSocket.LastErrorCode() != 0; }, 5000));
+        QTest::qWait(300);
+        if (c.closeWindow && window) window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    w.SendMailButton.Push();
+    if (c.closeWindow) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull() && !alerts.isEmpty(); }, 10000));
+        QTest::qWait(300);
+        EXPECT_TRUE(alerts[0].startsWith(QLatin1String(c.alert))) << alerts[0].toStdString();
+        return;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.ChasingArrows1.isVisible(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty() && !QApplication::activeModalWidget(); }, 10000));
+    QTest::qWait(300);
+    ASSERT_EQ(alerts.size(), 1) << alerts.join('\n').toStdString();
+    EXPECT_TRUE(alerts[0].startsWith(QLatin1String(c.alert))) << alerts[0].toStdString();
+    EXPECT_TRUE(qobject_cast<QMessageBox*>(box.data()) || box.isNull()) << "answered inside the real alert";
+    EXPECT_EQ(status(w), kSendError);
+    EXPECT_EQ(server.messageCount(), 0);
+    // The composer goes on: Cancel leads back to composing.
+    w.SendMailButton.Push();
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Send"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, ComposerEndTest,
+    ::testing::Values(EndUnderTheAlert{"RefusesAndCloses", "mail-close", false, false, "(421)4.7.0 Too many errors, closing"},
+                      EndUnderTheAlert{"Insecure", "", true, false, "The mail server offers no encrypted connection (TLS)"},
+                      EndUnderTheAlert{"WindowClosedUnderTheAlert", "mail-close", false, true, "(421)4.7.0 Too many errors"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Addresses beyond ASCII
+
+TEST_F(ComposerTest, AnAddressBeyondAsciiGoesWithSmtpUtf8OrIsRefusedNamingIt)
+{
+    const QString wide = QStringLiteral("j\u00fcrgen@ex\u00e4mple.de");
+    for (const bool offered : {false, true}) {
+        SCOPED_TRACE(offered ? "offered" : "not offered");
+        alerts.clear();
+        SmtpServer::Options o;
+        o.smtputf8 = offered;
+        SmtpServer server(o);
+        ZB_REQUIRE(server.start());
+        useServer(server);
+        ZBMailWindow& w = compose(QStringLiteral("a@x.example, ") + wide);
+        sendAndSettle(w);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("QUIT")); }, 5000));
+        if (offered) {
+            EXPECT_EQ(alerts, QStringList());
+            EXPECT_EQ(status(w), QStringLiteral("Message sent."));
+            ASSERT_EQ(server.messageCount(), 1);
+            EXPECT_EQ(server.message(1).value("rcpt_tos").toArray().last().toString(), wide);
+            EXPECT_TRUE(server.message(1).value("smtputf8").toBool());
+        } else {
+            ASSERT_EQ(alerts.size(), 1);
+            EXPECT_EQ(alerts[0], QStringLiteral("The address “%1” holds letters beyond plain ASCII, which the mail server "
+                                                "does not accept (it offers no SMTPUTF8), so the message was not sent.")
+                                     .arg(wide));
+            EXPECT_EQ(status(w), kSendError);
+            EXPECT_EQ(server.commands(), (QStringList{"EHLO", "QUIT"})) << "refused before MAIL FROM";
+        }
+        w.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        makeCurrentMessage(QStringLiteral("00120261226101010_.mov"));
+    }
+}
+
+// ---- A connection lost in the middle of the message
+
+TEST_F(ComposerTest, AConnectionLostDuringTheMessageIsReportedAsNotSentWithItsReason)
+{
+    SmtpServer::Options o;
+    o.behaviour = QStringLiteral("drop-data");
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    useServer(server);
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    sendAndSettle(w);
+    ASSERT_TRUE(w.ConnectionEstablished);
+    const QString reason = w.theSMTPSocket.LastErrorText();
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(alerts, QStringList{msg(188, reason)});
+    EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("^Error \\d+$")))) << reason.toStdString();
+    EXPECT_EQ(status(w), kSendError);
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Cancel"));
+    EXPECT_EQ(server.messageCount(), 0);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include "manager/ConfirmDeleteWindow.h"
 #include "manager/DeleteWindow.h"
 #include "manager/NameItWindow.h"
+#include "platform/ModalLoop.h"
 #include "recording/RecordingModule.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTest>
@@ -27,14 +29,18 @@ protected:
     }
     void TearDown() override
     {
+        platform::ModalLoop::SetStandIn({});
         DeleteWindow::Calls() = saved;
         Manager::TearDown();
     }
-    // Runs f on the dialog once the modal loop has started.
+    // Runs f on the dialog from inside its modal loop, once that runs.
     template <typename F>
     static void whenShown(F f)
     {
-        QTimer::singleShot(50, f);
+        platform::ModalLoop::SetStandIn([f](QWidget&) {
+            platform::ModalLoop::SetStandIn({});
+            f();
+        });
     }
     static void gone() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QStringList calls;
@@ -92,6 +98,31 @@ TEST_F(Dialogs, ConfirmationReturnConfirmsEscapeDoesNothingCancelKeepsTheBox)
         w.OK.Push();
     });
     EXPECT_TRUE(ConfirmDeleteWindow::Confirm());
+}
+
+// Driven unattended, the confirmation is answered from inside its loop by the button that
+// keeps the message: nothing is deleted, and no test waits for a click that never comes.
+TEST_F(Dialogs, TheAutomaticAnswerToTheConfirmationIsCancel)
+{
+    GlobalModule::ConfirmMessageDeletion = 1;
+    qputenv("ZB_DIALOGS", "auto");
+    bool shown = false;
+    struct Watch : QObject {
+        bool* shown;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && dynamic_cast<ConfirmDeleteWindow*>(o)) *shown = true;
+            return false;
+        }
+    } watch;
+    watch.shown = &shown;
+    qApp->installEventFilter(&watch);
+    const bool confirmed = ConfirmDeleteWindow::Confirm();
+    qApp->removeEventFilter(&watch);
+    qunsetenv("ZB_DIALOGS");
+    EXPECT_FALSE(confirmed);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(platform::Implicit<ConfirmDeleteWindow>().isVisible());
 }
 
 TEST_F(Dialogs, TitlePromptReturnWorksOnlyWithTextAndHandsItBackAsTyped)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 using platform::DialogButton;
@@ -169,6 +170,56 @@ TEST(DialogPresenter, WithoutOneTheAlertPresenterSeesItAndTheDefaultAnswers)
     EXPECT_EQ(MessageDialog::ShowDialog(threeButtons(DialogButton::Cancel)), DialogButton::Cancel);
     MessageDialog::SetPresenter({});
     EXPECT_EQ(alerts, QStringList({"Replace the file?|It exists."}));
+}
+
+// A presenter stands in for the user inside the real box: the box is up, modal and in its
+// own loop when the presenter answers, and the button it names is the one pressed.
+TEST(DialogPresenter, AnswersFromInsideTheRealBoxsOwnLoop)
+{
+    const int outer = QThread::currentThread()->loopLevel();
+    QString shownText;
+    int level = -1;
+    MessageDialog::SetDialogPresenter([&](const DialogSpec&) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        shownText = box && box->isVisible() ? box->text() : QString();
+        level = QThread::currentThread()->loopLevel();
+        return DialogButton::Alternate;
+    });
+    EXPECT_EQ(MessageDialog::ShowDialog(threeButtons(DialogButton::Cancel)), DialogButton::Alternate);
+    MessageDialog::SetDialogPresenter({});
+    EXPECT_EQ(shownText, QStringLiteral("Replace the file?"));
+    EXPECT_EQ(level, outer + 1);
+
+    QStringList alerts;
+    MessageDialog::SetPresenter([&](const platform::AlertSpec&) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        alerts << (box ? box->text() : QStringLiteral("no box"));
+    });
+    MessageDialog::SimpleAlert(QStringLiteral("Gone."));
+    MessageDialog::SetPresenter({});
+    EXPECT_EQ(alerts, QStringList{"Gone."});
+}
+
+// ZB_DIALOGS=auto shows the box and presses its default button from inside its loop.
+TEST(AutomaticAnswer, PressesTheDefaultButtonOfTheShownBox)
+{
+    qputenv("ZB_DIALOGS", "auto");
+    struct Shown : QObject {
+        QStringList texts;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                if (auto* b = qobject_cast<QMessageBox*>(o)) texts << b->text();
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
+    EXPECT_EQ(MessageDialog::ShowDialog(threeButtons(DialogButton::Cancel)), DialogButton::Cancel);
+    EXPECT_EQ(MessageDialog::ShowDialog(threeButtons(DialogButton::Alternate)), DialogButton::Alternate);
+    MessageDialog::SimpleAlert(QStringLiteral("Done."));
+    qApp->removeEventFilter(&shown);
+    qunsetenv("ZB_DIALOGS");
+    EXPECT_EQ(shown.texts, (QStringList{"Replace the file?", "Replace the file?", "Done."}));
 }
 
 }  // namespace

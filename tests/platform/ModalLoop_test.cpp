@@ -7,7 +7,9 @@
 
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -55,6 +57,50 @@ TEST_F(ModalLoopTest, AWindowThatClosedIsNotPressedAgain)
     EXPECT_TRUE(ModalLoop::Run(w, [&] { ++pressed; }));
     MessageDialog::CloseOpenByDefault();
     EXPECT_EQ(pressed, 0);
+}
+
+// ZB_DIALOGS=auto answers a window from inside the loop that waits for it, once that loop
+// runs, as a user's click does: the window is up and modal when its button is pressed.
+TEST_F(ModalLoopTest, TheAutomaticAnswerPressesTheButtonFromInsideTheRunningLoop)
+{
+    qputenv("ZB_DIALOGS", "auto");
+    const int outer = QThread::currentThread()->loopLevel();
+    QWidget w;
+    bool up = false;
+    EXPECT_TRUE(ModalLoop::Run(w, [&] {
+        up = w.isVisible() && QApplication::activeModalWidget() == &w;
+        w.hide();
+    }));
+    EXPECT_TRUE(up) << "pressed before the window was waited for";
+    QDialog d;
+    int insideLevel = -1;
+    EXPECT_EQ(ModalLoop::Exec(d, [&] {
+        insideLevel = QThread::currentThread()->loopLevel();
+        d.reject();
+    }), QDialog::Rejected);
+    EXPECT_EQ(insideLevel, outer + 1) << "answered outside the dialog's own loop";
+    qunsetenv("ZB_DIALOGS");
+}
+
+// A test's stand-in gets each window from inside its loop; "boxes" leaves the program's
+// own windows to it.
+TEST_F(ModalLoopTest, AStandInAnswersEachWindowFromInsideItsLoop)
+{
+    qputenv("ZB_DIALOGS", "boxes");
+    QStringList seen;
+    ModalLoop::SetStandIn([&](QWidget& window) {
+        seen << window.objectName() + (window.isVisible() ? " up" : " hidden");
+        window.hide();
+    });
+    QWidget w;
+    w.setObjectName("run");
+    QDialog d;
+    d.setObjectName("exec");
+    EXPECT_TRUE(ModalLoop::Run(w, [] {}));
+    ModalLoop::Exec(d, [] {});
+    ModalLoop::SetStandIn({});
+    EXPECT_EQ(seen, (QStringList{"run up", "exec up"}));
+    qunsetenv("ZB_DIALOGS");
 }
 
 }  // namespace

@@ -10,13 +10,17 @@
 #include "support/SmtpServer.h"
 #include "support/TestEnv.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
+#include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -36,6 +40,7 @@ struct Events {
     QList<int> refusedCodes;
     QStringList refusedTexts;
     QList<SmtpSocket::Insecurity> insecure;
+    QStringList unsendable;
     bool finished() const
     {
         return seen.contains(QLatin1String("MailSent")) || seen.contains(QLatin1String("Error")) ||
@@ -43,10 +48,22 @@ struct Events {
     }
 };
 
+// Names as the tests' own lookup knows them: no name server is ever asked.
+void lookUpWithoutDns(const QMap<QString, QList<QHostAddress>>& names)
+{
+    SmtpSocket::SetLookup([names](const QString& name, QObject* context, auto done) {
+        QMetaObject::invokeMethod(
+            context, [done, found = names.value(name)] { done(found, found.isEmpty() ? QStringLiteral("Host not found") : QString()); },
+            Qt::QueuedConnection);
+    });
+}
+
 class SmtpClientTest : public ::testing::Test {
 protected:
+    void TearDown() override { SmtpSocket::SetLookup({}); }
     void SetUp() override
     {
+        lookUpWithoutDns({});
         ASSERT_TRUE(mDir.isValid());
         mFileBytes.resize(150000);
         for (auto& b : mFileBytes) b = char(QRandomGenerator::global()->bounded(256));
@@ -88,6 +105,10 @@ protected:
         s.InsecureServer = [this](SmtpSocket::Insecurity why) {
             mEvents.seen << QStringLiteral("Insecure");
             mEvents.insecure << why;
+        };
+        s.UnsendableAddress = [this](const QString& address, const EmailMessage&) {
+            mEvents.seen << QStringLiteral("UnsendableAddress");
+            mEvents.unsendable << address;
         };
     }
 
@@ -384,7 +405,7 @@ TEST_F(SmtpClientTest, AClosedPortAnUnknownNameAndAnInvalidPortEachGiveTheirErro
         int code;
     } cases[] = {
         {QStringLiteral("127.0.0.1"), closedPort, SmtpSocket::ConnectionRefused},
-        {QStringLiteral("mail.zembrolt.invalid"), 25, SmtpSocket::HostNotFound},
+        {QStringLiteral("mail.unknown.example"), 25, SmtpSocket::HostNotFound},
         {QStringLiteral("127.0.0.1"), 70000, SmtpSocket::InvalidPort},
         {QStringLiteral("127.0.0.1"), -1, SmtpSocket::InvalidPort},
     };
@@ -401,7 +422,29 @@ TEST_F(SmtpClientTest, AClosedPortAnUnknownNameAndAnInvalidPortEachGiveTheirErro
         ASSERT_TRUE(QTest::qWaitFor([&] { return mEvents.finished(); }, 15000));
         EXPECT_EQ(mEvents.seen, QStringList{"Error"});
         EXPECT_EQ(s.LastErrorCode(), c.code);
+        // The reason in words, never a bare number.
+        EXPECT_TRUE(s.LastErrorText().contains(QRegularExpression(QStringLiteral("[a-z]{3} [a-z]"))))
+            << s.LastErrorText().toStdString();
     }
+}
+
+// A name goes through the lookup, and its addresses are tried in turn until one answers.
+TEST_F(SmtpClientTest, ANameIsLookedUpAndItsAddressesAreTriedInTurn)
+{
+    SmtpServer server;
+    ZB_REQUIRE(server.start());
+    // Nothing listens on 127.0.0.2: refused, so the next address.
+    lookUpWithoutDns({{QStringLiteral("mail.test.example"),
+                       {QHostAddress(QStringLiteral("127.0.0.2")), QHostAddress(QHostAddress::LocalHost)}}});
+    SmtpSocket s;
+    hook(s);
+    s.Address = QStringLiteral("mail.test.example");
+    s.Port = server.port();
+    s.Messages << message();
+    s.SendMail();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mEvents.finished(); }, 15000));
+    EXPECT_EQ(mEvents.seen, (QStringList{"ConnectionEstablished", "MessageSent", "MailSent", "SendComplete(false)"}));
+    EXPECT_EQ(server.messageCount(), 1);
 }
 
 TEST_F(SmtpClientTest, AServerClosingBeforeItsGreetingIsAClosedConnection)
@@ -431,6 +474,7 @@ TEST_F(SmtpClientTest, NoGreetingOrNoReplyToTheFinalDotWithinTheLimitIsATimeout)
         ASSERT_TRUE(send(s, server));
         EXPECT_EQ(mEvents.seen.last(), QStringLiteral("Error"));
         EXPECT_EQ(s.LastErrorCode(), SmtpSocket::TimedOut);
+        EXPECT_TRUE(s.LastErrorText().contains(QLatin1String("did not answer"))) << s.LastErrorText().toStdString();
         EXPECT_EQ(mEvents.seen.contains(QLatin1String("ConnectionEstablished")), !silent);
         EXPECT_FALSE(mEvents.seen.contains(QLatin1String("MessageSent")));
     }
@@ -487,6 +531,114 @@ TEST_F(SmtpClientTest, CloseDuringTheWriteEndsTheConnectionAtOnceWithoutEvents)
     QTest::qWait(300);
     EXPECT_EQ(mEvents.seen, QStringList{"ConnectionEstablished"});
     EXPECT_EQ(server.messageCount(), 0);
+}
+
+// A server that closes the connection in the middle of the message: an error with the
+// connection's reason, and the message still queued, never reported as sent.
+TEST_F(SmtpClientTest, AConnectionLostDuringTheMessageIsAnErrorAndTheMessageStaysUnsent)
+{
+    SmtpServer::Options o;
+    o.behaviour = QStringLiteral("drop-data");
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    SmtpSocket s;
+    ASSERT_TRUE(send(s, server));
+    EXPECT_EQ(mEvents.seen, (QStringList{"ConnectionEstablished", "Error"}));
+    EXPECT_TRUE(s.LastErrorCode() == SmtpSocket::ConnectionClosed || s.LastErrorCode() == SmtpSocket::OtherError)
+        << s.LastErrorCode();
+    EXPECT_FALSE(s.LastErrorText().isEmpty());
+    EXPECT_EQ(s.Messages.size(), 1);
+    EXPECT_TRUE(server.commands().contains(QLatin1String("DROP")));
+    EXPECT_EQ(server.messageCount(), 0);
+}
+
+// A handler that opens a modal dialog runs a nested loop, in which the server's close
+// arrives; the connection's socket must outlive the handler that is still on the stack.
+TEST_F(SmtpClientTest, AHandlerRunningANestedLoopWhileTheServerClosesOutlivesTheSocket)
+{
+    SmtpServer::Options o;
+    o.refuse = QStringLiteral("mail-close");
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    SmtpSocket s;
+    hook(s);
+    QEventLoop dialog;
+    s.Error = [&] {
+        mEvents.seen << QStringLiteral("Error");
+        // The user reads on a little before pressing OK, while the loop's turns delete
+        // what was left for deletion.
+        QTimer::singleShot(300, &dialog, [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            dialog.quit();
+        });
+    };
+    s.ServerError = [&](int code, const QString& text, const EmailMessage&) {
+        mEvents.seen << QStringLiteral("ServerError");
+        mEvents.refusedCodes << code;
+        mEvents.refusedTexts << text;
+        // A dialog's own loop, until the connection has ended under it.
+        QTimer::singleShot(5000, &dialog, &QEventLoop::quit);
+        dialog.exec();
+    };
+    s.Address = QStringLiteral("127.0.0.1");
+    s.Port = server.port();
+    s.Messages << message();
+    s.SendMail();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mEvents.seen.contains(QLatin1String("Error")); }, 15000));
+    QTest::qWait(100);
+    EXPECT_EQ(mEvents.refusedCodes, QList<int>{421});
+    EXPECT_EQ(mEvents.seen, (QStringList{"ConnectionEstablished", "ServerError", "Error"}));
+    EXPECT_EQ(s.LastErrorCode(), SmtpSocket::ConnectionClosed);
+}
+
+// An address beyond ASCII goes out with SMTPUTF8 when the server offers it, raw in the
+// envelope and the headers; otherwise the message is dropped before its MAIL FROM.
+TEST_F(SmtpClientTest, AnAddressBeyondAsciiNeedsSmtpUtf8)
+{
+    const QString wide = QStringLiteral("jürgen@exämple.de");
+    for (const bool offered : {true, false})
+        for (const bool asSender : {false, true}) {
+            SCOPED_TRACE(std::string(offered ? "offered" : "not offered") + (asSender ? ", sender" : ", recipient"));
+            mEvents = {};
+            SmtpServer::Options o;
+            o.smtputf8 = offered;
+            SmtpServer server(o);
+            ZB_REQUIRE(server.start());
+            auto m = message();
+            if (asSender)
+                m->FromAddress = wide;
+            else
+                m->AddRecipient(wide);
+            SmtpSocket s;
+            ASSERT_TRUE(send(s, server, {}, true, m));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("QUIT")); }, 5000));
+            const QStringList commands = server.commands();
+            EXPECT_EQ(commands.first(), QStringLiteral("EHLO")) << "HELO offers nothing";
+            if (!offered) {
+                EXPECT_EQ(mEvents.seen, (QStringList{"ConnectionEstablished", "UnsendableAddress", "MailSent",
+                                                     "SendComplete(false)"}));
+                EXPECT_EQ(mEvents.unsendable, QStringList{wide});
+                EXPECT_EQ(commands, (QStringList{"EHLO", "QUIT"}));
+                continue;
+            }
+            EXPECT_EQ(mEvents.seen,
+                      (QStringList{"ConnectionEstablished", "MessageSent", "MailSent", "SendComplete(false)"}));
+            ASSERT_EQ(server.messageCount(), 1);
+            const QJsonObject got = server.message(1);
+            EXPECT_TRUE(got.value("smtputf8").toBool());
+            EXPECT_EQ(got.value("mail_from").toString(), asSender ? wide : QStringLiteral("me@x.example"));
+            if (!asSender) {
+                EXPECT_TRUE(got.value("rcpt_tos").toArray().contains(wide));
+            }
+            const QJsonObject headers = got.value("headers").toObject();
+            EXPECT_TRUE(headers.value(asSender ? "From" : "To").toString().contains(wide));
+            // The address itself is never an encoded word.
+            const QByteArray raw = server.raw(1);
+            const qsizetype at = raw.indexOf(asSender ? "\nFrom: " : "\nTo: ");
+            const QByteArray line = raw.mid(at + 1, raw.indexOf("\r\n", at + 1) - at - 1);
+            EXPECT_FALSE(line.contains("=?")) << line.toStdString();
+            EXPECT_TRUE(line.contains(wide.toUtf8())) << line.toStdString();
+        }
 }
 
 TEST_F(SmtpClientTest, AnAddressOrSubjectWithALineBreakIsRefusedBeforeItReachesTheWire)

@@ -40,7 +40,6 @@ protected:
     int confirmations = 0;
     // Whether the deletion's confirmation dialog is there (shown or hidden).
     static bool confirmWindowExists();
-    std::unique_ptr<QTimer> confirmAnswerer;   // answers the confirmation dialog as confirmAnswer says
     platform::DialogButton confirmAnswer = platform::DialogButton::Action;
     int stamp = 0;
 };

@@ -1,6 +1,7 @@
 #include "MessagesFixture.h"
 
 #include "manager/ConfirmDeleteWindow.h"
+#include "platform/ModalLoop.h"
 #include "platform/Canvas.h"
 #include "platform/Keyboard.h"
 #include "platform/MovieFile.h"
@@ -67,16 +68,14 @@ void Messages::SetUp()
         ++confirmations;
         return confirmAnswer;
     });
-    confirmAnswerer = std::make_unique<QTimer>();
-    QObject::connect(confirmAnswerer.get(), &QTimer::timeout, [this] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* c = dynamic_cast<ConfirmDeleteWindow*>(top); c && c->isVisible()) {
-                ++confirmations;
-                if (confirmAnswer == platform::DialogButton::Action) c->OK.Push();
-                else c->Cancel.Push();
-            }
+    // The confirmation is answered from inside its own loop, as a click there.
+    platform::ModalLoop::SetStandIn([this](QWidget& window) {
+        auto* c = dynamic_cast<ConfirmDeleteWindow*>(&window);
+        ASSERT_TRUE(c) << "an unexpected modal window";
+        ++confirmations;
+        if (confirmAnswer == platform::DialogButton::Action) c->OK.Push();
+        else c->Cancel.Push();
     });
-    confirmAnswerer->start(10);
     platform::Keyboard::OverrideHeldModifiers([] { return Qt::KeyboardModifiers(); });
     open(QStringLiteral("ZA2"));
 }
@@ -91,7 +90,7 @@ bool Messages::confirmWindowExists()
 
 void Messages::TearDown()
 {
-    confirmAnswerer.reset();
+    platform::ModalLoop::SetStandIn({});
     w().ZBQTPlayer.SetMovie(nullptr);
     w().KeepPlayingTimer.SetMode(platform::Timer::ModeOff);
     w().MessageTitleField.hide();

@@ -63,6 +63,7 @@ QString SmtpServer::start()
     if (mOptions.authWithoutTls) args << QStringLiteral("--auth-without-tls");
     if (mOptions.injectAfterStartTls) args << QStringLiteral("--inject-after-starttls");
     if (!mOptions.refuse.isEmpty()) args << QStringLiteral("--refuse") << mOptions.refuse;
+    if (mOptions.smtputf8) args << QStringLiteral("--smtputf8");
     mProcess.setProcessChannelMode(QProcess::SeparateChannels);
     mProcess.start(python(), args);
     if (!mProcess.waitForStarted(5000)) return QStringLiteral("the mail server did not start");

@@ -83,7 +83,8 @@ int soundsTraced(const QString& name);
 int soundsPlayed(const QString& name, int atLeast = 1, int timeoutMs = 5000);
 
 // The real program, started in this test's home with a trace of its own and every dialog
-// dismissed at once.
+// answered by its default button from inside its own loop (ZB_DIALOGS=auto; a test that
+// clicks the program's own modal windows itself sets ZB_DIALOGS=boxes in env()).
 class Program {
 public:
     explicit Program(const QStringList& args = {}, const QString& program = programPath());
