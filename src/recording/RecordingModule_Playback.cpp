@@ -50,8 +50,11 @@ void PlayMessage()
                     return;
                 }
                 const double end = player.Duration(), at = player.Position();
-                if (end <= 0) {   // nothing to play
-                    platform::Sound::Project(QStringLiteral("Low")).Play();
+                if (end <= 0) {   // nothing to play, or no decoder to learn its length
+                    if (const QString missing = platform::MoviePlayer::DecoderMissing(); !missing.isEmpty())
+                        GlobalModule::ZBMsg(72, missing);
+                    else
+                        platform::Sound::Project(QStringLiteral("Low")).Play();
                     return;
                 }
                 // The slide bar's place is kept, unless nothing is left to play from there in
