@@ -44,20 +44,6 @@ bool startupDone(const QString& path)
     return f.open(QIODevice::ReadOnly) && f.readAll().contains("\tLaunchRecord");
 }
 
-qint64 median(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void print(const char* what, std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    std::printf("%s:", what);
-    for (qint64 t : v) std::printf(" %lld", static_cast<long long>(t));
-    std::printf(" ms; median %lld ms\n", static_cast<long long>(median(v)));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -69,17 +55,8 @@ int main(int argc, char** argv)
         return 1;
     }
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString h = home.path();
-    env.insert("HOME", h);
-    env.insert("XDG_CONFIG_HOME", h + "/.config");
-    env.insert("XDG_DATA_HOME", h + "/.local/share");
-    env.insert("XDG_CACHE_HOME", h + "/.cache");
-    env.insert("XDG_DOCUMENTS_DIR", h + "/Documents");
-    env.insert("XDG_DESKTOP_DIR", h + "/Desktop");
-    env.insert("DISPLAY", display);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("ZB_DIALOGS", "auto");
+    QProcessEnvironment env = benchhome::ProgramEnvironment(h, display);
 
     // A full store: 200 real messages in each of the 11 channels.
     const QString folder = h + "/Documents/Zembrolt/Zembrolt Recordings";
@@ -89,17 +66,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "startup_bench: ffmpeg could not make the sample movie\n");
         return 1;
     }
-    const QDateTime base(QDate(2026, 1, 1), QTime(8, 0, 0));
-    for (int ch = 1; ch <= 11; ++ch)
-        for (int m = 0; m < 200; ++m) {
-            const QString name = QStringLiteral("%1%2_Message %3.mov")
-                                     .arg(ch, 3, 10, QLatin1Char('0'))
-                                     .arg(base.addSecs(ch * 1000 + m).toString("yyyyMMddHHmmss"))
-                                     .arg(m + 1);
-            QFile f(folder + "/" + name);
-            f.open(QIODevice::WriteOnly);
-            f.write(movie);
-        }
+    benchhome::FillStore(folder, movie);
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_OPEN);
 
@@ -152,9 +119,9 @@ int main(int argc, char** argv)
         ours.push_back(zembrolt(&files));
     }
     ::close(watch);
-    const qint64 m = median(ours), b = median(bares);
-    print("start-up to recorder shown (11 x 200 messages)", ours);
-    print("bare Qt window of the same size, same display", bares);
+    const qint64 m = benchhome::Median(ours), b = benchhome::Median(bares);
+    benchhome::PrintTimes("start-up to recorder shown (11 x 200 messages)", ours);
+    benchhome::PrintTimes("bare Qt window of the same size, same display", bares);
     std::printf("median %lld ms, %.2f x the bare window (goal: under %lld ms and under 2 x)\n", static_cast<long long>(m),
                 b > 0 ? double(m) / double(b) : 0.0, static_cast<long long>(kGoalMs));
     QStringList names = files.values();

@@ -59,20 +59,6 @@ QString xdotool(const QStringList& args)
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-qint64 median(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
-}
-
-void print(const char* what, std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    std::printf("  %s:", what);
-    for (qint64 t : v) std::printf(" %lld", static_cast<long long>(t));
-    std::printf(" ms; median %lld ms\n", static_cast<long long>(median(v)));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -84,20 +70,11 @@ int main(int argc, char** argv)
         return 1;
     }
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString h = home.path();
-    env.insert("HOME", h);
-    env.insert("XDG_CONFIG_HOME", h + "/.config");
-    env.insert("XDG_DATA_HOME", h + "/.local/share");
-    env.insert("XDG_CACHE_HOME", h + "/.cache");
-    env.insert("XDG_DOCUMENTS_DIR", h + "/Documents");
-    env.insert("XDG_DESKTOP_DIR", h + "/Desktop");
+    QProcessEnvironment env = benchhome::ProgramEnvironment(h, display);
     env.insert("XDG_RUNTIME_DIR", h + "/run");
     QDir().mkpath(h + "/run");
     QFile::setPermissions(h + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    env.insert("DISPLAY", display);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("ZB_DIALOGS", "auto");
     qputenv("DISPLAY", display.toLocal8Bit());
 
     const QString folder = h + "/Documents/Zembrolt/Zembrolt Recordings";
@@ -107,16 +84,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "window_open_bench: ffmpeg could not make the sample movie\n");
         return 1;
     }
-    const QDateTime base(QDate(2026, 1, 1), QTime(8, 0, 0));
-    for (int ch = 1; ch <= 11; ++ch)
-        for (int m = 0; m < 200; ++m) {
-            QFile f(folder + "/" + QStringLiteral("%1%2_Message %3.mov")
-                                      .arg(ch, 3, 10, QLatin1Char('0'))
-                                      .arg(base.addSecs(ch * 1000 + m).toString("yyyyMMddHHmmss"))
-                                      .arg(m + 1));
-            f.open(QIODevice::WriteOnly);
-            f.write(movie);
-        }
+    benchhome::FillStore(folder, movie);
 
     // One start of the program: the command's keys once the start-up is done; the times from
     // the key to the command and from the command to the window's first paint.
@@ -168,9 +136,9 @@ int main(int argc, char** argv)
             toShown.push_back(b);
         }
         std::printf("%s (%s), 11 x 200 messages:\n", c.window, c.keys);
-        print("key to command", toCommand);
-        print("command to window shown", toShown);
-        std::printf("  median %lld ms from the command (goal: under %lld ms)\n", static_cast<long long>(median(toShown)),
+        benchhome::PrintTimes("  key to command", toCommand);
+        benchhome::PrintTimes("  command to window shown", toShown);
+        std::printf("  median %lld ms from the command (goal: under %lld ms)\n", static_cast<long long>(benchhome::Median(toShown)),
                     static_cast<long long>(kGoalMs));
     }
     return status;
