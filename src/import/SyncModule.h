@@ -82,6 +82,9 @@ bool EndForFullDisk();
 void NotImported(const QString& name, const QString& reason);
 // Counts it only, for one whose failure the log has told already.
 void CountNotImported(const QString& name, const QString& reason);
+// Logs and counts a recording whose copy failed with that error code while `doing` (as
+// "copying") its `what` (as "audio file").
+void NotCopied(const QString& name, int error, const QString& doing, const QString& what);
 // What the run tells the user of the recordings it did not import; empty when none.
 QString NotImportedText();
 

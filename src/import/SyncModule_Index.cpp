@@ -70,12 +70,10 @@ void importRecording(const QByteArray& path, const QString& keyText, BackupFiles
     LogProgress(QStringLiteral("Importing ") + name);
     int error = EIO;
     if (const auto in = OpenBackupFile(source)) error = CopyToNewFile(*in, in->size(), target);
-    if (error != 0) {
-        LogEvent(QStringLiteral("%%% Error ") + QString::number(error) + QStringLiteral(" copying audio file"));
-        CountNotImported(name, QStringLiteral("error %1 copying it").arg(error));
-    } else {
+    if (error != 0)
+        NotCopied(name, error, QStringLiteral("copying"), QStringLiteral("audio file"));
+    else
         ++totalFilesImported;
-    }
 }
 
 }  // namespace

@@ -143,6 +143,12 @@ void NotImported(const QString& name, const QString& reason)
     CountNotImported(name, reason);
 }
 
+void NotCopied(const QString& name, int error, const QString& doing, const QString& what)
+{
+    LogEvent(QStringLiteral("%%% Error ") + QString::number(error) + QLatin1Char(' ') + doing + QLatin1Char(' ') + what);
+    CountNotImported(name, QStringLiteral("error %1 %2 it").arg(error).arg(doing));
+}
+
 QString NotImportedText()
 {
     if (filesNotImported.isEmpty()) return {};

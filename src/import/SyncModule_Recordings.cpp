@@ -68,8 +68,7 @@ bool writeDataObject(QIODevice& in, const platform::FolderItem& target)
         return false;
     }
     if (error != 0) {
-        LogEvent(QStringLiteral("%%% Error ") + QString::number(error) + QStringLiteral(" saving audio data"));
-        CountNotImported(target.Name(), QStringLiteral("error %1 saving it").arg(error));
+        NotCopied(target.Name(), error, QStringLiteral("saving"), QStringLiteral("audio data"));
         return false;
     }
     return true;
@@ -84,8 +83,7 @@ bool copyDataFile(const platform::FolderItem& data, const platform::FolderItem& 
     int error = EIO;
     if (const auto in = OpenBackupFile(data)) error = CopyToNewFile(*in, in->size(), target);
     if (error != 0) {
-        LogEvent(QStringLiteral("%%% Error ") + QString::number(error) + QStringLiteral(" copying audio file"));
-        CountNotImported(target.Name(), QStringLiteral("error %1 copying it").arg(error));
+        NotCopied(target.Name(), error, QStringLiteral("copying"), QStringLiteral("audio file"));
         return false;
     }
     return true;

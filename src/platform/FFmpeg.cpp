@@ -73,24 +73,26 @@ Result load()
     return result;
 }
 
-std::shared_future<Result>& pending()
-{
-    static std::shared_future<Result> loading;
-    return loading;
-}
-
-// The same load's end, for watchers on an event loop.
+// The load's result, for callers that wait for it and for watchers on an event loop.
 QFuture<Result>& ended()
 {
     static QFuture<Result> end;
     return end;
 }
 
+// The thread that loads: an async task's future waits for it when the process ends, so no
+// load is cut off.
+std::future<void>& loading()
+{
+    static std::future<void> task;
+    return task;
+}
+
 std::once_flag gStarted;
 
 const Result& loaded()
 {
-    static const Result& result = (LoadInBackground(), pending().get());
+    static const Result result = (LoadInBackground(), ended().result());
     return result;
 }
 
@@ -102,13 +104,10 @@ void LoadInBackground()
         auto promise = std::make_shared<QPromise<Result>>();
         ended() = promise->future();
         promise->start();
-        // An async task's future waits for it when the process ends: no load is cut off.
-        pending() = std::async(std::launch::async, [promise] {
-                        Result result = load();
-                        promise->addResult(result);
-                        promise->finish();
-                        return result;
-                    }).share();
+        loading() = std::async(std::launch::async, [promise] {
+            promise->addResult(load());
+            promise->finish();
+        });
     });
 }
 

@@ -43,6 +43,15 @@ bool FolderItem::OpenRegular(QFile& file, QIODevice::OpenMode mode)
     return true;
 }
 
+std::optional<QByteArray> FolderItem::ReadRegular(const QString& path, qint64 limit)
+{
+    QFile file(path);
+    if (!OpenRegular(file)) return std::nullopt;
+    QByteArray bytes = file.read(limit + 1);
+    if (bytes.size() > limit) return std::nullopt;
+    return bytes;
+}
+
 int FolderItem::RenameNoReplace(const char* from, const char* to)
 {
     if (RenameCall(from, to) == 0) return 0;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 
 class FolderItem {
@@ -64,6 +66,9 @@ public:
     // other flags QFile takes) only when it is a regular file, or a link to one. A FIFO or
     // a device is never waited on: the open does not block and the file is refused.
     static bool OpenRegular(QFile& file, QIODevice::OpenMode mode = QIODevice::ReadOnly);
+    // The bytes of a regular file no longer than `limit`, opened as OpenRegular does; none
+    // when it cannot be opened or is longer, which is never read whole.
+    static std::optional<QByteArray> ReadRegular(const QString& path, qint64 limit);
 
 private:
     QString mPath;

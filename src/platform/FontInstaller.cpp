@@ -17,12 +17,11 @@ QString GetFontFamily(const QString& name)
 
 bool FontActivate(const FolderItem& file)
 {
-    // Read here, through a regular file only: a FIFO in its place never ends a read.
-    QFile in(file.NativePath());
-    if (!file.IsRegularFile() || !FolderItem::OpenRegular(in)) return false;
-    // A file far larger than any font is none, and is never read whole.
-    const QByteArray bytes = in.read(kMaxFontFileSize + 1);
-    const bool loaded = bytes.size() <= kMaxFontFileSize && QFontDatabase::addApplicationFontFromData(bytes) >= 0;
+    // Read here, through a regular file only: a FIFO in its place never ends a read, and a
+    // file far larger than any font is none, never read whole.
+    if (!file.IsRegularFile()) return false;
+    const std::optional<QByteArray> bytes = FolderItem::ReadRegular(file.NativePath(), kMaxFontFileSize);
+    const bool loaded = bytes && QFontDatabase::addApplicationFontFromData(*bytes) >= 0;
     const QString fcCache = Shell::FindProgram(QStringLiteral("fc-cache"));
     if (!fcCache.isEmpty()) Shell::Launch(fcCache, {file.Parent().NativePath()});
     return loaded;

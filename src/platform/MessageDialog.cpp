@@ -30,8 +30,7 @@ bool gByDefault = false;
 // leaving the program's own modal windows to whoever drives it.
 bool answeringAutomatically()
 {
-    const QString how = qEnvironmentVariable("ZB_DIALOGS");
-    return how == QLatin1String("auto") || how == QLatin1String("boxes");
+    return ModalLoop::AnsweringAutomatically() || qEnvironmentVariable("ZB_DIALOGS") == QLatin1String("boxes");
 }
 
 // The boxes open now, innermost last, each with the button that stands for its default.
@@ -44,7 +43,6 @@ QList<OpenBox>& openBoxes()
     static QList<OpenBox> boxes;
     return boxes;
 }
-
 
 QMessageBox::Icon boxIcon(DialogIcon icon)
 {

@@ -39,7 +39,7 @@ void execute(Run run, Failed failed)
     const QString program = run.command.takeFirst();
     const QString nothingSetUp = kindOf(run.resource) == Kind::MailAttach
                                      ? QStringLiteral("No mail client is set up.")
-                                     : QStringLiteral("No application is set up to open it.");
+                                     : Shell::kNoApplicationToOpen;
     Shell::WatchHandOff(program, run.command, [failed = std::move(failed), nothingSetUp](const Shell::Ending& e) {
         const QString reason = Shell::HandOffFailure(e, nothingSetUp);
         if (!reason.isEmpty() && failed) failed(reason);

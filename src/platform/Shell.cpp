@@ -132,7 +132,7 @@ QString HandOffFailure(const Ending& e, const QString& nothingSetUp)
 void OpenInDefaultApplication(const QString& pathOrUrl, std::function<void(const QString&)> done)
 {
     WatchHandOff(QStringLiteral("xdg-open"), {pathOrUrl}, [done = std::move(done)](const Ending& e) {
-        if (done) done(HandOffFailure(e, QStringLiteral("No application is set up to open it.")));
+        if (done) done(HandOffFailure(e, kNoApplicationToOpen));
     });
 }
 

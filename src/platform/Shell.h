@@ -38,6 +38,8 @@ void WatchHandOff(const QString& program, const QStringList& args, std::function
 // Why a hand-off of xdg-utils did not succeed, in words, by its documented exit statuses;
 // `nothingSetUp` is the words for status 3 (no application to hand it to). Empty on success.
 QString HandOffFailure(const Ending& ending, const QString& nothingSetUp);
+// The words for status 3 of a hand-off to a file's default application.
+inline const QString kNoApplicationToOpen = QStringLiteral("No application is set up to open it.");
 // Opens it as OpenInDefaultApplication does, watched as a hand-off; `done` gets empty on
 // success, else why it was not opened, in words.
 void OpenInDefaultApplication(const QString& pathOrUrl, std::function<void(const QString& failure)> done);

@@ -94,9 +94,7 @@ public:
     explicit Running(SmtpSocket& s) : mS(s) { ++mS.mRunning; }
     ~Running()
     {
-        if (--mS.mRunning > 0) return;
-        // Destroyed once this handler is back in the event loop, never under one.
-        for (QObject* o : std::exchange(mS.mRetired, {})) o->deleteLater();
+        if (--mS.mRunning == 0) mS.destroyRetired();
     }
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
@@ -120,6 +118,21 @@ SmtpSocket::SmtpSocket(QObject* parent) : QObject(parent)
 SmtpSocket::~SmtpSocket()
 {
     dropConnection();
+    destroyRetired();
+}
+
+void SmtpSocket::retireSocket()
+{
+    if (!mSocket) return;
+    mSocket->disconnect(this);
+    mSocket->abort();
+    mRetired << mSocket.release();
+    if (mRunning == 0) destroyRetired();
+}
+
+void SmtpSocket::destroyRetired()
+{
+    // Destroyed once the handler that let them go is back in the event loop, never under one.
     for (QObject* o : std::exchange(mRetired, {})) o->deleteLater();
 }
 
@@ -176,11 +189,7 @@ void SmtpSocket::connectTo(const QList<QHostAddress>& addresses)
 
 void SmtpSocket::connectNext()
 {
-    if (mSocket) {
-        mSocket->disconnect(this);
-        mSocket->abort();
-        mRetired << mSocket.release();
-    }
+    retireSocket();
     const QHostAddress address = mAddresses.takeFirst();
     mSocket = std::make_unique<QSslSocket>();
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -230,13 +239,7 @@ void SmtpSocket::dropConnection()
     ++mGeneration;
     mTimeout.stop();
     mAddresses.clear();
-    if (!mSocket) return;
-    mSocket->disconnect(this);
-    mSocket->abort();
-    if (mRunning > 0)
-        mRetired << mSocket.release();
-    else
-        mSocket.release()->deleteLater();
+    retireSocket();
 }
 
 bool SmtpSocket::tlsDone() const { return mSocket && mSocket->isEncrypted(); }

@@ -121,6 +121,9 @@ private:
     void socketError();
     void command(const QByteArray& line, int timeoutMs = -1);
     void dropConnection();
+    // Lets the connection's socket go: destroyed from the event loop once no handler runs.
+    void retireSocket();
+    void destroyRetired();
     bool tlsDone() const;
     // Counts the handlers of ours running, so that no socket is destroyed under one.
     class Running;

@@ -291,10 +291,9 @@ int StyledTextField::SaveStyledFile(const QString& path, const QString& text, co
 
 bool StyledTextField::LoadStyledFile(const QString& path, QString* text, QString* styleData)
 {
-    QFile f(path);
-    if (!FolderItem::OpenRegular(f)) return false;
-    const QByteArray bytes = f.read(kMaxStyledFileSize + 1);
-    if (bytes.size() > kMaxStyledFileSize) return false;
+    const std::optional<QByteArray> read = FolderItem::ReadRegular(path, kMaxStyledFileSize);
+    if (!read) return false;
+    const QByteArray& bytes = *read;
     styleData->clear();
     if (!bytes.startsWith(kFileTag)) {
         *text = QString::fromUtf8(bytes);

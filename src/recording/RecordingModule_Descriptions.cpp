@@ -7,7 +7,6 @@
 #include "platform/FolderItem.h"
 #include "platform/MovieFile.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 namespace RecordingModule {
@@ -88,12 +87,9 @@ QString GetMessageDescription(const QString& name)
     }
     const platform::FolderItem side = RecordingsFolder.Child(sideFileName(name));
     if (side.IsNil() || !side.Exists()) return {};
-    QFile f(side.NativePath());
-    if (!platform::FolderItem::OpenRegular(f)) return {};
     // Longer than anyone writes into a description: taken as unreadable, never read whole.
-    const QByteArray bytes = f.read(kMaxDescriptionSideFile + 1);
-    if (bytes.size() > kMaxDescriptionSideFile) return {};
-    return QString::fromUtf8(bytes);
+    const std::optional<QByteArray> bytes = platform::FolderItem::ReadRegular(side.NativePath(), kMaxDescriptionSideFile);
+    return bytes ? QString::fromUtf8(*bytes) : QString();
 }
 
 }  // namespace RecordingModule

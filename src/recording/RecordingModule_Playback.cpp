@@ -17,6 +17,16 @@ namespace RecordingModule {
 namespace {
 constexpr double ReverseStart = 9999;   // beyond every message's end: the end
 constexpr double EndSlack = 0.001;  // seconds before the end that count as the end
+
+// A play that cannot start: for want of the decoder's libraries it names them, as nothing
+// will play until they are installed; else Low.
+void playsNothing()
+{
+    if (const QString missing = platform::MoviePlayer::DecoderMissing(); !missing.isEmpty())
+        GlobalModule::ZBMsg(72, missing);
+    else
+        platform::Sound::Project(QStringLiteral("Low")).Play();
+}
 }
 
 void PlayMessage()
@@ -51,10 +61,7 @@ void PlayMessage()
                 }
                 const double end = player.Duration(), at = player.Position();
                 if (end <= 0) {   // nothing to play, or no decoder to learn its length
-                    if (const QString missing = platform::MoviePlayer::DecoderMissing(); !missing.isEmpty())
-                        GlobalModule::ZBMsg(72, missing);
-                    else
-                        platform::Sound::Project(QStringLiteral("Low")).Play();
+                    playsNothing();
                     return;
                 }
                 // The slide bar's place is kept, unless nothing is left to play from there in
@@ -69,14 +76,7 @@ void PlayMessage()
                 player.Play();
                 player.OutputFailedEvent = [] { platform::Sound::Project(QStringLiteral("Low")).Play(); };
                 // A movie whose sound cannot be decoded plays nothing: say so.
-                if (!failed && !player.IsPlaying() && !PlayingNow) {
-                    // For want of the decoder's libraries: named, as nothing will play until
-                    // they are installed.
-                    if (const QString missing = platform::MoviePlayer::DecoderMissing(); !missing.isEmpty())
-                        GlobalModule::ZBMsg(72, missing);
-                    else
-                        platform::Sound::Project(QStringLiteral("Low")).Play();
-                }
+                if (!failed && !player.IsPlaying() && !PlayingNow) playsNothing();
                 return;
             }
             player.Stop();

@@ -39,17 +39,12 @@ void GetSoundPreferences(bool ask)
 
         const platform::FolderItem& file = GlobalModule::QTPrefsFile;
         if (!file.IsNil() && file.Exists()) {
-            QFile in(file.NativePath());
             // A FIFO or a device is taken as an unreadable file, never waited on; so is one
             // longer than any settings the grabber writes, never read whole.
-            bool opened = platform::FolderItem::OpenRegular(in);
-            if (opened) {
-                const QByteArray bytes = in.read(platform::SoundGrabber::kMaxSettingsSize + 1);
-                in.close();
-                opened = bytes.size() <= platform::SoundGrabber::kMaxSettingsSize;
-                if (opened) q->SetAudioSettings(bytes);
-            }
-            if (!opened || q->LastError() != 0) applyPlainSettings();
+            const std::optional<QByteArray> bytes =
+                platform::FolderItem::ReadRegular(file.NativePath(), platform::SoundGrabber::kMaxSettingsSize);
+            if (bytes) q->SetAudioSettings(*bytes);
+            if (!bytes || q->LastError() != 0) applyPlainSettings();
         }
 
         if (!ask) return;

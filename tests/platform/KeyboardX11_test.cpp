@@ -46,46 +46,14 @@ struct Windows {
     }
 };
 
-// Runs the named test of this program in a child on the private display and answers each
-// line the child says with the xdotool arguments given for it.
-class Child {
+// Runs the named test of this program in a child on the private display.
+class Child : public xdisplay::Child {
 public:
     explicit Child(const char* test)
+        : xdisplay::Child(QStringLiteral("KeyboardOnX.") + QLatin1String(test), childEnvironment())
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZB_KEYS_X_CHILD"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
-        mProcess.setProcessEnvironment(env);
-        mProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mProcess.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
-                       {QStringLiteral("--gtest_filter=KeyboardOnX.") + QLatin1String(test)});
-        EXPECT_TRUE(mProcess.waitForStarted(5000));
     }
-    ~Child()
-    {
-        mProcess.kill();
-        mProcess.waitForFinished(5000);
-    }
-    // The next thing the child says ("" when it ended or went quiet); the test framework's
-    // own lines are passed over.
-    QString next()
-    {
-        for (;;) {
-            xdisplay::waitUntil(
-                [&] {
-                    mProcess.waitForReadyRead(50);
-                    mOut += mProcess.readAllStandardOutput();
-                    return mOut.contains('\n') || mProcess.state() != QProcess::Running;
-                },
-                30000);
-            const qsizetype end = mOut.indexOf('\n');
-            if (end < 0) return {};
-            const QByteArray line = mOut.left(end);
-            mOut.remove(0, end + 1);
-            if (line.startsWith("@@ ")) return QString::fromUtf8(line.mid(3));
-        }
-    }
+    QString next() { return xdisplay::Child::next(30000); }
     // Gives the keyboard focus to our window of that title, as a click on it would.
     static void focus(const QString& title)
     {
@@ -95,8 +63,12 @@ public:
     }
 
 private:
-    QProcess mProcess;
-    QByteArray mOut;
+    static QProcessEnvironment childEnvironment()
+    {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZB_KEYS_X_CHILD"), QStringLiteral("1"));
+        return env;
+    }
 };
 
 // Return pressed in a dialog closes it at once, as a default button does, and the recorder

@@ -53,47 +53,21 @@ void runWindow(const QString& focus)
     QTest::qWait(60000);   // until the other side ends this process
 }
 
-class Child {
+class Child : public xdisplay::Child {
 public:
     Child(const char* test, const QString& focus)
+        : xdisplay::Child(QStringLiteral("*TabPanelOnX.") + QLatin1String(test) + QStringLiteral("*"), environment(focus))
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kChildFocus), focus);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
-        mProcess.setProcessEnvironment(env);
-        mProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mProcess.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
-                       {QStringLiteral("--gtest_filter=*TabPanelOnX.") + QLatin1String(test) + QStringLiteral("*")});
-        EXPECT_TRUE(mProcess.waitForStarted(5000));
     }
-    ~Child()
-    {
-        mProcess.kill();
-        mProcess.waitForFinished(5000);
-    }
-    // The next thing the child says ("" when it ended or went quiet for `ms`).
-    QString next(int ms = 5000)
-    {
-        for (;;) {
-            xdisplay::waitUntil(
-                [&] {
-                    mProcess.waitForReadyRead(50);
-                    mOut += mProcess.readAllStandardOutput();
-                    return mOut.contains('\n') || mProcess.state() != QProcess::Running;
-                },
-                ms);
-            const qsizetype end = mOut.indexOf('\n');
-            if (end < 0) return {};
-            const QByteArray line = mOut.left(end);
-            mOut.remove(0, end + 1);
-            if (line.startsWith("@@ ")) return QString::fromUtf8(line.mid(3));
-        }
-    }
+    QString next(int ms = 5000) { return xdisplay::Child::next(ms); }
 
 private:
-    QProcess mProcess;
-    QByteArray mOut;
+    static QProcessEnvironment environment(const QString& focus)
+    {
+        QProcessEnvironment env;
+        env.insert(QString::fromLatin1(kChildFocus), focus);
+        return env;
+    }
 };
 
 struct KeysCase {

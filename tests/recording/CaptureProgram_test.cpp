@@ -29,6 +29,16 @@ QStringList entries(const QString& filter)
     return QDir(recordingsFolder()).entryList({filter}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// One whole start of the program and its quit: the start makes a capture left behind whole.
+void startAndQuit()
+{
+    zbtest::Program again;
+    ASSERT_TRUE(again.start());
+    ASSERT_TRUE(again.waitFor(QStringLiteral("startup"), QStringLiteral("LaunchRecord")));
+    again.signal(SIGTERM);
+    EXPECT_EQ(again.wait(15000), 0);
+}
+
 // Starts the program with "-R" and waits until its capture runs; returns the time it did.
 bool startRecordingProgram(zbtest::Program& p, QElapsedTimer& since)
 {
@@ -95,11 +105,7 @@ TEST(CaptureProgram, AKilledRecordingIsMadeWholeAtTheNextStart)
     }
     ASSERT_EQ(entries(QStringLiteral(".*.capture")).size(), 1);
 
-    zbtest::Program again;
-    ASSERT_TRUE(again.start());
-    ASSERT_TRUE(again.waitFor(QStringLiteral("startup"), QStringLiteral("LaunchRecord")));
-    again.signal(SIGTERM);
-    EXPECT_EQ(again.wait(15000), 0);
+    ASSERT_NO_FATAL_FAILURE(startAndQuit());
 
     EXPECT_TRUE(entries(QStringLiteral(".*.capture")).isEmpty());
     const QStringList movies = entries(QStringLiteral("*.mov"));
@@ -356,11 +362,7 @@ TEST(CaptureProgram, AKillDuringAPauseLosesNothingRecordedBeforeIt)
     }
     ASSERT_EQ(entries(QStringLiteral(".*.capture")).size(), 1);
 
-    zbtest::Program again;
-    ASSERT_TRUE(again.start());
-    ASSERT_TRUE(again.waitFor(QStringLiteral("startup"), QStringLiteral("LaunchRecord")));
-    again.signal(SIGTERM);
-    EXPECT_EQ(again.wait(15000), 0);
+    ASSERT_NO_FATAL_FAILURE(startAndQuit());
     const QStringList movies = entries(QStringLiteral("*.mov"));
     ASSERT_EQ(movies.size(), 1);
     const Probe probed = probe(recordingsFolder() + QLatin1Char('/') + movies[0]);

@@ -1,6 +1,9 @@
 #include "support/XDisplay.h"
 
+#include <gtest/gtest.h>
+
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -107,6 +110,42 @@ bool closeAsWindowManager(const QString& window)
     std::free(error);
     xcb_disconnect(c);
     return ok;
+}
+
+Child::Child(const QString& filter, const QProcessEnvironment& added)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(added);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
+    mProcess.setProcessEnvironment(env);
+    mProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    mProcess.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")), {QStringLiteral("--gtest_filter=") + filter});
+    EXPECT_TRUE(mProcess.waitForStarted(5000));
+}
+
+Child::~Child()
+{
+    mProcess.kill();
+    mProcess.waitForFinished(5000);
+}
+
+QString Child::next(int ms)
+{
+    for (;;) {
+        waitUntil(
+            [&] {
+                mProcess.waitForReadyRead(50);
+                mOut += mProcess.readAllStandardOutput();
+                return mOut.contains('\n') || mProcess.state() != QProcess::Running;
+            },
+            ms);
+        const qsizetype end = mOut.indexOf('\n');
+        if (end < 0) return {};
+        const QByteArray line = mOut.left(end);
+        mOut.remove(0, end + 1);
+        if (line.startsWith("@@ ")) return QString::fromUtf8(line.mid(3));
+    }
 }
 
 }  // namespace xdisplay

@@ -3,7 +3,9 @@
 
 #include "support/TestEnv.h"
 
+#include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -36,5 +38,21 @@ int count(const zbtest::Program& p, const QString& kind, const QString& field);
 // Asks the window to close as a window manager does (its close box, Alt+F4): a
 // WM_DELETE_WINDOW message; there is no window manager to send it.
 bool closeAsWindowManager(const QString& window);
+
+// This test binary started again for the tests that `filter` names, on the X display with
+// the xcb platform and `env` added: a window of its own that real events reach. It speaks
+// through lines "@@ TEXT" on its standard output; it is killed when this goes.
+class Child {
+public:
+    Child(const QString& filter, const QProcessEnvironment& env);
+    ~Child();
+    // The next thing the child says ("" when it ended or went quiet for `ms`); the test
+    // framework's own lines are passed over.
+    QString next(int ms);
+
+private:
+    QProcess mProcess;
+    QByteArray mOut;
+};
 
 }  // namespace xdisplay
