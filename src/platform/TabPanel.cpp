@@ -13,7 +13,9 @@ TabPanel::TabPanel(QWidget* parent, const QStringList& captions) : Control<QWidg
     mBar->setDrawBase(false);
     mBar->setExpanding(false);
     for (const QString& c : captions) Append(c);
-    if (parent) parent->window()->installEventFilter(this);
+    // Watched for the whole application: the focused control must not see a page key first,
+    // since pop-ups, sliders, spin boxes and lists take Ctrl+PgDown and Ctrl+PgUp as steps.
+    qApp->installEventFilter(this);
     QObject::connect(mBar, &QTabBar::currentChanged, this, [this](int index) {
         showPage(index);
         if (Change) Change();
@@ -58,12 +60,30 @@ bool TabPanel::turnPage(const QKeyEvent& e)
     return true;
 }
 
+bool TabPanel::isPageKey(const QKeyEvent& e)
+{
+    if (!(e.modifiers() & Qt::ControlModifier)) return false;
+    const int k = e.key();
+    return k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+}
+
 bool TabPanel::eventFilter(QObject* o, QEvent* e)
 {
-    // A key that the focused control has no use for comes up to the window; so does one
-    // typed in a window that has no focus on any control.
-    if (o == window() && e->type() == QEvent::KeyPress && turnPage(*static_cast<QKeyEvent*>(e))) return true;
-    return Control<QWidget>::eventFilter(o, e);
+    const QEvent::Type type = e->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return Control<QWidget>::eventFilter(o, e);
+    // Only keys sent to this panel's own window or a control in it; a pop-up's open list
+    // is a window of its own and keeps its keys.
+    auto* target = qobject_cast<QWidget*>(o);
+    if (!target || target->window() != window() || !isVisible()) return Control<QWidget>::eventFilter(o, e);
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (!isPageKey(*key)) return Control<QWidget>::eventFilter(o, e);
+    if (type == QEvent::ShortcutOverride) {
+        // Claimed, so that no shortcut takes it; the press then comes here first.
+        key->accept();
+        return true;
+    }
+    turnPage(*key);
+    return true;
 }
 
 void TabPanel::resizeEvent(QResizeEvent*)

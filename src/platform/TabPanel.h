@@ -6,7 +6,8 @@
 //
 // The keys of Qt's own tab widget: Ctrl+Tab and Ctrl+PgDown show the next page,
 // Ctrl+Shift+Tab and Ctrl+PgUp the previous one (round at the ends), from wherever the
-// focus is in the panel's window; the arrow keys move along a tab bar that has the focus.
+// focus is in the panel's window, before the focused control sees them; the arrow keys move
+// along a tab bar that has the focus.
 
 #include "platform/Control.h"
 
@@ -40,6 +41,7 @@ protected:
 
 private:
     void showPage(int index);
+    static bool isPageKey(const QKeyEvent& e);
     bool turnPage(const QKeyEvent& e);
     QTabBar* mBar;
     QList<QWidget*> mPages;

@@ -1,8 +1,15 @@
 // The tab panel's keys on a real X display of its own: keys typed with xdotool into a window
 // of a second process of this test program, on the xcb platform, which says every page it
 // shows. Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDown and Ctrl+PgUp turn the pages (round at the
-// ends) wherever the window's focus is; the arrow keys move along a focused tab bar.
+// ends) wherever the window's focus is; the arrow keys move along a focused tab bar. From a
+// control that has its own use for them (a pop-up, a slider, a spin box, a list, a field, a
+// check box) they turn the page and leave the control's value as it was.
 
+#include "platform/CheckBox.h"
+#include "platform/EditField.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/Slider.h"
 #include "platform/TabPanel.h"
 
 #include "support/XDisplay.h"
@@ -14,8 +21,11 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -23,6 +33,7 @@
 namespace {
 
 constexpr const char* kChildFocus = "ZB_TABS_X_FOCUS";
+constexpr const char* kChildControl = "ZB_TABS_X_CONTROL";
 
 void say(const QString& what)
 {
@@ -113,5 +124,124 @@ INSTANTIATE_TEST_SUITE_P(Focus, TabPanelOnX,
                                            KeysCase{"OnTheTabBar", "bar",
                                                     {{"Right", 1}, {"Right", 2}, {"Left", 1}, {"ctrl+Tab", 2}}}),
                          [](const ::testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
+
+// The child: on the first page one control of each kind, at a value that every step key
+// would change; the focus on the one asked for. After each page shown it says the page and
+// the values, then shows the first page again with the focus back on that control.
+void runControls(const QString& focused)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("tabs-controls"));
+    window.setGeometry(50, 50, 416, 439);
+    platform::TabPanel panel(&window, {"Interface", "Recording", "Voice Email", "Stickies"});
+    panel.Place(11, 11, 396, 386);
+    QWidget* page = panel.Page(0);
+    platform::PopupMenu popup(page, {"Rodaz", "Plix", "ZA2", "Mono"});
+    popup.Place(60, 50, 150, 24);
+    popup.SetListIndexQuietly(1);
+    platform::Slider slider(page, 0, 100, 50);
+    slider.Place(60, 90, 170, 23);
+    slider.SetPageStep(20);
+    QSpinBox spin(page);
+    spin.setRange(0, 100);
+    spin.setValue(50);
+    spin.move(60, 130);
+    platform::CheckBox check(page, QStringLiteral("Check"));
+    check.Place(60, 170, 150, 20);
+    platform::ListBox list(page);
+    list.Place(60, 200, 150, 100);
+    for (int i = 0; i < 12; ++i) list.AddRow({QStringLiteral("row %1").arg(i)});
+    list.SetListIndex(5);
+    platform::EditField field(page);
+    field.Place(60, 310, 150, 24);
+    field.SetText(QStringLiteral("Channel 1"));
+    field.SetSelection(3, 0);
+    platform::EditField notes(page, platform::EditField::Kind::MultiLine);
+    notes.Place(230, 50, 150, 80);
+    notes.SetText(QStringLiteral("one\rtwo\rthree"));
+    notes.SetSelection(5, 0);
+
+    QWidget* target = focused == QLatin1String("popup")    ? static_cast<QWidget*>(&popup)
+                      : focused == QLatin1String("slider") ? static_cast<QWidget*>(&slider)
+                      : focused == QLatin1String("spin")   ? static_cast<QWidget*>(&spin)
+                      : focused == QLatin1String("check")  ? static_cast<QWidget*>(&check)
+                      : focused == QLatin1String("list")   ? static_cast<QWidget*>(&list)
+                      : focused == QLatin1String("field")  ? field.Editor()
+                                                            : notes.Editor();
+    const auto values = [&] {
+        return QStringLiteral("popup %1 slider %2 spin %3 check %4 list %5 field %6:%7 notes %8:%9")
+            .arg(popup.ListIndex())
+            .arg(slider.Value())
+            .arg(spin.value())
+            .arg(check.Value())
+            .arg(list.ListIndex())
+            .arg(field.Text())
+            .arg(field.SelStart())
+            .arg(notes.Text().replace(QLatin1Char('\n'), QLatin1Char('|')))
+            .arg(notes.SelStart());
+    };
+    bool resetting = false;
+    panel.Change = [&] {
+        if (resetting) return;
+        say(QStringLiteral("page %1 %2").arg(panel.Value()).arg(values()));
+        QTimer::singleShot(0, &window, [&] {
+            resetting = true;
+            panel.SetValue(0);
+            resetting = false;
+            target->setFocus();
+            say(QStringLiteral("again"));
+        });
+    };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    target->setFocus();
+    say(QStringLiteral("ready ") + values());
+    QTest::qWait(60000);   // until the other side ends this process
+}
+
+class ControlsOnX : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ControlsOnX, PageKeysTurnThePageAndChangeNoValue)
+{
+    if (qEnvironmentVariableIsSet(kChildControl)) {
+        runControls(qEnvironmentVariable(kChildControl));
+        return;
+    }
+    ZB_REQUIRE(zbtest::needXvfb());
+    xdisplay::PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    QProcessEnvironment env;
+    env.insert(QString::fromLatin1(kChildControl), QString::fromLatin1(GetParam()));
+    xdisplay::Child child(QStringLiteral("*ControlsOnX.PageKeysTurnThePageAndChangeNoValue*"), env);
+    const QString ready = child.next(20000);
+    ASSERT_TRUE(ready.startsWith("ready ")) << ready.toStdString();
+    const QString values = ready.mid(6);
+    const QString id =
+        xdisplay::xdotool({"search", "--sync", "--onlyvisible", "--name", "tabs-controls"}).section('\n', 0, 0);
+    ASSERT_FALSE(id.isEmpty());
+    xdisplay::xdotool({"windowfocus", "--sync", id});
+    const QList<QPair<QString, int>> keys{{"ctrl+Next", 1}, {"ctrl+Prior", 3}, {"ctrl+Tab", 1}, {"ctrl+shift+Tab", 3}};
+    for (const auto& [key, page] : keys) {
+        xdisplay::xdotool({"key", key});
+        EXPECT_EQ(child.next(5000), QStringLiteral("page %1 %2").arg(page).arg(values)) << key.toStdString();
+        EXPECT_EQ(child.next(5000), QStringLiteral("again"));
+    }
+    // Held, with the display's own repeat: every press turns a page, none reaches the control.
+    xdisplay::xdotool({"keydown", "ctrl+Next"});
+    QThread::msleep(1200);
+    xdisplay::xdotool({"keyup", "ctrl+Next"});
+    int turns = 0;
+    for (QString said = child.next(1500); !said.isEmpty(); said = child.next(1500)) {
+        if (said == QLatin1String("again")) continue;
+        ++turns;
+        EXPECT_EQ(said, QStringLiteral("page 1 %1").arg(values));
+    }
+    EXPECT_GE(turns, 2) << "the key did not repeat";
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, ControlsOnX,
+                         ::testing::Values("popup", "slider", "spin", "check", "list", "field", "notes"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
