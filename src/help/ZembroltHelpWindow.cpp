@@ -405,10 +405,12 @@ void ZembroltHelpWindow::HelpCanvas_Paint(platform::Graphics& g)
     g.TextFont = QStringLiteral("Arial");
     g.TextSize = 12;
     g.Bold = true;
+    mHeadingDrawn = false;
     if (TabPanel1.Value() == 3) return;
     g.ForeColor = QColor(0x1E, 0x1E, 0x1E);
     g.DrawString(LocalizationModule::ksZHWButtonKeyFunction(), 29, 24);
     if (ControlHeld()) {
+        mHeadingDrawn = true;
         g.ForeColor = Blue;
         g.DrawString(LocalizationModule::ksZHWControlKeyOptionKey(), 276, 34);
     }
@@ -420,7 +422,8 @@ void ZembroltHelpWindow::HelpCanvas_Paint(platform::Graphics& g)
 
 void ZembroltHelpWindow::BTKeyCanvas_Paint(platform::Graphics& g)
 {
-    if (ControlHeld()) legend(g, QStringLiteral("T"), 12, 9, Blue);
+    mLegendDrawn = ControlHeld();
+    if (mLegendDrawn) legend(g, QStringLiteral("T"), 12, 9, Blue);
     else legend(g, QStringLiteral("B"), 12, 9);
 }
 
@@ -466,6 +469,10 @@ void ZembroltHelpWindow::ControlHelpTimer_Action()
         // The blue heading and key legend leave with the texts.
         HelpCanvas.update();
     }
+    // A paint while Control was down for less than a tick (Ctrl+Tab turning the page) drew
+    // the blue look without any swap: it goes at the tick after the key is up.
+    if (mHeadingDrawn != held) HelpCanvas.update();
+    if (mLegendDrawn != held) BTKeyCanvas.update();
 }
 
 void ZembroltHelpWindow::showControlTexts(bool control)

@@ -127,4 +127,7 @@ private:
     std::array<std::unique_ptr<platform::StaticText>, 26> mStaticTexts;
     std::array<std::unique_ptr<platform::Line>, 9> mStickyLines;
     bool mClosed = false;
+    // Whether the last paints drew the blue Control look.
+    bool mHeadingDrawn = false;
+    bool mLegendDrawn = false;
 };

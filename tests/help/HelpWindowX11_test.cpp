@@ -1,7 +1,8 @@
 // The help window on a real X display of its own: a Control key held down with xdotool turns
 // the texts blue, and letting it go brings the plain ones back. The window runs in a second
 // process of this test program, on the xcb platform; this process holds and releases the key
-// and looks at the screen.
+// and looks at the screen. Ctrl+Tab, shorter than a tick of the Control poll, leaves no blue
+// heading nor blue key legend behind once it is up.
 
 #include "help/ZembroltHelpWindow.h"
 
@@ -15,6 +16,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -105,6 +108,101 @@ TEST(ZembroltHelpOnX, AHeldControlKeyShowsTheBlueTextsAndReleasingItThePlainOnes
     EXPECT_GT(controlBlue, plainBlue * 3) << "the Control texts, heading and key legend are blue";
     ASSERT_TRUE(waitSaid("plain")) << out.toStdString();
     EXPECT_EQ(bluePixels(screen(folder.path(), 3)), plainBlue) << "the blue ones all left";
+    child.kill();
+    child.waitForFinished(5000);
+}
+
+// Pixels of a clear blue inside a rectangle of the window at `origin` on the screen.
+int bluePixelsIn(const QImage& screen, const QPoint& origin, const QRect& inWindow)
+{
+    return bluePixels(screen.copy(inWindow.translated(origin)));
+}
+
+TEST(ZembroltHelpOnX, ThePageKeysLeaveNoBlueHeadingOnceControlIsUp)
+{
+    if (inChild()) {
+        platform::Windows::OverrideScreen(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768));
+        ZembroltHelpWindow& w = ZembroltHelpWindow::Instance();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QTest::qWait(300);
+        const QPoint at = w.mapToGlobal(QPoint(0, 0));
+        std::printf("open %d %d\n", at.x(), at.y());
+        std::fflush(stdout);
+        int page = w.TabPanel1.Value();
+        QTimer pages;
+        QObject::connect(&pages, &QTimer::timeout, &w, [&] {
+            if (w.TabPanel1.Value() == page) return;
+            page = w.TabPanel1.Value();
+            std::printf("page %d\n", page);
+            std::fflush(stdout);
+        });
+        pages.start(20);
+        QTest::qWait(60000);   // until the other side ends this process
+        return;
+    }
+
+    ZB_REQUIRE(zbtest::needXvfb());
+    xdisplay::PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir folder;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZB_HELP_X_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display.name());
+    child.setProcessEnvironment(env);
+    child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                {QStringLiteral("--gtest_filter=ZembroltHelpOnX.ThePageKeysLeaveNoBlueHeadingOnceControlIsUp")});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    QByteArray out;
+    auto waitSaid = [&](const QByteArray& what) {
+        return xdisplay::waitUntil(
+            [&] {
+                child.waitForReadyRead(50);
+                out += child.readAllStandardOutput();
+                return out.contains(what) || child.state() != QProcess::Running;
+            },
+            30000) &&
+               out.contains(what);
+    };
+    ASSERT_TRUE(waitSaid("open ")) << out.toStdString();
+    ASSERT_TRUE(waitSaid("\n")) << out.toStdString();
+    const QList<QByteArray> open = out.mid(out.indexOf("open ")).split('\n').first().split(' ');
+    const QPoint origin(open.value(1).toInt(), open.value(2).toInt());
+    const QString id = xdisplay::xdotool({"search", "--sync", "--onlyvisible", "--name", "Zembrolt Help"}).section('\n', 0, 0);
+    ASSERT_FALSE(id.isEmpty());
+    xdisplay::xdotool({"windowfocus", "--sync", id});
+
+    const QRect heading(276, 110, 340, 22);   // "Control Key or Option Key + Button or Key"
+    const QRect legend(131, 283, 32, 34);     // the B/T key cap of the Playing page
+    int shot = 0;
+    // Control held as a hand holds it while pressing the other key, well under a tick.
+    struct Press {
+        QString held, key;
+        int page;
+    };
+    for (const auto& [held, key, page] : QList<Press>{{"ctrl", "Tab", 1},
+                                                      {"ctrl", "Tab", 2},
+                                                      {"ctrl+shift", "Tab", 1},
+                                                      {"ctrl+shift", "Tab", 0},
+                                                      {"ctrl", "Next", 1}}) {
+        xdisplay::xdotool({"keydown", held});
+        xdisplay::xdotool({"key", key});
+        QThread::msleep(40);
+        xdisplay::xdotool({"keyup", held});
+        ASSERT_TRUE(waitSaid(QByteArray("page ") + QByteArray::number(page) + '\n')) << held.toStdString() << "+" << key.toStdString();
+        out.clear();
+        QImage img;
+        const bool gone = xdisplay::waitUntil(
+            [&] {
+                img = screen(folder.path(), 10 + shot++);
+                return bluePixelsIn(img, origin, heading) == 0 && bluePixelsIn(img, origin, legend) == 0;
+            },
+            3000);
+        EXPECT_TRUE(gone) << held.toStdString() << "+" << key.toStdString() << ": heading " << bluePixelsIn(img, origin, heading) << ", legend "
+                          << bluePixelsIn(img, origin, legend) << " blue pixels";
+    }
     child.kill();
     child.waitForFinished(5000);
 }
