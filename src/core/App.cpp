@@ -65,6 +65,9 @@ App::App()
         {"ShowRecorder", [] {
              // On screen before the store is loaded and the sound input opened.
              platform::Windows::ShowAndWaitExposed(&platform::Implicit<ZBWindow>(), 200);
+             // Answered in the background while the rest starts, so the first send-to menu
+             // knows whether to offer the editor.
+             RecordingModule::LookForRecordingEditor();
          }},
         {"RecoverInterruptedRecordings", [] { RecordingModule::RecoverInterruptedRecordings(); }},
         {"LoadRecordings", [] { RecordingModule::LoadRecordings(); }},

@@ -224,7 +224,9 @@ struct iTunesHooks {
 };
 inline iTunesHooks iTunes;
 // Whether the audio editor launcher finds an editor. Looked for once per run, in the
-// background: false until the answer is in.
+// background: false until the answer is in. Start-up starts the look, so that the answer is
+// in by the first send-to menu.
+void LookForRecordingEditor();
 bool RecordingEditorAvailable();
 bool RecordingEditorLookDone();
 void LookForRecordingEditorAgain();   // tests: as at the next run

@@ -115,19 +115,23 @@ enum class EditorLook { NotYet, Looking, Found, None };
 EditorLook editorLook = EditorLook::NotYet;
 }  // namespace
 
+void LookForRecordingEditor()
+{
+    if (editorLook != EditorLook::NotYet) return;
+    const platform::FolderItem editor(editorPath());
+    if (editor.IsNil() || !editor.Exists()) {
+        editorLook = EditorLook::None;
+        return;
+    }
+    editorLook = EditorLook::Looking;
+    platform::Shell::ExecuteInBackground(editor.NativePath(), {QStringLiteral("--check")}, CheckTimeoutMs,
+                                         [](int code) { editorLook = code == 0 ? EditorLook::Found : EditorLook::None; });
+}
+
 bool RecordingEditorAvailable()
 {
     // Asked each time a menu is built: the answer never waits for the launcher.
-    if (editorLook == EditorLook::NotYet) {
-        const platform::FolderItem editor(editorPath());
-        if (editor.IsNil() || !editor.Exists()) {
-            editorLook = EditorLook::None;
-        } else {
-            editorLook = EditorLook::Looking;
-            platform::Shell::ExecuteInBackground(editor.NativePath(), {QStringLiteral("--check")}, CheckTimeoutMs,
-                                                 [](int code) { editorLook = code == 0 ? EditorLook::Found : EditorLook::None; });
-        }
-    }
+    LookForRecordingEditor();
     return editorLook == EditorLook::Found;
 }
 

@@ -1,6 +1,7 @@
 // The real program on an X display of its own, driven with xdotool as its user drives it:
 // the input level meter keeps reading after the slide bar and a Ctrl key, the Send button
-// lets go of its press when its pop-up menu closes, Return that closed a dialog is not
+// lets go of its press when its pop-up menu closes, its first menu of a run offers the
+// audio editor when there is one, Return that closed a dialog is not
 // taken for a Return held in the recorder, and Play with the slide bar at the end plays
 // from the start and lets go of its pointer-over look when the pointer leaves.
 
@@ -12,6 +13,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QThread>
 
@@ -187,6 +189,48 @@ TEST_F(RecorderOnX, TheSendButtonLetsGoOfItsPressWhenItsMenuCloses)
     QThread::msleep(300);
     xdotool({"key", "Escape"});
     EXPECT_TRUE(waitUntil([&] { return visibleWindows() == windows; }));
+}
+
+// The first send-to menu of the run offers "Send to Editor" when the launcher finds an editor
+// (here a stand-in named by its variable): the fourth item hands it the message. A stand-in
+// xdg-open on PATH tells when the fourth item is "Open in QuickTime" instead.
+TEST_F(RecorderOnX, TheFirstSendToMenuOffersTheEditor)
+{
+    const QString bin = zbtest::home() + QStringLiteral("/bin");
+    QDir(bin).removeRecursively();
+    QDir().mkpath(bin);
+    const QString edited = zbtest::home() + QStringLiteral("/editor-got"), opened = zbtest::home() + QStringLiteral("/xdg-open-got");
+    QFile::remove(edited);
+    QFile::remove(opened);
+    const auto script = [](const QString& path, const QString& log) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.toUtf8() + "'\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    script(bin + QStringLiteral("/fake-editor"), edited);
+    script(bin + QStringLiteral("/xdg-open"), opened);
+    program.env().insert(QStringLiteral("ZEMBROLT_AUDIO_EDITOR"), bin + QStringLiteral("/fake-editor"));
+    program.env().insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + program.env().value(QStringLiteral("PATH")));
+    startWithAMessage(QStringLiteral("Rodaz"));
+    const int windows = visibleWindows();
+    pointerAt(QRect(89, 94, 22, 23).center());   // the Send (a) button of Rodaz
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windows; })) << "the press opens the menu";
+    QThread::msleep(300);
+    xdotool({"key", "Down", "Down", "Down", "Down", "Return"});
+    const auto lines = [](const QString& log) {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
+    };
+    waitUntil([&] { return !lines(edited).isEmpty() || !lines(opened).isEmpty(); }, 10000);
+    EXPECT_TRUE(lines(opened).isEmpty()) << "the fourth item opened the message in the default player";
+    const QStringList got = lines(edited);
+    ASSERT_EQ(got.size(), 1) << program.output().toStdString();
+    const QString recordings = zbtest::home() + QStringLiteral("/Documents/Zembrolt/Zembrolt Recordings/");
+    EXPECT_TRUE(got[0].startsWith(recordings) && got[0].endsWith(QStringLiteral(".mov"))) << got[0].toStdString();
+    EXPECT_TRUE(QFile::exists(recordings + QStringLiteral("Edited/") + QFileInfo(got[0]).fileName()));
 }
 
 // Ctrl+Backspace opens the delete dialog; Return, its default button, closes it at the press,
