@@ -1,6 +1,10 @@
 // The real program's Preferences window on an X display of its own, opened from the
 // recorder's menus and driven with xdotool: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDown and
-// Ctrl+PgUp turn its four pages, round at the ends, and the program then waits idle.
+// Ctrl+PgUp turn its four pages, round at the ends, and the program then waits idle. The
+// same keys from a pop-up, the slider, a check box or a field of the window turn the page and
+// change no setting.
+
+#include "PreferencesFixture.h"
 
 #include "support/XDisplay.h"
 
@@ -10,9 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -107,5 +114,112 @@ TEST_F(PreferencesOnX, TheControlKeysTurnThePagesRound)
     ASSERT_GE(before, 0);
     EXPECT_LT(zbtest::cpuTicks(program.pid()) - before, sysconf(_SC_CLK_TCK) / 5);
 }
+
+// ---- The page keys from each kind of control
+
+constexpr const char* kChildControl = "ZB_PREFS_X_CONTROL";
+
+struct FocusCase {
+    const char* name;
+    int page;
+};
+void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
+
+class PreferencesPageKeysOnX : public zbtest::PreferencesTest, public ::testing::WithParamInterface<FocusCase> {
+protected:
+    void say(const QString& what)
+    {
+        std::printf("@@ %s\n", qPrintable(what));
+        std::fflush(stdout);
+    }
+    QWidget* control(PreferencesWindow& w, const QString& name)
+    {
+        if (name == QLatin1String("InterfaceMenu")) return &w.InterfaceMenu;
+        if (name == QLatin1String("BeepVolumeSlider")) return &w.BeepVolumeSlider;
+        if (name == QLatin1String("WindowPeekOn")) return &w.WindowPeekOn;
+        if (name == QLatin1String("ChannelField")) return w.ChannelField(3).Editor();
+        if (name == QLatin1String("RecordingFormatPopup")) return &w.RecordingFormatPopup;
+        if (name == QLatin1String("eMailClientPopUp")) return &w.eMailClientPopUp;
+        if (name == QLatin1String("FontSizePopUp")) return &w.FontSizePopUp;
+        return &w.ColorPopUp;
+    }
+    // Every control the keys could step, the settings they act on at once, the reloads and
+    // sounds those set off.
+    QString values(PreferencesWindow& w)
+    {
+        return QStringLiteral("interface %1 %2 volume %3 peek %4 channel %5:%6 format %7 client %8 font %9 size %10 "
+                              "colour %11 reloads %12 sounds %13")
+            .arg(w.InterfaceMenu.ListIndex())
+            .arg(GlobalModule::PreferredInterFace)
+            .arg(w.BeepVolumeSlider.Value())
+            .arg(w.WindowPeekOn.Value())
+            .arg(w.ChannelField(3).Text())
+            .arg(w.ChannelField(3).SelStart())
+            .arg(w.RecordingFormatPopup.ListIndex())
+            .arg(w.eMailClientPopUp.ListIndex())
+            .arg(w.FontPopUp.ListIndex())
+            .arg(w.FontSizePopUp.ListIndex())
+            .arg(w.ColorPopUp.ListIndex())
+            .arg(calls["LoadPreferredInterface"])
+            .arg(soundsPlayed().size());
+    }
+    // The window with the focus on one control; after each page it shows it says the page
+    // and the values, then goes back to the control's page with the focus on it.
+    void runWindow(const QString& name, int home)
+    {
+        PreferencesWindow& w = open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.PrefsPanel.SetValue(home);
+        QWidget* target = control(w, name);
+        w.activateWindow();
+        target->setFocus();
+        QTest::qWait(200);
+        say(QStringLiteral("ready ") + values(w));
+        QTimer pages;
+        QObject::connect(&pages, &QTimer::timeout, &w, [&] {
+            if (w.PrefsPanel.Value() == home) return;
+            say(QStringLiteral("page %1 %2").arg(w.PrefsPanel.Value()).arg(values(w)));
+            w.PrefsPanel.SetValue(home);
+            target->setFocus();
+            say(QStringLiteral("again"));
+        });
+        pages.start(20);
+        QTest::qWait(60000);   // until the other side ends this process
+    }
+};
+
+TEST_P(PreferencesPageKeysOnX, TurnThePageAndChangeNoSetting)
+{
+    const FocusCase& c = GetParam();
+    if (qEnvironmentVariableIsSet(kChildControl)) {
+        runWindow(QString::fromLatin1(c.name), c.page);
+        return;
+    }
+    ZB_REQUIRE(zbtest::needXvfb());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    QProcessEnvironment env;
+    env.insert(QString::fromLatin1(kChildControl), QStringLiteral("1"));
+    Child child(QStringLiteral("*PreferencesPageKeysOnX.TurnThePageAndChangeNoSetting/") + QLatin1String(c.name), env);
+    const QString ready = child.next(30000);
+    ASSERT_TRUE(ready.startsWith("ready ")) << ready.toStdString();
+    const QString values = ready.mid(6);
+    const QString id = xdotool({"search", "--sync", "--onlyvisible", "--name", "Preferences"}).section('\n', 0, 0);
+    ASSERT_FALSE(id.isEmpty());
+    xdotool({"windowfocus", "--sync", id});
+    const QList<QPair<QString, int>> keys{{"ctrl+Next", 1}, {"ctrl+Prior", -1}, {"ctrl+Tab", 1}, {"ctrl+shift+Tab", -1}};
+    for (const auto& [key, step] : keys) {
+        xdotool({"key", key});
+        EXPECT_EQ(child.next(5000), QStringLiteral("page %1 %2").arg((c.page + step + 4) % 4).arg(values)) << key.toStdString();
+        EXPECT_EQ(child.next(5000), QStringLiteral("again")) << key.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, PreferencesPageKeysOnX,
+                         ::testing::Values(FocusCase{"InterfaceMenu", 0}, FocusCase{"BeepVolumeSlider", 0},
+                                           FocusCase{"WindowPeekOn", 0}, FocusCase{"ChannelField", 1},
+                                           FocusCase{"RecordingFormatPopup", 1}, FocusCase{"eMailClientPopUp", 2},
+                                           FocusCase{"FontSizePopUp", 3}, FocusCase{"ColorPopUp", 3}),
+                         [](const ::testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
