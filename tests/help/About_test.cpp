@@ -1,5 +1,6 @@
 // The About window: its version line, keynote and credits texts, the links opened on the
-// press (seen through a stand-in xdg-open) and their hover state.
+// press (seen through a stand-in xdg-open) and their hover state; on a real X display, its
+// page keys turn its three pages, also from the scrolling credits.
 
 #include "HelpFixture.h"
 #include "help/AboutWindow.h"
@@ -7,6 +8,7 @@
 #include "core/GlobalModule.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
+#include "support/XDisplay.h"
 #include "texts/TextsTest.h"
 
 #include <QAbstractScrollArea>
@@ -14,6 +16,9 @@
 #include <QScrollBar>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +146,54 @@ TEST_F(About, TheCreditsScrollOnlyUpAndDownInEveryLanguage)
         EXPECT_EQ(credits->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         window->close();
         QCoreApplication::processEvents();
+    }
+}
+
+// The window in a child on the X display, the focus on the credits of the third page; the
+// child says each page shown and where the credits stand scrolled.
+TEST(AboutOnX, ThePageKeysTurnThePagesAlsoFromTheCredits)
+{
+    if (qEnvironmentVariableIsSet("ZB_ABOUT_X_CHILD")) {
+        AboutWindow::ShowWindow();
+        AboutWindow& w = AboutWindow::Instance();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.TabPanel1.SetValue(2);
+        auto* credits = qobject_cast<QAbstractScrollArea*>(w.TextEditField.Editor());
+        ASSERT_NE(credits, nullptr);
+        w.activateWindow();
+        credits->setFocus();
+        QTest::qWait(200);
+        const auto say = [&](const QString& what) {
+            std::printf("@@ %s scrolled %d\n", qPrintable(what), credits->verticalScrollBar()->value());
+            std::fflush(stdout);
+        };
+        say(QStringLiteral("ready"));
+        int page = 2;
+        QTimer pages;
+        QObject::connect(&pages, &QTimer::timeout, &w, [&] {
+            if (w.TabPanel1.Value() == page) return;
+            page = w.TabPanel1.Value();
+            say(QStringLiteral("page %1").arg(page));
+            if (page == 2) credits->setFocus();
+        });
+        pages.start(20);
+        QTest::qWait(60000);   // until the other side ends this process
+        return;
+    }
+    ZB_REQUIRE(zbtest::needXvfb());
+    xdisplay::PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZB_ABOUT_X_CHILD"), QStringLiteral("1"));
+    xdisplay::Child child(QStringLiteral("AboutOnX.ThePageKeysTurnThePagesAlsoFromTheCredits"), env);
+    ASSERT_EQ(child.next(30000), QStringLiteral("ready scrolled 0"));
+    const QString id = xdisplay::xdotool({"search", "--sync", "--onlyvisible", "--name", "About Zembrolt"}).section('\n', 0, 0);
+    ASSERT_FALSE(id.isEmpty());
+    xdisplay::xdotool({"windowfocus", "--sync", id});
+    for (const auto& [key, page] : QList<QPair<QString, int>>{
+             {"ctrl+Next", 0}, {"ctrl+Next", 1}, {"ctrl+Tab", 2}, {"ctrl+Prior", 1}, {"ctrl+shift+Tab", 0}, {"ctrl+Prior", 2}}) {
+        xdisplay::xdotool({"key", key});
+        EXPECT_EQ(child.next(5000), QStringLiteral("page %1 scrolled 0").arg(page)) << key.toStdString();
     }
 }
 
