@@ -63,28 +63,35 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5) : QByteArray();
     }
 
+    // Starts the program and opens its Preferences from the recorder's menus (`prefs`).
+    void openPreferences()
+    {
+        onDisplay(program);
+        ASSERT_TRUE(program.start());
+        ASSERT_TRUE(program.waitFor("startup", "LaunchRecord", 30000)) << program.output().toStdString();
+        QString recorder;
+        ASSERT_TRUE(waitUntil([&] { return !(recorder = visible("Zembrolt")).isEmpty(); }));
+        // A right click on the recorder's background: the menus; Edit, into it: Preferences is
+        // its only item that can be chosen now.
+        ASSERT_TRUE(waitUntil([&] {
+            xdotool({"mousemove", "--window", recorder, "20", "10", "click", "3"});
+            QThread::msleep(500);
+            xdotool({"key", "Down", "Down", "Right", "Return"});
+            return waitUntil([&] { return !(prefs = visible("Preferences")).isEmpty(); }, 2000);
+        })) << program.output().toStdString();
+        xdotool({"windowfocus", "--sync", prefs});
+        QThread::msleep(500);
+    }
+
     PrivateDisplay display;
     zbtest::Program program;
+    QString prefs;
 };
 
 TEST_F(PreferencesOnX, TheControlKeysTurnThePagesRound)
 {
-    onDisplay(program);
-    ASSERT_TRUE(program.start());
-    ASSERT_TRUE(program.waitFor("startup", "LaunchRecord", 30000)) << program.output().toStdString();
-    QString recorder;
-    ASSERT_TRUE(waitUntil([&] { return !(recorder = visible("Zembrolt")).isEmpty(); }));
-    // A right click on the recorder's background: the menus; Edit, into it: Preferences is
-    // its only item that can be chosen now.
-    QString prefs;
-    ASSERT_TRUE(waitUntil([&] {
-        xdotool({"mousemove", "--window", recorder, "20", "10", "click", "3"});
-        QThread::msleep(500);
-        xdotool({"key", "Down", "Down", "Right", "Return"});
-        return waitUntil([&] { return !(prefs = visible("Preferences")).isEmpty(); }, 2000);
-    })) << program.output().toStdString();
-    xdotool({"windowfocus", "--sync", prefs});
-    QThread::msleep(500);
+    openPreferences();
+    ASSERT_FALSE(prefs.isEmpty());
 
     const auto after = [&](const char* key) {
         xdotool({"key", key});
@@ -113,6 +120,31 @@ TEST_F(PreferencesOnX, TheControlKeysTurnThePagesRound)
     QThread::msleep(2000);
     ASSERT_GE(before, 0);
     EXPECT_LT(zbtest::cpuTicks(program.pid()) - before, sysconf(_SC_CLK_TCK) / 5);
+}
+
+// The Interface pop-up focused by a click (its list closed again with Escape): Ctrl+PgDown
+// turns the page and the interface stays as it was, so after Cancel the quit stores the
+// interface of the start.
+TEST_F(PreferencesOnX, PageDownOnTheInterfacePopUpKeepsTheInterface)
+{
+    openPreferences();
+    ASSERT_FALSE(prefs.isEmpty());
+    const QByteArray first = shown(prefs);
+    xdotool({"mousemove", "--window", prefs, "263", "85", "click", "1"});   // the pop-up's middle
+    QThread::msleep(600);
+    xdotool({"key", "Escape"});
+    QThread::msleep(400);
+    ASSERT_FALSE(visible("Preferences").isEmpty()) << "Escape closed the window, not the list";
+    xdotool({"key", "ctrl+Next"});
+    QThread::msleep(400);
+    EXPECT_NE(shown(prefs), first);
+    xdotool({"mousemove", "--window", prefs, "274", "419", "click", "1"});   // Cancel
+    ASSERT_TRUE(waitUntil([&] { return visible("Preferences").isEmpty(); })) << program.output().toStdString();
+    program.signal(SIGTERM);
+    ASSERT_EQ(program.wait(20000), 0) << program.output().toStdString();
+    QFile f(zbtest::home() + QStringLiteral("/.config/ZB Prefs"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).section(QLatin1Char('\t'), 0, 0), QStringLiteral("ZA2"));
 }
 
 // ---- The page keys from each kind of control
