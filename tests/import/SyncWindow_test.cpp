@@ -565,7 +565,8 @@ enum class Form { Newer, Older };
 const char* formName(Form f) { return f == Form::Newer ? "newer" : "older"; }
 
 // A backup of the given form holding the recordings, each a phone path and its content.
-QJsonObject backupOf(Form form, const QList<std::pair<QString, QString>>& recordings, bool proForSecond = false)
+QJsonObject backupOf(Form form, const QList<std::pair<QString, QString>>& recordings, bool proForSecond = false,
+                     bool allMdbackup = false)
 {
     if (form == Form::Newer) {
         QJsonArray records;
@@ -579,7 +580,7 @@ QJsonObject backupOf(Form form, const QList<std::pair<QString, QString>>& record
     for (qsizetype i = 0; i < recordings.size(); ++i) {
         const QString name = QStringLiteral("f%1").arg(i + 1);
         // Both ways an older backup keeps a file.
-        files[name] = olderFile(i ? QStringLiteral("pair") : QStringLiteral("mdbackup"), recordings[i].first,
+        files[name] = olderFile(i && !allMdbackup ? QStringLiteral("pair") : QStringLiteral("mdbackup"), recordings[i].first,
                                 recordings[i].second);
         (proForSecond && i == 1 ? pro : plain).append(name);
     }
@@ -659,8 +660,10 @@ TEST_F(SyncRun, TwoAppsRecordingsOfOneNameAreBothImportedAndNeitherTwice)
 {
     const QString first = QStringLiteral("01120260101130000_Same.caf");
     const QString second = QStringLiteral("01120260101130001_Same.caf");
-    for (const Form form : {Form::Newer, Form::Older}) {
-        SCOPED_TRACE(formName(form));
+    // An older backup's second recording kept either way: whole beside its description, or
+    // inside a property list.
+    for (const auto& [form, allMdbackup] : {std::pair{Form::Newer, false}, {Form::Older, false}, {Form::Older, true}}) {
+        SCOPED_TRACE(std::string(formName(form)) + (allMdbackup ? ", both in .mdbackup files" : ""));
         zbtest::clearHome();
         QDir().mkpath(platform::SpecialFolder::Documents().Child(QStringLiteral("Zembrolt")).NativePath());
         alerts.clear();
@@ -668,7 +671,7 @@ TEST_F(SyncRun, TwoAppsRecordingsOfOneNameAreBothImportedAndNeitherTwice)
                    backupOf(form,
                             {{QStringLiteral("Documents/00120260101130000_Same.caf"), soundText(QStringLiteral("caf"))},
                              {QStringLiteral("Documents/00120260101130000_Same.caf"), soundText(QStringLiteral("caf"), 550)}},
-                            true));
+                            true, allMdbackup));
         const auto run = [&](const QString& summary) {
             ASSERT_TRUE(start());
             ASSERT_TRUE(waitUntil([this] { return finished(); }));
