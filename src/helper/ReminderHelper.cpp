@@ -57,6 +57,8 @@ ReminderHelper::ReminderHelper(platform::NamedMutex& lock, QString folder) : mLo
         if (mEnding || mSilent.isEmpty() || mProbe.state() != QProcess::NotRunning) return;
         // This process keeps its first try's result: only a fresh one can find the library
         // installed since.
+        mProbe.setStandardOutputFile(QProcess::nullDevice());
+        mProbe.setStandardErrorFile(QProcess::nullDevice());
         mProbe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--can-play")});
     });
     connect(&mProbe, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
@@ -162,7 +164,7 @@ void ReminderHelper::playNext()
         // queued and is played once the library can be loaded. A damaged file is still
         // found damaged without it.
         if (const QString missing = movie ? platform::MoviePlayer::DecoderMissing() : QString(); !missing.isEmpty()) {
-            const QString text = dueText(r.due) + QStringLiteral("\n\nThis reminder is silent: ") + missing +
+            const QString text = dueText(r.due) + QStringLiteral("\n\nThis reminder is silent.\n") + missing +
                                  QStringLiteral("\nIt stays queued and plays once the library can be loaded.");
             platform::NoticeWindow::Show(title, text, 15000);
             platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("notice"), title, text});
