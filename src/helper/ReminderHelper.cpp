@@ -3,6 +3,7 @@
 #include "platform/Date.h"
 #include "platform/FolderItem.h"
 #include "platform/MovieFile.h"
+#include "platform/MoviePlayer.h"
 #include "platform/NoticeWindow.h"
 #include "platform/Trace.h"
 
@@ -13,10 +14,15 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kMaxWaitMs = 60 * 1000;
+// How often a fresh process tries to load the sound library while reminders wait for it.
+constexpr int kDecoderRetryMs = 30 * 1000;
 
 qint64 nowSeconds() { return platform::Date::Now().TotalSeconds(); }
 
@@ -46,6 +52,21 @@ ReminderHelper::ReminderHelper(platform::NamedMutex& lock, QString folder) : mLo
     mClock.setTimerType(Qt::PreciseTimer);
     connect(&mClock, &QTimer::timeout, this, [this] { scan(); });
     connect(&mWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { scan(); });
+    mRetry.setSingleShot(true);
+    connect(&mRetry, &QTimer::timeout, this, [this] {
+        if (mEnding || mSilent.isEmpty() || mProbe.state() != QProcess::NotRunning) return;
+        // This process keeps its first try's result: only a fresh one can find the library
+        // installed since.
+        mProbe.setStandardOutputFile(QProcess::nullDevice());
+        mProbe.setStandardErrorFile(QProcess::nullDevice());
+        mProbe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--can-play")});
+    });
+    connect(&mProbe, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        decoderProbed(status == QProcess::NormalExit && code == 0);
+    });
+    connect(&mProbe, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) decoderProbed(false);
+    });
     mPlayer.StopEvent = [this] {
         if (mPlaying && !mFinishing) {
             // Still this reminder's until finished() has moved its file: a look at the folder
@@ -100,6 +121,7 @@ void ReminderHelper::scan()
     QSet<QString> present;
     for (const auto& r : all) present.insert(r.name);
     mHandled.intersect(present);
+    mSilent.intersect(present);
     if (all.isEmpty()) {
         noneLeft();
         return;
@@ -107,7 +129,7 @@ void ReminderHelper::scan()
     const qint64 now = nowSeconds();
     qint64 next = -1;
     for (const auto& r : all) {
-        if (mHandled.contains(r.name)) continue;
+        if (mHandled.contains(r.name) || mSilent.contains(r.name)) continue;
         if (r.due <= now) mDue.push_back(r);
         else if (next < 0 || r.due < next) next = r.due;
     }
@@ -136,10 +158,23 @@ void ReminderHelper::playNext()
         if (!QFileInfo(path).isFile()) continue;   // deleted meanwhile: nothing to do
         platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("due"), r.name, QString::number(r.due)});
         const QString title = r.title.isEmpty() ? QStringLiteral("Voice Reminder") : r.title;
-        platform::NoticeWindow::Show(title, dueText(r.due), 15000);
-        platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("notice"), title, dueText(r.due)});
         QString error;
         auto movie = platform::MovieFile::Open(path, &error);
+        // A missing sound library is the machine's state, not the reminder's: it stays
+        // queued and is played once the library can be loaded. A damaged file is still
+        // found damaged without it.
+        if (const QString missing = movie ? platform::MoviePlayer::DecoderMissing() : QString(); !missing.isEmpty()) {
+            const QString text = dueText(r.due) + QStringLiteral("\n\nThis reminder is silent.\n") + missing +
+                                 QStringLiteral("\nIt stays queued and plays once the library can be loaded.");
+            platform::NoticeWindow::Show(title, text, 15000);
+            platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("notice"), title, text});
+            platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("silent"), r.name, missing});
+            mSilent.insert(r.name);
+            waitForDecoder();
+            continue;
+        }
+        platform::NoticeWindow::Show(title, dueText(r.due), 15000);
+        platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("notice"), title, dueText(r.due)});
         if (movie) {
             mPlaying = r;
             mPlayer.SetMovie(movie);
@@ -200,10 +235,40 @@ void ReminderHelper::noneLeft()
     QTimer::singleShot(0, this, [this] { scan(); });
 }
 
+void ReminderHelper::waitForDecoder()
+{
+    if (!mRetry.isActive() && mProbe.state() == QProcess::NotRunning) mRetry.start(kDecoderRetryMs);
+}
+
+void ReminderHelper::decoderProbed(bool loads)
+{
+    if (mEnding || mSilent.isEmpty()) return;
+    if (!loads) {
+        waitForDecoder();
+        return;
+    }
+    // The library loads now: this same program, started afresh in this process, plays what
+    // waited for it.
+    platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("restart")});
+    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+    mLock.WriteOwner(QString());
+    mLock.Leave();
+    char* const args[] = {const_cast<char*>(self.constData()), nullptr};
+    ::execv(self.constData(), args);
+    platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("restart-failed"), QString::fromLocal8Bit(std::strerror(errno))});
+    if (!mLock.TryEnter()) {   // another copy took over
+        end(0);
+        return;
+    }
+    mLock.WriteOwner(QString::number(QCoreApplication::applicationPid()));
+    waitForDecoder();
+}
+
 void ReminderHelper::end(int status)
 {
     mEnding = true;
     mClock.stop();
+    mRetry.stop();
     if (mLock.Held()) {
         mLock.WriteOwner(QString());
         mLock.Leave();

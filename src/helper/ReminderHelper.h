@@ -9,6 +9,7 @@
 
 #include <QFileSystemWatcher>
 #include <QObject>
+#include <QProcess>
 #include <QSet>
 #include <QTimer>
 
@@ -29,6 +30,8 @@ private:
     void noneLeft();
     QList<ReminderQueue::Reminder> queued() const;
     void end(int status);
+    void waitForDecoder();
+    void decoderProbed(bool loads);
 
     platform::NamedMutex& mLock;
     QString mFolder;
@@ -38,6 +41,10 @@ private:
     std::deque<ReminderQueue::Reminder> mDue;
     std::optional<ReminderQueue::Reminder> mPlaying;
     QSet<QString> mHandled;
+    // Due, but held back for want of the sound library; told once.
+    QSet<QString> mSilent;
+    QTimer mRetry;      // the next try at loading the sound library
+    QProcess mProbe;
     bool mEnding = false;
     bool mFinishing = false;
 };

@@ -1,9 +1,11 @@
 // DORuz.uvu, the reminder helper. It holds the "razer" lock for as long as it runs, with its
 // PID in the lock file so that the program can find it; a second copy ends at once. It plays
 // the queued reminders when they fall due and ends when none is left. SIGTERM and SIGINT end
-// it normally, between reminders.
+// it normally, between reminders. A reminder due while the sound library cannot be loaded
+// stays queued until a fresh process can load it.
 
 #include "helper/ReminderHelper.h"
+#include "platform/MoviePlayer.h"
 #include "platform/NamedMutex.h"
 #include "platform/SpecialFolder.h"
 
@@ -12,6 +14,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -49,6 +52,9 @@ QString recordingsFolder()
 
 int main(int argc, char** argv)
 {
+    // Asked by a running copy whose sound library could not be loaded: whether a fresh
+    // process loads it now.
+    if (argc == 2 && std::strcmp(argv[1], "--can-play") == 0) return platform::MoviePlayer::DecoderMissing().isEmpty() ? 0 : 1;
     // Its notices need a display; without one it still plays.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

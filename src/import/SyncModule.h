@@ -7,6 +7,7 @@
 #include "platform/FolderItem.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,9 @@ inline qint32 totalRecordsDamaged = 0;
 // Recordings of this run's backup that were found and not imported, each as
 // "name: reason"; emptied when an import step starts.
 inline QStringList filesNotImported;
+// The names this run gave recordings in the import folder, imported or found imported
+// before: another recording of the backup under one of them needs a name of its own.
+inline QSet<QString> namesTakenThisRun;
 // A write of this run's log or of a recording found no room: the import cannot go on.
 inline bool diskFull = false;
 
@@ -125,6 +129,26 @@ platform::FolderItem ImportTarget(const QString& name);
 // Why the file cannot be a message, judged as the message store opens one; empty when it
 // opens as a recording.
 QString RecordingProblem(const QString& path);
+// Why a found recording's content file in the backup cannot be read; empty when it can.
+QString BackupFileProblem(const platform::FolderItem& file);
+// Without the sound library no recording can be judged: then the import says so, naming
+// the library, and returns true; it imports nothing.
+bool ImportRefusedWithoutDecoder();
+// The n-th name of its own (n from 1) for a recording whose name another one of this run
+// took: its stamp moved on n seconds, as the store names two recordings of one second; a
+// name without a stamp takes a number before its extension.
+QString NameOfItsOwn(const QString& name, int n);
+// Where a recording found under that name goes. Its own name when this run has not given
+// it to another: previously imported when a file of that name is there. Else the first
+// name of its own that is free, or that holds this same recording (sameRecording tells)
+// and so was imported before. target is nil when no name can be had.
+struct Placement {
+    platform::FolderItem target;
+    bool previouslyImported = false;
+};
+Placement PlaceRecording(const QString& name, const std::function<bool(const platform::FolderItem&)>& sameRecording);
+// Whether the file holds exactly the length bytes of source from its position from.
+bool SameBytes(QIODevice& source, qint64 from, qint64 length, const platform::FolderItem& file);
 // A backup file opened read-only, only when it is a regular file; nullptr otherwise.
 std::unique_ptr<QIODevice> OpenBackupFile(const platform::FolderItem& file);
 // Copies length bytes from the source's position into a new file of that name, through a

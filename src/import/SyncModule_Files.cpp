@@ -3,9 +3,13 @@
 
 #include "import/SyncModule.h"
 
+#include "platform/AudioDecoder.h"
+#include "platform/MessageDialog.h"
 #include "platform/MovieFile.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <cerrno>
@@ -18,6 +22,8 @@ constexpr qsizetype kNameMax = 255;
 // Property lists and status files are small; anything larger is not one.
 constexpr qint64 kWholeFileLimit = 64 * 1024 * 1024;
 constexpr qint64 kChunk = 64 * 1024;
+// Names of its own tried for one recording before it is told as not imported.
+constexpr int kOwnNameTries = 100;
 
 int lastError() { return errno ? errno : EIO; }
 }  // namespace
@@ -44,6 +50,71 @@ QString RecordingProblem(const QString& path)
     if (movie && movie->HasSoundTrack()) return {};
     if (movie) error = QStringLiteral("it holds no sound");
     return error.isEmpty() ? QStringLiteral("not a recording") : QStringLiteral("not a recording (") + error + QLatin1Char(')');
+}
+
+QString BackupFileProblem(const platform::FolderItem& file)
+{
+    if (file.IsNil() || !file.Exists()) return QStringLiteral("its file is missing from the backup");
+    if (file.IsAlias()) return QStringLiteral("its file in the backup is a link");
+    if (file.Directory()) return QStringLiteral("its file in the backup is a folder");
+    if (!file.IsRegularFile()) return QStringLiteral("its file in the backup is not a regular file");
+    return {};
+}
+
+bool ImportRefusedWithoutDecoder()
+{
+    const QString missing = platform::AudioDecoder::Missing();
+    if (missing.isEmpty()) return false;
+    LogEvent(missing + QStringLiteral(" - stopping"));
+    platform::MessageDialog::SimpleAlert(QStringLiteral("Zembrolt iP recordings import cannot continue: the recordings "
+                                                        "cannot be checked without the sound library.\n\n") +
+                                         missing);
+    return true;
+}
+
+QString NameOfItsOwn(const QString& name, int n)
+{
+    const QString stamp = name.mid(3, 14);
+    bool digits = stamp.size() == 14;
+    for (const QChar c : stamp) digits = digits && c.isDigit() && c.unicode() < 0x80;
+    // The stamp's own calendar arithmetic, with no daylight-saving hour to skip or repeat.
+    const QDateTime at(QDate::fromString(stamp.left(8), QStringLiteral("yyyyMMdd")),
+                       QTime::fromString(stamp.mid(8), QStringLiteral("HHmmss")), QTimeZone::utc());
+    if (digits && at.isValid())
+        return name.left(3) + at.addSecs(n).toString(QStringLiteral("yyyyMMddHHmmss")) + name.mid(17);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype cut = dot > 3 ? dot : name.size();
+    return name.left(cut) + QLatin1Char(' ') + QString::number(n + 1) + name.mid(cut);
+}
+
+Placement PlaceRecording(const QString& name, const std::function<bool(const platform::FolderItem&)>& sameRecording)
+{
+    const platform::FolderItem own = ImportTarget(name);
+    // A name that cannot be formed counts as imported before, as it always has.
+    if (own.IsNil()) return {own, true};
+    if (!namesTakenThisRun.contains(name)) return {own, own.Exists()};
+    for (int n = 0; n <= kOwnNameTries; ++n) {
+        const platform::FolderItem t = n == 0 ? own : ImportTarget(NameOfItsOwn(name, n));
+        if (t.IsNil()) break;
+        if (!t.Exists()) {
+            if (namesTakenThisRun.contains(t.Name())) continue;
+            return {t, false};
+        }
+        if (sameRecording(t)) return {t, true};
+    }
+    return {};
+}
+
+bool SameBytes(QIODevice& source, qint64 from, qint64 length, const platform::FolderItem& file)
+{
+    const auto other = OpenBackupFile(file);
+    if (!other || other->size() != length || !source.seek(from)) return false;
+    for (qint64 left = length; left > 0;) {
+        const QByteArray a = source.read(std::min(left, kChunk));
+        if (a.isEmpty() || other->read(a.size()) != a) return false;
+        left -= a.size();
+    }
+    return true;
 }
 
 std::unique_ptr<QIODevice> OpenBackupFile(const platform::FolderItem& file)

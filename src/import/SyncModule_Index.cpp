@@ -14,6 +14,10 @@ namespace SyncModule {
 
 namespace {
 
+// "Manifest.mbdx": its header and count, then records of a fixed size.
+constexpr qint64 kIndexHeader = 10;
+constexpr qint64 kIndexRecord = 26;
+
 bool indexUnreadable()
 {
     platform::MessageDialog::SimpleAlert(QStringLiteral(
@@ -55,25 +59,35 @@ void importRecording(const QByteArray& path, const QString& keyText, BackupFiles
     ++totalRecordingFiles;
     // Never counted as imported before: no file of that name can be there.
     if (const QString problem = ImportNameProblem(name); !problem.isEmpty()) return NotImported(name, problem);
-    const platform::FolderItem target = ImportTarget(name);
-    if (target.IsNil() || target.Exists()) {
-        LogEvent(name + QStringLiteral(" already imported - skipping"));
+    const platform::FolderItem source = files.Find(keyText);
+    const Placement place = PlaceRecording(name, [&](const platform::FolderItem& candidate) {
+        const auto in = OpenBackupFile(source);
+        return in && SameBytes(*in, 0, in->size(), candidate);
+    });
+    if (place.previouslyImported) {
+        LogEvent((place.target.IsNil() ? name : place.target.Name()) + QStringLiteral(" already imported - skipping"));
+        if (!place.target.IsNil()) namesTakenThisRun.insert(place.target.Name());
         ++totalFilesSkipped;
         return;
     }
-    const platform::FolderItem source = files.Find(keyText);
-    if (source.IsNil() || !source.IsRegularFile()) return;
+    if (place.target.IsNil()) return NotImported(name, QStringLiteral("no name of its own is free in the recordings folder"));
+    const platform::FolderItem& target = place.target;
+    if (const QString problem = BackupFileProblem(source); !problem.isEmpty()) return NotImported(name, problem);
     // What the store could not open would only be found damaged and thrown away.
     if (const QString problem = RecordingProblem(source.NativePath()); !problem.isEmpty())
         return NotImported(name, problem);
-    LogEvent(QStringLiteral("Importing ") + name);
-    LogProgress(QStringLiteral("Importing ") + name);
+    if (target.Name() != name)
+        LogEvent(name + QStringLiteral(" is another recording's name in this backup - importing it as ") + target.Name());
+    LogEvent(QStringLiteral("Importing ") + target.Name());
+    LogProgress(QStringLiteral("Importing ") + target.Name());
     int error = EIO;
     if (const auto in = OpenBackupFile(source)) error = CopyToNewFile(*in, in->size(), target);
-    if (error != 0)
+    if (error != 0) {
         NotCopied(name, error, QStringLiteral("copying"), QStringLiteral("audio file"));
-    else
-        ++totalFilesImported;
+        return;
+    }
+    namesTakenThisRun.insert(target.Name());
+    ++totalFilesImported;
 }
 
 }  // namespace
@@ -94,6 +108,8 @@ bool ImportZBRecordings_iTunes91()
     totalRecordingFiles = 0;
     totalRecordsDamaged = 0;
     filesNotImported.clear();
+    namesTakenThisRun.clear();
+    if (ImportRefusedWithoutDecoder()) return false;
     LogProgress(QStringLiteral("Importing Zembrolt iP recordings..."));
     LogEvent(QStringLiteral("Opening mbdx"));
 
@@ -108,6 +124,15 @@ bool ImportZBRecordings_iTunes91()
     const auto count = reader.ReadRecordCount();
     if (!count) return indexUnreadable();
     LogEvent(QStringLiteral("mbdx recordcount = ") + QString::number(*count));
+    // A count the index's size disagrees with leaves records unread or names ones that are
+    // not there: the index is damaged.
+    if (index->size() != kIndexHeader + kIndexRecord * qint64(*count)) {
+        LogEvent(QStringLiteral("mbdx holds %1 bytes, not the %2 that %3 records take - stopping")
+                     .arg(index->size())
+                     .arg(kIndexHeader + kIndexRecord * qint64(*count))
+                     .arg(*count));
+        return indexUnreadable();
+    }
     SetProgressMaximum(int(std::min<quint32>(*count, INT_MAX)));
 
     BackupFiles files;

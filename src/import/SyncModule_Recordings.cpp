@@ -42,6 +42,7 @@ bool writeDataObject(QIODevice& in, const platform::FolderItem& target)
         LogEvent(QStringLiteral("object at %1 lies past the end of the file").arg(scan.outsidePosition));
     if (!scan.found) {
         LogEvent(QStringLiteral("'data' object not found"));
+        NotImported(target.Name(), QStringLiteral("its backup file holds no sound data"));
         return false;
     }
     LogEvent(QStringLiteral("data found"));
@@ -50,12 +51,14 @@ bool writeDataObject(QIODevice& in, const platform::FolderItem& target)
     LogEvent(HexByte(content.lengthMarker.value_or(scan.scanned.back().marker)));
     if (content.status == DataObjectContent::Status::LengthUnreadable) {
         LogEvent(QStringLiteral("'data' length cannot be read - skipping"));
+        NotImported(target.Name(), QStringLiteral("the length of its sound data in the backup file cannot be read"));
         return false;
     }
     LogEvent(QString::number(content.length));
     LogEvent(QStringLiteral("current bINF pointer is ") + QString::number(content.contentPosition));
     if (content.status == DataObjectContent::Status::RunsPastEnd) {
         LogEvent(QStringLiteral("'data' runs past the end of the file - skipping"));
+        NotImported(target.Name(), QStringLiteral("its sound data runs past the end of its backup file"));
         return false;
     }
     // The content can only be judged once it is out of the property list: it is checked
@@ -74,8 +77,24 @@ bool writeDataObject(QIODevice& in, const platform::FolderItem& target)
     return true;
 }
 
+// The recording a ".mdbackup" holds is its first data object's content: it is the same
+// recording as the file when their bytes are.
+bool sameDataObject(QIODevice& in, const platform::FolderItem& file)
+{
+    const OffsetTable table = ReadOffsetTable(in);
+    const DataObjectScan scan = FindDataObject(in, table.offsets);
+    if (!scan.found) return false;
+    const DataObjectContent content = ReadDataObjectContent(in, scan.scanned.back().position);
+    return content.status == DataObjectContent::Status::Ok &&
+           SameBytes(in, content.contentPosition, qint64(content.length), file);
+}
+
 bool copyDataFile(const platform::FolderItem& data, const platform::FolderItem& target)
 {
+    if (const QString problem = BackupFileProblem(data); !problem.isEmpty()) {
+        NotImported(target.Name(), problem);
+        return false;
+    }
     if (const QString problem = RecordingProblem(data.NativePath()); !problem.isEmpty()) {
         NotImported(target.Name(), problem);
         return false;
@@ -107,8 +126,14 @@ void importName(const QString& n)
         LogEvent(QStringLiteral("Found ") + f.Name() + QStringLiteral(" in current iTunes backup folder"));
     } else {
         f = currentBackupFolder.Child(n + QStringLiteral(".mddata"));
-        if (!presentOrSkip(f)) return;
         info = currentBackupFolder.Child(n + QStringLiteral(".mdinfo"));
+        if (!presentOrSkip(f)) {
+            // Its description still names a recording: one found, not one passed over.
+            const auto described = info.Exists() ? OpenBackupFile(info) : nullptr;
+            const QByteArray phoneName = described ? PhoneName(TestWindow(*described)) : QByteArray();
+            if (!phoneName.isEmpty()) NotImported(ImportNameFromPhone(phoneName), BackupFileProblem(f));
+            return;
+        }
         if (!presentOrSkip(info)) return;
     }
 
@@ -128,16 +153,26 @@ void importName(const QString& n)
     const QString name = ImportNameFromPhone(phoneName);
     // Never counted as imported before: no file of that name can be there.
     if (const QString problem = ImportNameProblem(name); !problem.isEmpty()) return NotImported(name, problem);
-    const platform::FolderItem target = ImportTarget(name);
-    if (target.IsNil() || target.Exists()) {
+    const Placement place = PlaceRecording(name, [&](const platform::FolderItem& candidate) {
+        if (mdbackup) return sameDataObject(*in, candidate);
+        const auto data = OpenBackupFile(f);
+        return data && SameBytes(*data, 0, data->size(), candidate);
+    });
+    if (place.previouslyImported) {
         ++totalFilesSkipped;
-        LogEvent(name + QStringLiteral(" already imported or nil - skipping"));
+        if (!place.target.IsNil()) namesTakenThisRun.insert(place.target.Name());
+        LogEvent((place.target.IsNil() ? name : place.target.Name()) + QStringLiteral(" already imported or nil - skipping"));
         return;
     }
-    LogProgress(QStringLiteral("Importing ") + ProgressTitle(name));
+    if (place.target.IsNil()) return NotImported(name, QStringLiteral("no name of its own is free in the recordings folder"));
+    const platform::FolderItem& target = place.target;
+    if (target.Name() != name)
+        LogEvent(name + QStringLiteral(" is another recording's name in this backup - importing it as ") + target.Name());
+    LogProgress(QStringLiteral("Importing ") + ProgressTitle(target.Name()));
     if (!(mdbackup ? writeDataObject(*in, target) : copyDataFile(f, target))) return;
+    namesTakenThisRun.insert(target.Name());
     ++totalFilesImported;
-    LogEvent(f.Name() + QStringLiteral(" 'data' or file copied to ") + name);
+    LogEvent(f.Name() + QStringLiteral(" 'data' or file copied to ") + target.Name());
 }
 
 }  // namespace
@@ -159,6 +194,8 @@ bool ImportZBRecordings()
     QThread::msleep(500);
     totalFilesImported = 0;
     filesNotImported.clear();
+    namesTakenThisRun.clear();
+    if (ImportRefusedWithoutDecoder()) return false;
     for (qsizetype i = 1; i <= last && !diskFull; ++i) {
         LogEvent(QString(78, QLatin1Char('_')));
         LogProgress(QStringLiteral("Scanning files..."));

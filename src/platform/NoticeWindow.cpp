@@ -31,7 +31,8 @@ public:
         layout->addWidget(head);
         layout->addWidget(body);
         setFixedWidth(300);
-        adjustSize();
+        // A wrapped text is as tall as its lines at this width, which the size hint is not.
+        setFixedHeight(layout->totalHeightForWidth(300));
     }
 
 protected:

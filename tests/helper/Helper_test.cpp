@@ -249,6 +249,56 @@ TEST_F(HelperTest, ANameItCannotReadStaysAndDoesNotKeepItRunning)
     EXPECT_TRUE(reminderLines("play").isEmpty());
 }
 
+// Without the sound library a due reminder is not the reminder's fault: it stays queued,
+// its notice says why it is silent, the helper sleeps while it waits and plays it once the
+// library loads. A damaged reminder is still deleted.
+TEST_F(HelperTest, WithoutTheSoundLibraryADueReminderWaitsSaysWhyAndPlaysOnceTheLibraryLoads)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const QString stubs = zbtest::home() + "/stub-libs";
+    ASSERT_TRUE(QDir().mkpath(stubs));
+    ASSERT_EQ(zbtest::run("cc", {"-shared", "-o", stubs + "/libavcodec.so.59", "-x", "c", "/dev/null"}), 0);
+    const QString name = queue(nowSeconds() - 1, 0, "Silent");
+    const QString damaged = ReminderQueue::FileName("20090314150927", nowSeconds() - 1, 0, "Damaged", "mov");
+    {
+        QFile f(QDir(folder).filePath(damaged));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a movie at all");
+    }
+    start({"LD_LIBRARY_PATH=" + stubs});
+    ASSERT_TRUE(waitFor([&] { return traced("silent", name); })) << "no word of the silent reminder";
+    const auto notice = [&] {
+        for (const auto& l : reminderLines("notice"))
+            if (l.fields.value(1) == "Silent") return l.fields.value(2);
+        return QString();
+    };
+    EXPECT_TRUE(notice().contains("libavcodec.so.59")) << notice().toStdString();
+    EXPECT_TRUE(notice().contains("Debian package libavcodec59")) << notice().toStdString();
+    ASSERT_TRUE(waitFor([&] { return traced("deleted", damaged); })) << "a damaged reminder is deleted as before";
+    EXPECT_FALSE(exists(damaged));
+    EXPECT_TRUE(exists(name));
+    EXPECT_FALSE(traced("deleted", name));
+
+    // Waiting for the library costs nothing.
+    QThread::msleep(500);
+    const qint64 before = zbtest::cpuTicks(helper.processId());
+    ASSERT_GE(before, 0);
+    QThread::msleep(10000);
+    EXPECT_LE(zbtest::cpuTicks(helper.processId()) - before, 10) << "no more than a few clock ticks over 10 s";
+    EXPECT_EQ(helper.state(), QProcess::Running);
+    EXPECT_EQ(platform::NamedMutex::Owner("razer"), QString::number(helper.processId()));
+    EXPECT_TRUE(reminderLines("play").isEmpty());
+    EXPECT_EQ(reminderLines("notice").size(), 2) << "told once, not at every look";
+
+    // The library can be loaded again: the reminder is played, then deleted.
+    ASSERT_TRUE(QFile::remove(stubs + "/libavcodec.so.59"));
+    ASSERT_TRUE(waitFor([&] { return traced("play", name); }, 60000)) << "the reminder was not played once the library loads";
+    ASSERT_TRUE(helper.waitForFinished(15000));
+    EXPECT_EQ(helper.exitCode(), 0);
+    EXPECT_FALSE(exists(name));
+    EXPECT_FALSE(platform::NamedMutex::IsHeldElsewhere("razer"));
+}
+
 // A due time no calendar date has (a copied or hand-made name) is a name it cannot read:
 // left alone, never waited for, and never a wait of nothing.
 constexpr const char* kPastTheCalendar = "00R20260101120000999999999999999990_Far.mov";

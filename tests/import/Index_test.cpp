@@ -127,9 +127,8 @@ TEST_F(NewerIndex, ACorruptIndexIsReported)
 }
 
 // A record whose details cannot be read is passed over and the walk goes on, since index
-// records have a fixed size; only an index that ends ends the walk. Damaged records are
-// counted in the log and the summary.
-TEST_F(NewerIndex, DamagedRecordsAreSkippedAndCountedAndACutIndexEndsTheWalk)
+// records have a fixed size. Damaged records are counted in the log and the summary.
+TEST_F(NewerIndex, DamagedRecordsAreSkippedAndCounted)
 {
     const QString dev = makeBackup(QStringLiteral("dev"), deviceBackup());
     const QByteArray index = bytesOf(dev + QStringLiteral("/Manifest.mbdx"));
@@ -146,9 +145,6 @@ TEST_F(NewerIndex, DamagedRecordsAreSkippedAndCountedAndACutIndexEndsTheWalk)
         int damaged;
     } cases[] = {
         {"Manifest.mbdx", farOffset, "mbdb details of record 1 run past the end of the file - skipping", 3, 2, 1},
-        {"Manifest.mbdx", cut(10 + 26 + 13), "mbdx record 2 runs past the end of the index - stopping", 1, 1, 1},
-        {"Manifest.mbdx", [](QByteArray& b) { b.replace(6, 4, QByteArray("\xFF\xFF\xFF\xFF", 4)); },
-         "mbdx record 7 runs past the end of the index - stopping", 4, 3, 0},
         {"Manifest.mbdb", cut(6 + 2 + 31 + 2 + 5), "mbdb path of record 1 runs past the end of the file - skipping", 0, 0, 6},
         {"Manifest.mbdb", cut(6 + 10), "mbdb details of record 1 run past the end of the file - skipping", 0, 0, 6},
     };
@@ -177,6 +173,56 @@ TEST_F(NewerIndex, DamagedRecordsAreSkippedAndCountedAndACutIndexEndsTheWalk)
         EXPECT_EQ(view.statuses.last(), summary);
         CloseLog();
     }
+}
+
+// The index's size says how many records it holds: a count that disagrees, lower or higher,
+// or a record cut short, is a damaged index, not fewer recordings.
+TEST_F(NewerIndex, ARecordCountTheIndexSizeDisagreesWithIsADamagedIndex)
+{
+    QJsonArray records;
+    for (int i = 0; i < 15; ++i)
+        records.append(newerRecord(i % 3 == 0 ? kPlain : QStringLiteral("HomeDomain"),
+                                   QStringLiteral("Documents/0010000000000000%1_R%1.caf").arg(i % 10), key("0123456789abcdef"[i]),
+                                   soundText(QStringLiteral("caf"))));
+    const QString dev = makeBackup(QStringLiteral("dev"), {{QStringLiteral("newer"), records}});
+    const QByteArray index = bytesOf(dev + QStringLiteral("/Manifest.mbdx"));
+    const auto count = [](quint32 n) {
+        return [n](QByteArray& b) {
+            const char be[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+            b.replace(6, 4, QByteArray(be, 4));
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&)> damage;
+        const char* line;
+    } cases[] = {
+        {"fewer counted than held", count(3), "mbdx holds 400 bytes, not the 88 that 3 records take - stopping"},
+        {"more counted than held", count(0xFFFFFFFF),
+         "mbdx holds 400 bytes, not the 111669149680 that 4294967295 records take - stopping"},
+        {"a record cut short", [](QByteArray& b) { b.chop(13); }, "mbdx holds 387 bytes, not the 400 that 15 records take - stopping"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.clear();
+        QByteArray bytes = index;
+        c.damage(bytes);
+        writeBytes(dev + QStringLiteral("/Manifest.mbdx"), bytes);
+        prepareWith(QStringLiteral("dev"));
+        EXPECT_FALSE(ImportZBRecordings_iTunes91());
+        EXPECT_EQ(alerts, QStringList{QStringLiteral("The iTunes backup index is damaged and cannot be read. Zembrolt iP "
+                                                     "recordings import cannot continue.")});
+        EXPECT_TRUE(logMessages().contains(QString::fromLatin1(c.line))) << logMessages().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(recordings().isEmpty());
+        CloseLog();
+    }
+    // Whole, the same index imports its five recordings.
+    writeBytes(dev + QStringLiteral("/Manifest.mbdx"), index);
+    alerts.clear();
+    prepareWith(QStringLiteral("dev"));
+    EXPECT_TRUE(ImportZBRecordings_iTunes91());
+    EXPECT_EQ(totalFilesImported, 5);
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 TEST_F(NewerIndex, PathsThatTryToLeaveTheFolderStayInside)

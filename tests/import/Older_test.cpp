@@ -195,14 +195,17 @@ TEST_F(OlderBackup, DamagedMdbackupsWriteNothing)
     struct Case {
         QByteArray bytes;
         const char* line;
+        const char* reason;   // as the recording is told as not imported
     } cases[] = {
         // The recording cut short: its length runs past the end.
         {good.left(data + 2) + QByteArray("\x7F\xFF\xFF\xFF", 4) + good.mid(data + 6),
-         "'data' runs past the end of the file - skipping"},
+         "'data' runs past the end of the file - skipping", "its sound data runs past the end of its backup file"},
         // A trailer whose table lies past the end.
-        {good.left(good.size() - 4) + QByteArray("\x7F\xFF\xFF\xFF", 4), "'data' object not found"},
+        {good.left(good.size() - 4) + QByteArray("\x7F\xFF\xFF\xFF", 4), "'data' object not found",
+         "its backup file holds no sound data"},
         // A length marker that is not an integer's.
-        {good.left(data + 1) + QByteArray("\x55", 1) + good.mid(data + 2), "'data' length cannot be read - skipping"},
+        {good.left(data + 1) + QByteArray("\x55", 1) + good.mid(data + 2), "'data' length cannot be read - skipping",
+         "the length of its sound data in the backup file cannot be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -213,6 +216,8 @@ TEST_F(OlderBackup, DamagedMdbackupsWriteNothing)
         EXPECT_EQ(totalFilesImported, 0);
         EXPECT_TRUE(recordings().isEmpty());
         EXPECT_TRUE(logMessages().contains(QString::fromLatin1(c.line))) << logMessages().join(QLatin1Char('|')).toStdString();
+        // Found as a recording, it is told as one not imported.
+        EXPECT_EQ(filesNotImported, QStringList{QStringLiteral("01120100101120000_Pro.caf: ") + QLatin1String(c.reason)});
     }
 }
 

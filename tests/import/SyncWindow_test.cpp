@@ -23,6 +23,7 @@
 #include <functional>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace SyncModule;
 using importtest::ImportTest;
@@ -554,4 +555,191 @@ TEST_F(FullDisk, AnOlderBackupsImportEndsAndSaysSo)
                 {QStringLiteral("older"), QJsonObject{{QStringLiteral("apps"), apps}, {QStringLiteral("files"), files}}}};
         },
         "FullDisk.AnOlderBackupsImportEndsAndSaysSo");
+}
+
+namespace {
+
+const QString kPro = QStringLiteral("AppDomain-com.zembrolt.ZembroltPro");
+
+enum class Form { Newer, Older };
+const char* formName(Form f) { return f == Form::Newer ? "newer" : "older"; }
+
+// A backup of the given form holding the recordings, each a phone path and its content.
+QJsonObject backupOf(Form form, const QList<std::pair<QString, QString>>& recordings, bool proForSecond = false,
+                     bool allMdbackup = false)
+{
+    if (form == Form::Newer) {
+        QJsonArray records;
+        for (qsizetype i = 0; i < recordings.size(); ++i)
+            records.append(newerRecord(proForSecond && i == 1 ? kPro : kPlain, recordings[i].first, key(int(i) + 1),
+                                       recordings[i].second));
+        return {{QStringLiteral("newer"), records}};
+    }
+    QJsonObject files;
+    QJsonArray plain, pro;
+    for (qsizetype i = 0; i < recordings.size(); ++i) {
+        const QString name = QStringLiteral("f%1").arg(i + 1);
+        // Both ways an older backup keeps a file.
+        files[name] = olderFile(i && !allMdbackup ? QStringLiteral("pair") : QStringLiteral("mdbackup"), recordings[i].first,
+                                recordings[i].second);
+        (proForSecond && i == 1 ? pro : plain).append(name);
+    }
+    QJsonObject apps{{kMobileBundleId, plain}};
+    if (!pro.isEmpty()) apps[kMobileProBundleId] = pro;
+    return {{QStringLiteral("older"), QJsonObject{{QStringLiteral("apps"), apps}, {QStringLiteral("files"), files}}}};
+}
+
+// Where a recording's content lies in the backup: the index's key file, or an older pair's data.
+QString contentFile(Form form, const QString& backup, int n)
+{
+    return backup + QLatin1Char('/') + (form == Form::Newer ? key(n) : QStringLiteral("f%1.mddata").arg(n));
+}
+
+}  // namespace
+
+// Every recording the run finds ends imported, previously imported or told as not imported
+// with its reason, whatever stands in place of its content in the backup: found = imported
+// + previously imported + not imported. Nothing in the backup is opened to find that out.
+TEST_F(SyncRun, EveryRecordingFoundEndsImportedPreviouslyImportedOrToldWhy)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> put;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"missing", [](const QString&) {}, QStringLiteral("its file is missing from the backup")},
+        {"a pipe", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         QStringLiteral("its file in the backup is not a regular file")},
+        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, QStringLiteral("its file in the backup is a folder")},
+        {"a link to a device", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
+         QStringLiteral("its file in the backup is a link")},
+    };
+    const QString bad = QStringLiteral("01120100101130000_Bad.caf");
+    for (const Form form : {Form::Newer, Form::Older}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(formName(form)) + ", content " + c.what);
+            zbtest::clearHome();
+            QDir().mkpath(platform::SpecialFolder::Documents().Child(QStringLiteral("Zembrolt")).NativePath());
+            alerts.clear();
+            const QString backup = makeBackup(
+                QStringLiteral("dev"),
+                backupOf(form, {{QStringLiteral("Documents/00120100101110000_Good.caf"), soundText(QStringLiteral("caf"))},
+                                {QStringLiteral("Documents/00120100101120000_Before.caf"), soundText(QStringLiteral("caf"), 550)},
+                                {QStringLiteral("Documents/00120100101130000_Bad.caf"), soundText(QStringLiteral("caf"), 660)}}));
+            writeBytes(RecordingModule::RecordingsFolder.Child(QStringLiteral("01120100101120000_Before.caf")).NativePath(),
+                       sound(QStringLiteral("caf"), 550));
+            const QString content = contentFile(form, backup, 3);
+            ASSERT_TRUE(QFile::remove(content));
+            c.put(content);
+            ASSERT_TRUE(start());
+            ASSERT_TRUE(waitUntil([this] { return finished(); }));
+            if (form == Form::Newer) {
+                EXPECT_EQ(window->StatusText.Text(), QStringLiteral("3  recordings found. 1 imported, 1 previously imported."));
+                EXPECT_EQ(totalRecordingFiles, totalFilesImported + totalFilesSkipped + filesNotImported.size());
+            } else {
+                EXPECT_EQ(window->StatusText.Text(), QStringLiteral("Import complete. 1 file(s) imported."));
+            }
+            EXPECT_EQ(totalFilesImported, 1);
+            EXPECT_EQ(alerts, QStringList{QStringLiteral("1 recording(s) of the backup were not imported:\n") + bad +
+                                          QStringLiteral(": ") + c.reason});
+            EXPECT_TRUE(logMessages().contains(bad + QStringLiteral(" not imported - ") + c.reason))
+                << logMessages().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(recordings(), (QStringList{QStringLiteral("01120100101110000_Good.caf"),
+                                                 QStringLiteral("01120100101120000_Before.caf")}));
+            window->CancelButton.Push();
+            ASSERT_TRUE(waitUntil([this] { return window.isNull(); }));
+        }
+    }
+}
+
+// The mobile edition and its Pro edition each hold a recording of one name: both are
+// imported, the second under the next second's name, as the store names two recordings of
+// one second; a run again imports neither, and finds the second under its own name.
+TEST_F(SyncRun, TwoAppsRecordingsOfOneNameAreBothImportedAndNeitherTwice)
+{
+    const QString first = QStringLiteral("01120260101130000_Same.caf");
+    const QString second = QStringLiteral("01120260101130001_Same.caf");
+    // An older backup's second recording kept either way: whole beside its description, or
+    // inside a property list.
+    for (const auto& [form, allMdbackup] : {std::pair{Form::Newer, false}, {Form::Older, false}, {Form::Older, true}}) {
+        SCOPED_TRACE(std::string(formName(form)) + (allMdbackup ? ", both in .mdbackup files" : ""));
+        zbtest::clearHome();
+        QDir().mkpath(platform::SpecialFolder::Documents().Child(QStringLiteral("Zembrolt")).NativePath());
+        alerts.clear();
+        makeBackup(QStringLiteral("dev"),
+                   backupOf(form,
+                            {{QStringLiteral("Documents/00120260101130000_Same.caf"), soundText(QStringLiteral("caf"))},
+                             {QStringLiteral("Documents/00120260101130000_Same.caf"), soundText(QStringLiteral("caf"), 550)}},
+                            true, allMdbackup));
+        const auto run = [&](const QString& summary) {
+            ASSERT_TRUE(start());
+            ASSERT_TRUE(waitUntil([this] { return finished(); }));
+            EXPECT_EQ(window->StatusText.Text(), summary);
+            EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('|')).toStdString();
+            window->CancelButton.Push();
+            ASSERT_TRUE(waitUntil([this] { return window.isNull(); }));
+        };
+        const bool newer = form == Form::Newer;
+        run(newer ? QStringLiteral("2  recordings found. 2 imported, 0 previously imported.")
+                  : QStringLiteral("Import complete. 2 file(s) imported."));
+        EXPECT_EQ(recordings(), (QStringList{first, second}));
+        EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(first).NativePath()), sound(QStringLiteral("caf")));
+        EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(second).NativePath()), sound(QStringLiteral("caf"), 550));
+        EXPECT_EQ(RecordingModule::MessagesInChannel[11], 2);
+
+        run(newer ? QStringLiteral("2  recordings found. 0 imported, 2 previously imported.")
+                  : QStringLiteral("Import complete. 0 file(s) imported."));
+        EXPECT_EQ(recordings(), (QStringList{first, second}));
+
+        // The first one deleted: it comes back, and the second is still found under its own name.
+        ASSERT_TRUE(QFile::remove(RecordingModule::RecordingsFolder.Child(first).NativePath()));
+        run(newer ? QStringLiteral("2  recordings found. 1 imported, 1 previously imported.")
+                  : QStringLiteral("Import complete. 1 file(s) imported."));
+        EXPECT_EQ(recordings(), (QStringList{first, second}));
+        EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(first).NativePath()), sound(QStringLiteral("caf")));
+        EXPECT_TRUE(logMessages().contains(second + (newer ? QStringLiteral(" already imported - skipping")
+                                                           : QStringLiteral(" already imported or nil - skipping"))))
+            << logMessages().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// Without the sound library no recording can be checked: the import says so, naming the
+// library, and imports nothing, neither a recording nor a file that only begins like one.
+TEST_F(SyncRun, WithoutTheSoundLibraryTheImportSaysSoAndImportsNothing)
+{
+    if (!zbtest::inOwnProcess()) {
+        const QString stubs = zbtest::home() + QStringLiteral("/stub-libs");
+        ASSERT_TRUE(QDir().mkpath(stubs));
+        ASSERT_EQ(zbtest::run(QStringLiteral("cc"), {QStringLiteral("-shared"), QStringLiteral("-o"),
+                                                     stubs + QStringLiteral("/libavcodec.so.59"), QStringLiteral("-x"),
+                                                     QStringLiteral("c"), QStringLiteral("/dev/null")}),
+                  0);
+        const QByteArray before = qgetenv("LD_LIBRARY_PATH");
+        qputenv("LD_LIBRARY_PATH", QFile::encodeName(stubs));
+        zbtest::runInOwnProcess();
+        if (before.isNull()) qunsetenv("LD_LIBRARY_PATH");
+        else qputenv("LD_LIBRARY_PATH", before);
+        return;
+    }
+    // This process keeps the stub it started with; the sounds are made by ffmpeg without it.
+    qunsetenv("LD_LIBRARY_PATH");
+    const QString caf = soundText(QStringLiteral("caf"));
+    for (const Form form : {Form::Newer, Form::Older}) {
+        SCOPED_TRACE(formName(form));
+        zbtest::clearHome();
+        QDir().mkpath(platform::SpecialFolder::Documents().Child(QStringLiteral("Zembrolt")).NativePath());
+        alerts.clear();
+        makeBackup(QStringLiteral("dev"), backupOf(form, {{QStringLiteral("Documents/001_Good.caf"), caf},
+                                                          {QStringLiteral("Documents/002_Four.caf"), QStringLiteral("caff")}}));
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(waitUntil([this] { return window.isNull(); }));
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_TRUE(alerts[0].startsWith(QStringLiteral("Zembrolt iP recordings import cannot continue")))
+            << alerts[0].toStdString();
+        EXPECT_TRUE(alerts[0].contains(QStringLiteral("libavcodec.so.59"))) << alerts[0].toStdString();
+        EXPECT_TRUE(alerts[0].contains(QStringLiteral("Debian package libavcodec59"))) << alerts[0].toStdString();
+        EXPECT_TRUE(recordings().isEmpty()) << recordings().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(RecordingModule::MessagesInChannel[11], 0);
+    }
 }
