@@ -18,11 +18,17 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace SyncModule;
 using importtest::ImportTest;
@@ -554,4 +560,52 @@ TEST_F(FullDisk, AnOlderBackupsImportEndsAndSaysSo)
                 {QStringLiteral("older"), QJsonObject{{QStringLiteral("apps"), apps}, {QStringLiteral("files"), files}}}};
         },
         "FullDisk.AnOlderBackupsImportEndsAndSaysSo");
+}
+
+// A link or a FIFO in the log's place is left alone, never written through and never
+// waited on, and the run goes on without a log.
+TEST_F(SyncRun, ALinkOrAFifoInPlaceOfTheLogIsLeftAloneAndTheRunGoesOnWithoutALog)
+{
+    makeBackup(QStringLiteral("dev"), newerBackup());
+    const QString log = LogFile().NativePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(log).absolutePath()));
+    const QString target = zbtest::home() + QStringLiteral("/somebody else's file");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "fifo" : "link");
+        QFile::remove(log);
+        if (fifo) ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0644), 0);
+        else ASSERT_TRUE(QFile::link(target, log));
+        // A run stuck on the FIFO is let go by a reader after a while, and fails.
+        std::atomic<bool> done{false}, letGo{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (done || !fifo) return;
+            letGo = true;
+            const int fd = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_NONBLOCK);
+            while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (fd >= 0) ::close(fd);
+        });
+        const bool started = start() != nullptr;
+        const bool ended = started && waitUntil([this] { return finished(); });
+        done = true;
+        watchdog.join();
+        ASSERT_TRUE(ended);
+        EXPECT_FALSE(letGo) << "the run waited on the FIFO";
+        EXPECT_TRUE(window->StatusText.Text().contains(QStringLiteral("recordings found"))) << window->StatusText.Text().toStdString();
+        EXPECT_FALSE(LogIsOpen());
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(log).constData(), &st), 0);
+        EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
+        QFile kept(target);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "keep me");
+        window->CancelButton.Push();
+        ASSERT_TRUE(waitUntil([this] { return window.isNull(); }));
+    }
+    EXPECT_EQ(RecordingModule::MessagesInChannel[11], 2);
 }
