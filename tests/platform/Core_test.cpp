@@ -315,6 +315,10 @@ TEST(FolderItemVolumes, AReplaceOrACopyOnAFullDiskKeepsWhatWasThereAndLeavesNoth
     EXPECT_FALSE(source.CopyFileTo(FolderItem(disk + "/copy.bin")));
     EXPECT_EQ(source.LastErrorText(), "The disk is full");
     EXPECT_FALSE(QFileInfo::exists(disk + "/copy.bin"));
+    // A move onto another disk is such a copy: the file stays where it was.
+    EXPECT_FALSE(source.MoveFileTo(FolderItem(disk + "/moved.bin")));
+    EXPECT_EQ(source.LastErrorText(), "The disk is full");
+    EXPECT_EQ(contentOf(outside), QByteArray(20000, 'o'));
 
     EXPECT_EQ(zbtest::entriesBesideFiller(disk), QStringList{"settings"});
     ::umount(QFile::encodeName(disk).constData());
