@@ -20,7 +20,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <array>
 #include <charconv>
@@ -295,19 +294,12 @@ QString buildLine()
     return out.join(QLatin1Char('\t'));
 }
 
-// A new file renamed over the old one: a crash while writing leaves the old settings.
+// A new file renamed over the old one, once every byte is on the disk: a crash or a full
+// disk while writing leaves the old settings. The exception says why in words.
 void writeFile(const QString& line)
 {
     platform::FolderItem file = SettingsSupport::PrefsFile();
-    // A FIFO or a device in its place stays: it is not ours to replace.
-    if (file.Exists() && !QFileInfo(file.NativePath()).isFile())
-        throw platform::IOException(QStringLiteral("not a regular file: ") + file.NativePath());
-    QSaveFile out(file.NativePath());
-    if (!out.open(QIODevice::WriteOnly))
-        throw platform::IOException(QStringLiteral("cannot create ") + file.NativePath());
-    const QByteArray bytes = line.toUtf8();
-    if (out.write(bytes) != bytes.size() || !out.commit())
-        throw platform::IOException(QStringLiteral("cannot write ") + file.NativePath());
+    if (!file.ReplaceWith(line.toUtf8())) throw platform::IOException(file.LastErrorText(), file.LastErrorCode());
     file.SetMacType(QStringLiteral("pref"), QStringLiteral("ZBAF"));
 }
 
@@ -414,7 +406,11 @@ void PutPrefs()
                 if (f.rule == Rule::Password) storePassword(f.secretKey, *std::get<QString*>(f.target));
             writeFile(buildLine());
         },
-        [](const platform::RuntimeException& e) { ZBMsg(36, e); });
+        [](const platform::RuntimeException& e) {
+            // A write that failed says why ("The disk is full"), which its kind alone cannot.
+            if (dynamic_cast<const platform::IOException*>(&e) && !e.Message().isEmpty()) ZBMsg(36, e.Message());
+            else ZBMsg(36, e);
+        });
 }
 
 namespace SettingsSupport {

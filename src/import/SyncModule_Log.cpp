@@ -63,8 +63,10 @@ bool InitSync()
     logBytes = 0;
     const platform::FolderItem log = LogFile();
     if (productFolder().Directory()) {
+        // Only a file of its own: a link's target is never written, a FIFO never waited on;
+        // with anything else in its place the run keeps no log and leaves it alone.
         auto f = std::make_unique<QFile>(log.NativePath());
-        if (f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (platform::FolderItem::CreateRegular(*f)) {
             logFileStream = std::move(f);
             const QStorageInfo disk(productFolder().NativePath());
             logLimit = std::min(kLogLimit, disk.isValid() ? disk.bytesAvailable() / 4 : kLogLimit);

@@ -7,7 +7,6 @@
 #include "platform/MessageDialog.h"
 #include "platform/RuntimeException.h"
 
-#include <QFile>
 
 namespace SyncModule {
 
@@ -45,12 +44,8 @@ bool convertManifest()
     const QByteArray decoded = QByteArray::fromBase64(base64);
     LogEvent(QStringLiteral("Extracted Manifest XML <data> decoded"));
 
-    const platform::FolderItem decodedFile = tmpFolder.Child(QStringLiteral("Manifest_decoded_data.plist"));
-    QFile out(decodedFile.NativePath());
-    const bool saved = !decodedFile.IsNil() && out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                       out.write(decoded) == decoded.size() && out.flush();
-    out.close();
-    if (!saved || out.error() != QFileDevice::NoError) {
+    platform::FolderItem decodedFile = tmpFolder.Child(QStringLiteral("Manifest_decoded_data.plist"));
+    if (decodedFile.IsNil() || !decodedFile.ReplaceWith(decoded)) {
         LogEvent(QStringLiteral("Unable to save decoded Manifest XML <data>"));
         alert("Unable to save iTunes Backup Sync data");
         return false;

@@ -1,10 +1,11 @@
 #include "platform/FolderItem.h"
 
-#include <filesystem>
-
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +22,116 @@ namespace {
 // A copy or move into a folder reached through a link goes into that folder (many keep
 // ~/.local/share or its fonts folder behind one), never onto the link itself.
 bool isFolderOrLinkToOne(const FolderItem& f) { return !f.IsNil() && QFileInfo(f.NativePath()).isDir(); }
+
+int errnoOr(int fallback) { return errno ? errno : fallback; }
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// A new file of our own in `folder`, under a hidden name no other file has, for a file that
+// takes its real name once it is whole. mode: that of the file it replaces, or -1.
+int openPart(const QByteArray& folder, int mode, QByteArray& path)
+{
+    for (int i = 0; i < 100; ++i) {
+        path = folder + "/.zb-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".part";
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            if (mode >= 0) ::fchmod(fd, mode_t(mode));
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
+// What a part file has received reaches the disk; 0 or the system's error. The file is
+// closed and, on failure, removed.
+int finishPart(int fd, const QByteArray& path, bool written)
+{
+    int error = written ? 0 : errnoOr(EIO);
+    if (error == 0 && ::fsync(fd) != 0) error = errnoOr(EIO);
+    if (::close(fd) != 0 && error == 0) error = errnoOr(EIO);
+    if (error != 0) ::unlink(path.constData());
+    return error;
+}
+
+// A rename is on the disk only once its folder is.
+void syncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);   // the new file is whole either way; nothing is left to undo
+    ::close(fd);
+}
+
+QByteArray folderOf(const QString& path) { return QFile::encodeName(QFileInfo(path).absolutePath()); }
+
+// A copy of the regular file `from` at the new name `to`, whole or not at all; 0 or the
+// system's error.
+int copyWhole(const QString& from, const QString& to)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0) return errnoOr(EIO);
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int error = S_ISREG(st.st_mode) ? errnoOr(EIO) : EINVAL;
+        ::close(in);
+        return error;
+    }
+    const QByteArray folder = folderOf(to);
+    QByteArray part;
+    const int out = openPart(folder, int(st.st_mode & 07777), part);
+    if (out < 0) {
+        const int error = errnoOr(EIO);
+        ::close(in);
+        return error;
+    }
+    bool ok = true;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        if (!writeAll(out, buffer.data(), size_t(n))) {
+            ok = false;
+            break;
+        }
+    }
+    const int readOrWrite = errno;
+    ::close(in);
+    errno = readOrWrite;
+    if (const int error = finishPart(out, part, ok)) return error;
+    if (FolderItem::RenameNoReplace(part.constData(), QFile::encodeName(to).constData()) != 0) {
+        const int error = errnoOr(EIO);
+        ::unlink(part.constData());
+        return error;
+    }
+    syncFolder(folder);
+    return 0;
+}
+
+// A whole entry of the Trash's info folder: its header, the original path and the date.
+bool wholeTrashInfo(const QString& path)
+{
+    const std::optional<QByteArray> info = FolderItem::ReadRegular(path, 64 * 1024);
+    return info && info->startsWith("[Trash Info]\nPath=") && info->contains("\nDeletionDate=") && info->endsWith('\n');
+}
 }  // namespace
 
 int (*FolderItem::RenameCall)(const char*, const char*) = [](const char* from, const char* to) {
@@ -40,6 +151,72 @@ bool FolderItem::OpenRegular(QFile& file, QIODevice::OpenMode mode)
         ::close(fd);
         return false;
     }
+    return true;
+}
+
+bool FolderItem::CreateRegular(QFile& file)
+{
+    if (file.fileName().isEmpty()) {
+        errno = EINVAL;
+        return false;
+    }
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return false;
+    }
+    // Emptied only once it is known to be a file of its own.
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0 ||
+        !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        const int error = errnoOr(EIO);
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+QString FolderItem::ErrorText(int code)
+{
+    if (code == 0) return {};
+    if (code == ENOSPC || code == EDQUOT) return QStringLiteral("The disk is full");
+    return qt_error_string(code);
+}
+
+bool FolderItem::ReplaceWith(const QByteArray& bytes)
+{
+    if (IsNil()) {
+        mLastError = EINVAL;
+        return false;
+    }
+    const QByteArray target = QFile::encodeName(mPath);
+    struct stat st;
+    const bool exists = ::lstat(target.constData(), &st) == 0;
+    // Only a file or a link is ours to replace.
+    if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        mLastError = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+        return false;
+    }
+    const QByteArray folder = folderOf(mPath);
+    QByteArray part;
+    errno = 0;
+    const int fd = openPart(folder, exists && S_ISREG(st.st_mode) ? int(st.st_mode & 07777) : -1, part);
+    if (fd < 0) {
+        mLastError = errnoOr(EIO);
+        return false;
+    }
+    if ((mLastError = finishPart(fd, part, writeAll(fd, bytes.constData(), size_t(bytes.size())))) != 0) return false;
+    if (::rename(part.constData(), target.constData()) != 0) {
+        mLastError = errnoOr(EIO);
+        ::unlink(part.constData());
+        return false;
+    }
+    syncFolder(folder);
+    mLastError = 0;
     return true;
 }
 
@@ -168,12 +345,10 @@ bool FolderItem::CopyFileTo(const FolderItem& destination)
 {
     QString target = destination.NativePath();
     if (isFolderOrLinkToOne(destination)) target += QLatin1Char('/') + Name();
-    if (QFileInfo::exists(target)) { mLastError = EEXIST; return false; }
+    if (FolderItem(target).Exists()) { mLastError = EEXIST; return false; }
     // The system's own error, so that a report can name it (a read-only folder is EACCES).
-    std::error_code ec;
-    std::filesystem::copy_file(QFile::encodeName(mPath).toStdString(), QFile::encodeName(target).toStdString(),
-                               std::filesystem::copy_options::none, ec);
-    mLastError = ec ? (ec.value() ? ec.value() : EIO) : 0;
+    errno = 0;
+    mLastError = copyWhole(mPath, target);
     return mLastError == 0;
 }
 
@@ -187,7 +362,8 @@ bool FolderItem::MoveFileTo(const FolderItem& destination)
         return true;
     }
     if (errno != EXDEV) { mLastError = errno; return false; }
-    if (!QFile::copy(mPath, target)) { mLastError = EIO; return false; }
+    errno = 0;
+    if ((mLastError = copyWhole(mPath, target)) != 0) return false;
     mLastError = QFile::remove(mPath) ? 0 : EIO;
     return mLastError == 0;
 }
@@ -219,9 +395,33 @@ bool FolderItem::MoveToTrash()
         mLastError = ENOTDIR;
         return false;
     }
-    QFile f(mPath);
-    mLastError = f.moveToTrash() ? 0 : EIO;
-    return mLastError == 0;
+    QString inTrash;
+    errno = 0;
+    if (!QFile::moveToTrash(mPath, &inTrash)) {
+        mLastError = errnoOr(EIO);
+        return false;
+    }
+    // Qt leaves an info entry it could not write (a full disk) empty and reports success;
+    // such an entry is written again here, and when that fails too the file comes back.
+    const QFileInfo moved(inTrash);
+    FolderItem info(moved.absolutePath() + QStringLiteral("/../info/") + moved.fileName() + QStringLiteral(".trashinfo"));
+    bool whole = wholeTrashInfo(info.NativePath());
+    if (whole) {
+        QFile synced(info.NativePath());
+        whole = OpenRegular(synced) && ::fsync(synced.handle()) == 0;
+    }
+    if (!whole) {
+        const QByteArray entry = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(QFileInfo(mPath).absoluteFilePath(), "/") +
+                                 "\nDeletionDate=" + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + "\n";
+        if (!info.ReplaceWith(entry)) {
+            mLastError = info.LastErrorCode();
+            if (RenameNoReplace(QFile::encodeName(inTrash).constData(), QFile::encodeName(mPath).constData()) == 0)
+                ::unlink(QFile::encodeName(info.NativePath()).constData());
+            return false;
+        }
+    }
+    mLastError = 0;
+    return true;
 }
 
 void FolderItem::SetMacType(const QString& type, const QString& creator)

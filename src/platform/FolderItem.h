@@ -44,17 +44,31 @@ public:
 
     bool CreateAsFolder();          // with missing parents
     bool Rename(const QString& newName);   // within the same folder; never overwrites
-    bool CopyFileTo(const FolderItem& destination);  // destination: a folder or a new file's path
+    // destination: a folder or a new file's path. The copy is made under a name of its own
+    // and takes the new name only once every byte is on the disk: a failed copy leaves none.
+    bool CopyFileTo(const FolderItem& destination);
     bool MoveFileTo(const FolderItem& destination);
     bool Delete();                  // in place; a folder only when empty
-    bool MoveToTrash();             // the freedesktop Trash
+    // The freedesktop Trash. The file goes only when its entry in the Trash's info folder
+    // is whole, so that it can be put back; else it is brought back to its place.
+    bool MoveToTrash();
     // The home Trash (made when missing); nil when it cannot be made.
     static FolderItem TrashFolder();
 
     // File type and creator codes, where the file system keeps extended attributes.
     void SetMacType(const QString& type, const QString& creator);
 
+    // Replaces the file with `bytes` in one step: a new file in the same folder, every write
+    // checked, synced to the disk, then renamed over the name (a link there is replaced, its
+    // target never written) and the folder synced. On any failure the old file stays as it
+    // was and nothing new is left behind. A FIFO, a device or a folder in its place is not
+    // replaced.
+    bool ReplaceWith(const QByteArray& bytes);
+
     int LastErrorCode() const { return mLastError; }
+    // The last failure in words ("The disk is full"); empty after success.
+    QString LastErrorText() const { return ErrorText(mLastError); }
+    static QString ErrorText(int code);
 
     // Renames without ever replacing: renameat2's RENAME_NOREPLACE, else (a file system
     // that refuses the flag) link then unlink. 0 or -1 with errno, like the system call.
@@ -69,6 +83,10 @@ public:
     // The bytes of a regular file no longer than `limit`, opened as OpenRegular does; none
     // when it cannot be opened or is longer, which is never read whole.
     static std::optional<QByteArray> ReadRegular(const QString& path, qint64 limit);
+    // Opens the file named by file.fileName() for writing, emptied, made when missing. Only a
+    // regular file of that name is taken: a link is not followed and a FIFO or a device is
+    // never waited on; they are refused and left as they are (errno says why).
+    static bool CreateRegular(QFile& file);
 
 private:
     QString mPath;

@@ -271,12 +271,26 @@ bool scanTop(QFile& f, std::vector<TopAtom>& out, bool tolerant, QString* error)
     return true;
 }
 
-bool syncFile(QFile& f) { return f.flush() && ::fsync(f.handle()) == 0; }
+// The system's reason for the last write or sync here that failed.
+int lastWriteError = 0;
+
+bool syncFile(QFile& f)
+{
+    errno = 0;
+    if (f.flush() && ::fsync(f.handle()) == 0) return true;
+    lastWriteError = errno ? errno : EIO;
+    return false;
+}
 
 bool writeAt(QFile& f, qint64 at, const QByteArray& bytes)
 {
-    return f.seek(at) && f.write(bytes) == bytes.size();
+    errno = 0;
+    if (f.seek(at) && f.write(bytes) == bytes.size()) return true;
+    lastWriteError = errno ? errno : EIO;
+    return false;
 }
+
+QString cannotWrite() { return QStringLiteral("The movie cannot be written: ") + FolderItem::ErrorText(lastWriteError); }
 
 // Reads the first moov of an open file (a reader takes the first one, as FFmpeg does).
 bool readMoov(QFile& f, const std::vector<TopAtom>& top, QByteArray& bytes, QString* error)
@@ -348,14 +362,15 @@ bool placeMoov(QFile& f, const std::vector<TopAtom>& top, const QByteArray& byte
         }
         i = j;
     }
+    const qint64 oldSize = f.size();
+    lastWriteError = 0;
     if (place < 0) {
         if (!append || top.empty()) return fail(QStringLiteral("No room for the movie header."));
         // The last atom may say "to the end of the file"; give it its real size first.
         const TopAtom& last = top.back();
         if (last.toEnd) {
             if (last.size > 0xFFFFFFFFLL) return fail(QStringLiteral("The movie's last atom cannot be given a size."));
-            if (!writeAt(f, last.offset, u32(quint32(last.size))) || !syncFile(f))
-                return fail(QStringLiteral("The movie cannot be written: ") + f.errorString());
+            if (!writeAt(f, last.offset, u32(quint32(last.size))) || !syncFile(f)) return fail(cannotWrite());
         }
         place = f.size();
         run = S;
@@ -377,11 +392,18 @@ bool placeMoov(QFile& f, const std::vector<TopAtom>& top, const QByteArray& byte
     step(2);
     ok = ok && writeAt(f, place + 4, QByteArray("moov")) && syncFile(f);
     step(3);
+    if (!ok) {
+        // The old header still stands: what was added for the new one goes again (a full
+        // disk), and the file is as it was.
+        const QString why = cannotWrite();
+        if (f.size() > oldSize && f.resize(oldSize)) syncFile(f);
+        return fail(why);
+    }
     for (const auto& a : top)
         if (ok && a.type == "moov") ok = writeAt(f, a.offset + 4, QByteArray("free"));
     ok = ok && syncFile(f);
     step(4);
-    if (!ok) return fail(QStringLiteral("The movie cannot be written: ") + f.errorString());
+    if (!ok) return fail(cannotWrite());
     // Free space left at the end of the file goes.
     std::vector<TopAtom> now;
     if (scanTop(f, now, false, nullptr)) {
@@ -1191,8 +1213,10 @@ bool MovieFile::CommitChanges()
             mFragmented = false;
         }
     }
+    // Unbuffered: a write the disk refuses is refused at once, and nothing of it is left to
+    // reach the file later.
     QFile f(mPath);
-    if (!FolderItem::OpenRegular(f, QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+    if (!FolderItem::OpenRegular(f, QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         mLastError = QStringLiteral("The movie cannot be written: ") + f.errorString();
         return false;
     }

@@ -1,8 +1,9 @@
 #include "platform/PropertyList.h"
 
+#include "platform/FolderItem.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <plist/plist.h>
 
@@ -217,9 +218,8 @@ QString ConvertBinaryToXml(const QString& sourcePath, const QString& destination
     const QString error = BinaryToXml(in.read(kLimit + 1), text);
     if (!error.isEmpty()) return sourcePath + QStringLiteral(": ") + error;
 
-    QSaveFile out(destinationPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
-        return QStringLiteral("%1: %2").arg(destinationPath, out.errorString());
+    FolderItem out(destinationPath);
+    if (!out.ReplaceWith(text)) return QStringLiteral("%1: %2").arg(destinationPath, out.LastErrorText());
     return {};
 }
 

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
@@ -278,15 +277,10 @@ void StyledTextField::ReplaceSelection(const QString& text)
 
 int StyledTextField::SaveStyledFile(const QString& path, const QString& text, const QString& styleData)
 {
-    QSaveFile f(path);
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly)) return errno ? errno : int(f.error());
-    f.write(kFileTag);
-    f.write(styleData.toLatin1());
-    f.write("\n");
-    f.write(text.toUtf8());
-    if (!f.commit()) return errno ? errno : int(f.error());
-    return 0;
+    // Replaced whole or not at all: a full disk keeps the earlier file, a link is not followed.
+    FolderItem file(path);
+    file.ReplaceWith(kFileTag + styleData.toLatin1() + '\n' + text.toUtf8());
+    return file.LastErrorCode();
 }
 
 bool StyledTextField::LoadStyledFile(const QString& path, QString* text, QString* styleData)

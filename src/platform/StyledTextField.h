@@ -69,7 +69,8 @@ public:
     // Replaces the selection with plain text in the style at its start.
     void ReplaceSelection(const QString& text);
 
-    // A styled-text file: text and runs. Save returns 0 or the file system's error code.
+    // A styled-text file: text and runs. Save returns 0 or the file system's error code
+    // (FolderItem::ErrorText gives it in words).
     static int SaveStyledFile(const QString& path, const QString& text, const QString& styleData);
     static constexpr qint64 kMaxStyledFileSize = 4 * 1024 * 1024;   // pages of text and styles
     // False when the file cannot be read or is longer than kMaxStyledFileSize (never read

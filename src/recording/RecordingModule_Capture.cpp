@@ -88,8 +88,7 @@ void reportStartFailure(int err)
     case -35: GlobalModule::ZBMsg(80, QStringLiteral("Error -35")); break;
     case -33:
     case -34:
-        GlobalModule::ZBMsg(QStringLiteral("Error"), QStringLiteral("Unable to record - disk/volume/device is full."),
-                            QStringLiteral("Error value: ") + code(err));
+        // One box: the same words twice in a row tell the user nothing more.
         GlobalModule::ZBMsg(81, QStringLiteral("Error ") + code(err));
         break;
     case -220: GlobalModule::ZBMsg(82, QStringLiteral("Error -220")); break;

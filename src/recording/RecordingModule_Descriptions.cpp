@@ -7,7 +7,6 @@
 #include "platform/FolderItem.h"
 #include "platform/MovieFile.h"
 
-#include <QSaveFile>
 
 namespace RecordingModule {
 
@@ -50,9 +49,9 @@ void SaveMessageDesc(int channel, int message, const QString& desc)
             return;
         }
         // Written beside and renamed over, so a failed save keeps the earlier description.
-        QSaveFile f(side.NativePath());
-        if (!f.open(QIODevice::WriteOnly) || f.write(desc.toUtf8()) < 0 || !f.commit())
-            GlobalModule::ZBMsg(108, QStringLiteral("Nil meta file"));
+        platform::FolderItem out = side;
+        if (!out.ReplaceWith(desc.toUtf8()))
+            GlobalModule::ZBMsg(108, QStringLiteral("Nil meta file") + QLatin1Char('\r') + out.LastErrorText());
         else
             StoreDescription(channel, message, desc);
         return;
@@ -69,7 +68,7 @@ void SaveMessageDesc(int channel, int message, const QString& desc)
         return;
     }
     if (!movie->SetUserDataText(DescriptionType, 1, desc, 1) || !movie->CommitChanges())
-        GlobalModule::ZBMsg(108, QStringLiteral("QT File: ") + name);
+        GlobalModule::ZBMsg(108, QStringLiteral("QT File: ") + name + QLatin1Char('\r') + movie->LastError());
     else
         StoreDescription(channel, message, desc);
 }

@@ -8,8 +8,6 @@
 #include "platform/RuntimeException.h"
 #include "platform/SoundGrabber.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace RecordingModule {
 
@@ -54,15 +52,10 @@ void GetSoundPreferences(bool ask)
         SampleRate = q->AudioInputRate();
         SoundVolume = q->AudioVolume();
         if (file.IsNil()) return;
-        QFile out(file.NativePath());
-        // Writing into a FIFO would wait for a reader for good.
-        const bool special = file.Exists() && !QFileInfo(file.NativePath()).isFile();
-        if (special || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            GlobalModule::ZBMsg(209, file.NativePath());
-            return;
-        }
-        out.write(q->AudioSettings());
-        out.close();
+        // Replaced whole or not at all; a link in its place is replaced, never written through.
+        platform::FolderItem out = file;
+        if (!out.ReplaceWith(q->AudioSettings()))
+            GlobalModule::ZBMsg(209, file.NativePath() + QLatin1Char('\r') + out.LastErrorText());
     } catch (const platform::RuntimeException& e) {
         GlobalModule::ZBMsg(210, e);
     }

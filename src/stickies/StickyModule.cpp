@@ -72,9 +72,10 @@ void newSticky(const platform::FolderItem& f)
             return;
         }
         platform::FolderItem source = f;
-        source.CopyFileTo(copy);
-        if (!copy.Exists()) {
-            GlobalModule::ZBMsg(8, QStringLiteral("Error ") + QString::number(source.LastErrorCode()));
+        // The copy that failed left nothing: no sticky, no success sound.
+        if (!source.CopyFileTo(copy)) {
+            GlobalModule::ZBMsg(8, QStringLiteral("Error ") + QString::number(source.LastErrorCode()) + QLatin1Char('\r') +
+                                       source.LastErrorText());
             return;
         }
         playSound("Swish");

@@ -102,7 +102,8 @@ bool StickyWindow::storeStickyInfo(const QString& title)
         const int code = platform::StyledTextField::SaveStyledFile(companion.NativePath(), d.text + tail,
                                                                    platform::StyledTextField::EncodeStyleData(runs));
         if (code != 0) {
-            GlobalModule::ZBMsg(15, QStringLiteral("Error ") + QString::number(code));
+            GlobalModule::ZBMsg(15, QStringLiteral("Error ") + QString::number(code) + QLatin1Char('\r') +
+                                        platform::FolderItem::ErrorText(code));
             return false;
         }
         mStored = storedForm(title);

@@ -419,3 +419,60 @@ TEST_F(SettingsTest, AWriteReplacesTheFileInOneStep)
 }
 
 }  // namespace
+
+namespace {
+
+using SettingsVolumes = zbtest::SettingsTest;
+
+// A write on a full disk keeps the file there before byte for byte, says why with message
+// 36, and leaves nothing of the new one.
+TEST_F(SettingsVolumes, AWriteOnAFullDiskKeepsTheFileAndSaysWhy)
+{
+    if (!zbtest::inMountChild()) return zbtest::runInMountNamespace("SettingsVolumes.AWriteOnAFullDiskKeepsTheFileAndSaysWhy");
+    zbtest::noSecretStore();
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    ZB_REQUIRE(zbtest::mountSmallDisk(config));
+    const QByteArray before = zbtest::lineWith({{1, "Plix"}});
+    zbtest::writeFile(zbtest::prefsPath(), before);
+    startUp();
+    ASSERT_TRUE(alerts.empty());
+    ZB_REQUIRE(zbtest::fillDisk(config));
+    PreferredInterFace = "Rodaz";
+    PutPrefs();
+    ASSERT_EQ(shown(), QStringList{"M36"});
+    EXPECT_TRUE(alerts[0].explanation.endsWith("\r\r\rThe disk is full")) << alerts[0].explanation.toStdString();
+    EXPECT_EQ(zbtest::readFile(zbtest::prefsPath()), before);
+    EXPECT_EQ(zbtest::entriesBesideFiller(config), QStringList{"ZB Prefs"});
+}
+
+// The real program on a full disk: a start and a quit leave the user's settings whole, and
+// the box says why they could not be saved.
+TEST(PrefsProcessVolumes, AStartAndQuitOnAFullDiskLeaveTheSettingsWholeAndSaySo)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("PrefsProcessVolumes.AStartAndQuitOnAFullDiskLeaveTheSettingsWholeAndSaySo");
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    ZB_REQUIRE(zbtest::mountSmallDisk(config));
+    const QByteArray before = zbtest::lineWith({{1, "Plix"}, {3, "611"}, {43, "587"}});
+    zbtest::writeFile(zbtest::prefsPath(), before);
+    ZB_REQUIRE(zbtest::fillDisk(config));
+
+    zbtest::Program p;
+    p.env().insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zembrolt-test-bus");
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord")) << p.output().toStdString();
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0);
+    EXPECT_EQ(zbtest::readFile(zbtest::prefsPath()), before);
+    // The sound server's client makes a folder of its own there.
+    EXPECT_EQ(QDir(config).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              QStringList({zbtest::kFiller, "ZB Prefs"}));
+    QStringList boxes;
+    for (const zbtest::TraceLine& l : p.trace())
+        if (l.kind == "msgbox") boxes << l.fields.join('|');
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith("Error|An error occurred while saving preferences.")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith("\r\r\rThe disk is full")) << boxes[0].toStdString();
+}
+
+}  // namespace

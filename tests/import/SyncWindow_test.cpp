@@ -8,6 +8,7 @@
 #include "platform/Windows.h"
 #include "recording/RecordingModule.h"
 #include "support/TestEnv.h"
+#include "support/XDisplay.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -17,13 +18,19 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace SyncModule;
 using importtest::ImportTest;
@@ -743,3 +750,121 @@ TEST_F(SyncRun, WithoutTheSoundLibraryTheImportSaysSoAndImportsNothing)
         EXPECT_EQ(RecordingModule::MessagesInChannel[11], 0);
     }
 }
+// A link or a FIFO in the log's place is left alone, never written through and never
+// waited on, and the run goes on without a log.
+TEST_F(SyncRun, ALinkOrAFifoInPlaceOfTheLogIsLeftAloneAndTheRunGoesOnWithoutALog)
+{
+    makeBackup(QStringLiteral("dev"), newerBackup());
+    const QString log = LogFile().NativePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(log).absolutePath()));
+    const QString target = zbtest::home() + QStringLiteral("/somebody else's file");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "fifo" : "link");
+        QFile::remove(log);
+        if (fifo) ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0644), 0);
+        else ASSERT_TRUE(QFile::link(target, log));
+        // A run stuck on the FIFO is let go by a reader after a while, and fails.
+        std::atomic<bool> done{false}, letGo{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (done || !fifo) return;
+            letGo = true;
+            const int fd = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_NONBLOCK);
+            while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (fd >= 0) ::close(fd);
+        });
+        const bool started = start() != nullptr;
+        const bool ended = started && waitUntil([this] { return finished(); });
+        done = true;
+        watchdog.join();
+        ASSERT_TRUE(ended);
+        EXPECT_FALSE(letGo) << "the run waited on the FIFO";
+        EXPECT_TRUE(window->StatusText.Text().contains(QStringLiteral("recordings found"))) << window->StatusText.Text().toStdString();
+        EXPECT_FALSE(LogIsOpen());
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(log).constData(), &st), 0);
+        EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
+        QFile kept(target);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "keep me");
+        window->CancelButton.Push();
+        ASSERT_TRUE(waitUntil([this] { return window.isNull(); }));
+    }
+    EXPECT_EQ(RecordingModule::MessagesInChannel[11], 2);
+}
+
+namespace {
+
+using SyncProgram = ImportTest;
+
+// The real program, its import started from its menu: a link or a FIFO in the log's place
+// neither holds the program nor has anything written through it; the recordings come in.
+TEST_F(SyncProgram, ALinkOrAFifoAsTheLogNeitherHoldsTheProgramNorIsWrittenThrough)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    using namespace xdisplay;
+    makeBackup(QStringLiteral("dev"), newerBackup());
+    const QString log = LogFile().NativePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(log).absolutePath()));
+    const QString target = zbtest::home() + QStringLiteral("/somebody else's file");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    const QString recordings = platform::SpecialFolder::Documents().Child(QStringLiteral("Zembrolt")).Child(QStringLiteral("Zembrolt Recordings")).NativePath();
+    const QString imported = recordings + QStringLiteral("/01120100101120000_One.caf");
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "fifo" : "link");
+        QFile::remove(log);
+        QFile::remove(imported);
+        QFile::remove(recordings + QStringLiteral("/01120100101120001_Two.m4a"));
+        if (fifo) ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0644), 0);
+        else ASSERT_TRUE(QFile::link(target, log));
+
+        PrivateDisplay display;
+        ASSERT_TRUE(display.ok());
+        zbtest::Program p;
+        onDisplay(p);
+        ASSERT_TRUE(p.start());
+        ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+        const QString pid = QString::number(p.pid());
+        QString window;
+        ASSERT_TRUE(waitUntil([&] {
+            window = xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Zembrolt"}).section('\n', 0, 0);
+            return !window.isEmpty();
+        }));
+        // The recorder's context menu holds the menu bar: File, then its Import item.
+        ASSERT_TRUE(waitUntil([&] {
+            xdotool({"mousemove", "--window", window, "150", "75", "click", "3"});
+            QThread::msleep(300);
+            xdotool({"key", "Down", "Right", "Down", "Return"});
+            return p.waitFor("menu", "FileImport", 1000);
+        })) << p.output().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(imported); }, 20000)) << p.output().toStdString();
+        // Idle afterwards: it sleeps while it waits.
+        QElapsedTimer idle;
+        idle.start();
+        const qint64 before = zbtest::cpuTicks(p.pid());
+        QThread::msleep(1000);
+        const qint64 used = zbtest::cpuTicks(p.pid()) - before;
+        EXPECT_LT(used * 10, idle.elapsed() / 4) << used << " ticks in " << idle.elapsed() << " ms";
+        const qint64 took = p.terminate();
+        EXPECT_GE(took, 0);
+        EXPECT_LT(took, 5000);
+
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(log).constData(), &st), 0);
+        EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
+        QFile kept(target);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "keep me");
+    }
+}
+
+}  // namespace

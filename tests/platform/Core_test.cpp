@@ -9,6 +9,8 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -279,3 +281,166 @@ TEST(Timer, NeverFiresAgainWhileItsOwnActionRuns)
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+}  // namespace
+
+// A replace is whole or not at all: on a full disk the old file stays byte for byte, the
+// reason is said in words, and no part of the new one is left.
+TEST(FolderItemVolumes, AReplaceOrACopyOnAFullDiskKeepsWhatWasThereAndLeavesNothing)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("FolderItemVolumes.AReplaceOrACopyOnAFullDiskKeepsWhatWasThereAndLeavesNothing");
+    const QString disk = zbtest::home() + "/small";
+    ZB_REQUIRE(zbtest::mountSmallDisk(disk));
+    const QString outside = zbtest::home() + "/outside.bin";
+    touch(outside, QByteArray(20000, 'o'));
+    touch(disk + "/settings", "old settings");
+    ZB_REQUIRE(zbtest::fillDisk(disk));
+
+    FolderItem settings(disk + "/settings");
+    EXPECT_FALSE(settings.ReplaceWith(QByteArray(10000, 'n')));
+    EXPECT_EQ(settings.LastErrorCode(), ENOSPC);
+    EXPECT_EQ(settings.LastErrorText(), "The disk is full");
+    EXPECT_EQ(contentOf(disk + "/settings"), "old settings");
+
+    FolderItem source(outside);
+    EXPECT_FALSE(source.CopyFileTo(FolderItem(disk + "/copy.bin")));
+    EXPECT_EQ(source.LastErrorText(), "The disk is full");
+    EXPECT_FALSE(QFileInfo::exists(disk + "/copy.bin"));
+    // A move onto another disk is such a copy: the file stays where it was.
+    EXPECT_FALSE(source.MoveFileTo(FolderItem(disk + "/moved.bin")));
+    EXPECT_EQ(source.LastErrorText(), "The disk is full");
+    EXPECT_EQ(contentOf(outside), QByteArray(20000, 'o'));
+
+    EXPECT_EQ(zbtest::entriesBesideFiller(disk), QStringList{"settings"});
+    ::umount(QFile::encodeName(disk).constData());
+}
+
+// A replace takes the place of what stands at the name: a link is replaced, its target
+// never written; a FIFO, a device or a folder is refused and stays.
+TEST(FolderItem, AReplaceNeverWritesThroughALinkAndLeavesOtherKindsOfFileAlone)
+{
+    const QString dir = zbtest::home() + "/replace";
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir + "/folder");
+    touch(dir + "/target", "target");
+    ASSERT_TRUE(QFile::link(dir + "/target", dir + "/link"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/fifo").constData(), 0644), 0);
+    touch(dir + "/private", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir + "/private").constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        bool replaced;
+    };
+    for (const Case c : {Case{"link", true}, Case{"fifo", false}, Case{"folder", false}, Case{"private", true},
+                         Case{"new", true}}) {
+        SCOPED_TRACE(c.name);
+        FolderItem f(dir + "/" + c.name);
+        EXPECT_EQ(f.ReplaceWith("new bytes"), c.replaced);
+        EXPECT_EQ(f.LastErrorCode() == 0, c.replaced);
+        EXPECT_EQ(f.LastErrorText().isEmpty(), c.replaced);
+        if (c.replaced) {
+            EXPECT_TRUE(f.IsRegularFile());
+            EXPECT_EQ(contentOf(f.NativePath()), "new bytes");
+        }
+    }
+    EXPECT_EQ(contentOf(dir + "/target"), "target");
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(dir + "/fifo").constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(dir + "/folder").isDir());
+    ASSERT_EQ(::stat(QFile::encodeName(dir + "/private").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "a replaced file keeps who may read it";
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"fifo", "folder", "link", "new", "private", "target"}));
+}
+
+// A file opened for writing as a log is one of its own: a link is not followed and a FIFO
+// is never waited on; both are refused at once and stay as they were.
+TEST(FolderItem, CreateRegularTakesOnlyARegularFileOfThatName)
+{
+    const QString dir = zbtest::home() + "/create-regular";
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    touch(dir + "/file", "old log");
+    touch(dir + "/target", "target");
+    ASSERT_TRUE(QFile::link(dir + "/target", dir + "/link"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/fifo").constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(dir + "/fifo", dir + "/link-to-fifo"));
+    struct Case {
+        const char* name;
+        bool opens;
+    };
+    for (const Case c : {Case{"file", true}, Case{"missing", true}, Case{"link", false}, Case{"fifo", false},
+                         Case{"link-to-fifo", false}}) {
+        SCOPED_TRACE(c.name);
+        QFile f(dir + "/" + c.name);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(FolderItem::CreateRegular(f), c.opens);
+        EXPECT_LT(t.elapsed(), 2000);
+        if (c.opens) {
+            EXPECT_EQ(f.size(), 0);
+            EXPECT_EQ(f.write("entry"), 5);
+            f.close();
+            EXPECT_EQ(contentOf(dir + "/" + c.name), "entry");
+        }
+    }
+    EXPECT_EQ(contentOf(dir + "/target"), "target");
+    EXPECT_TRUE(QFileInfo(dir + "/link").isSymLink());
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(dir + "/fifo").constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Every file of a disk, by its path inside it, the filler left out.
+QStringList filesOn(const QString& disk)
+{
+    QStringList out;
+    QDirIterator it(disk, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next().mid(disk.size() + 1);
+        if (path != zbtest::kFiller) out << path;
+    }
+    out.sort();
+    return out;
+}
+
+// A file goes to the Trash only with an info entry that can put it back: on a full disk
+// the entry cannot be written, and the file comes back to its place whole.
+TEST(FolderItemVolumes, AMoveToTheTrashOnAFullDiskBringsTheFileBack)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("FolderItemVolumes.AMoveToTheTrashOnAFullDiskBringsTheFileBack");
+    const QString disk = zbtest::home() + "/small";
+    ZB_REQUIRE(zbtest::mountSmallDisk(disk));
+    touch(disk + "/message.mov", "the sound");
+    ZB_REQUIRE(zbtest::fillDisk(disk));
+
+    FolderItem f(disk + "/message.mov");
+    EXPECT_FALSE(f.MoveToTrash());
+    EXPECT_EQ(f.LastErrorText(), "The disk is full");
+    EXPECT_EQ(contentOf(disk + "/message.mov"), "the sound");
+    EXPECT_EQ(filesOn(disk), QStringList{"message.mov"});
+
+    // With room again the same move goes through, with a whole entry (in the disk's own
+    // Trash, as it is not the home's disk).
+    ASSERT_TRUE(QFile::remove(disk + "/" + zbtest::kFiller));
+    EXPECT_TRUE(f.MoveToTrash());
+    const QStringList files = filesOn(disk);
+    ASSERT_EQ(files.size(), 2) << files.join(' ').toStdString();
+    EXPECT_TRUE(files[0].endsWith("/files/message.mov")) << files[0].toStdString();
+    EXPECT_TRUE(files[1].endsWith("/info/message.mov.trashinfo")) << files[1].toStdString();
+    const QByteArray info = contentOf(disk + "/" + files[1]);
+    EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=")) << info.toStdString();
+    EXPECT_TRUE(info.contains("message.mov\nDeletionDate=")) << info.toStdString();
+    ::umount(QFile::encodeName(disk).constData());
+}

@@ -154,3 +154,20 @@ TEST_F(PropertyList, ListsTooDeepTooLargeOrDamagedAreRefusedBeforeConversion)
     EXPECT_EQ(ConvertBinaryToXml(src, dst), src + ": the binary property list is nested more than 64 levels deep");
     EXPECT_FALSE(QFile::exists(dst));
 }
+
+// The XML form on a full disk: the error names the file and says why; the file there before
+// stays byte for byte and nothing of the new one is left.
+TEST(PropertyListVolumes, AConversionOnAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("PropertyListVolumes.AConversionOnAFullDiskKeepsTheOldFileAndSaysWhy");
+    const QString disk = zbtest::home() + "/small";
+    ZB_REQUIRE(zbtest::mountSmallDisk(disk));
+    const QString source = zbtest::home() + "/Manifest.plist";
+    write(source, binaryDict());
+    write(disk + "/Manifest.xml", "earlier conversion");
+    ZB_REQUIRE(zbtest::fillDisk(disk));
+    EXPECT_EQ(ConvertBinaryToXml(source, disk + "/Manifest.xml"), disk + "/Manifest.xml: The disk is full");
+    EXPECT_EQ(read(disk + "/Manifest.xml"), "earlier conversion");
+    EXPECT_EQ(zbtest::entriesBesideFiller(disk), QStringList{"Manifest.xml"});
+}

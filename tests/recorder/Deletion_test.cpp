@@ -181,6 +181,30 @@ TEST_F(Deletion, FailedMovesAreReportedAndTheStoreKeepsTheirMessages)
     EXPECT_EQ(store(1), QStringList({a, b}));
 }
 
+// On a full disk the Trash cannot take the file with an entry that puts it back: the file
+// stays whole in its place and in the store, message 146 says why, and High never sounds.
+TEST_F(Deletion, OnAFullDiskTheMessageStaysAndMessage146SaysWhy)
+{
+    if (!zbtest::inMountChild()) return zbtest::runInMountNamespace("Deletion.OnAFullDiskTheMessageStaysAndMessage146SaysWhy");
+    ZB_REQUIRE(zbtest::mountSmallDisk(folder, "size=512k"));
+    const QString a = add(1);
+    GlobalModule::ConfirmMessageDeletion = 2;
+    makeCurrent(1, 1);
+    QFile f(path(a));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    ZB_REQUIRE(zbtest::fillDisk(folder));
+    w().DeleteLastMessage();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
+    EXPECT_TRUE(boxes[0].startsWith("Error|Message not deleted.")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith(a + "\rThe disk is full")) << boxes[0].toStdString();
+    EXPECT_FALSE(sounds().contains("High"));
+    EXPECT_EQ(store(1), QStringList{a});
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
 // ---- The bulk deletions: which files of the folder go
 
 struct BulkCase {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestEnv.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QSlider>
@@ -187,8 +189,51 @@ TEST_F(SoundSettingsTest, ASettingsFileThatCannotBeWrittenShowsMessage209)
     answerDialog(true, QStringLiteral("ulaw"), 50);
     RM::GetSoundPreferences(true);
     ASSERT_EQ(titles, QStringList{QStringLiteral("T209")});
-    EXPECT_EQ(extras[0], GlobalModule::QTPrefsFile.NativePath());
+    EXPECT_EQ(extras[0], GlobalModule::QTPrefsFile.NativePath() + QStringLiteral("\rNo such file or directory"));
     EXPECT_EQ(RM::QTCompression, QStringLiteral("ulaw")) << "the settings read back stay";
+}
+
+using SoundSettingsVolumes = SoundSettingsTest;
+
+// On a full disk the saved settings stay byte for byte, the message says why, and nothing
+// of the new file is left.
+TEST_F(SoundSettingsVolumes, AFullDiskKeepsTheSavedSettingsAndSaysSo)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("SoundSettingsVolumes.AFullDiskKeepsTheSavedSettingsAndSaysSo");
+    setUpSound();
+    const QString disk = zbtest::home() + QStringLiteral("/small");
+    ZB_REQUIRE(zbtest::mountSmallDisk(disk));
+    GlobalModule::QTPrefsFile = platform::FolderItem(disk + QStringLiteral("/QTCon1.zbaf"));
+    writeFile("old settings");
+    ZB_REQUIRE(zbtest::fillDisk(disk));
+    answerDialog(true, QStringLiteral("ulaw"), 50);
+    RM::GetSoundPreferences(true);
+    ASSERT_EQ(titles, QStringList{QStringLiteral("T209")});
+    EXPECT_EQ(extras[0], GlobalModule::QTPrefsFile.NativePath() + QStringLiteral("\rThe disk is full"));
+    EXPECT_EQ(fileBytes(), "old settings");
+    EXPECT_EQ(zbtest::entriesBesideFiller(disk), QStringList{QStringLiteral("QTCon1.zbaf")});
+}
+
+// A link in the settings file's place is replaced by the file; its target is never written.
+TEST_F(SoundSettingsTest, ALinkInPlaceOfTheSettingsFileIsReplacedNotWrittenThrough)
+{
+    setUpSound();
+    const QString target = zbtest::home() + QStringLiteral("/somebody else's file");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    ASSERT_TRUE(QFile::link(target, GlobalModule::QTPrefsFile.NativePath()));
+    answerDialog(true, QStringLiteral("ulaw"), 50);
+    RM::GetSoundPreferences(true);
+    EXPECT_TRUE(titles.isEmpty());
+    EXPECT_TRUE(GlobalModule::QTPrefsFile.IsRegularFile());
+    EXPECT_EQ(fileBytes(), RM::q->AudioSettings());
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep me");
 }
 
 TEST_F(SoundSettingsTest, NoGrabberShowsMessage210)

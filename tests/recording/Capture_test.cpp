@@ -259,8 +259,8 @@ TEST_F(CaptureTest, AFailedStartShowsItsMessageAndLeavesNoEmptyFile)
     } cases[] = {
         {-9405, {79}, QStringLiteral("Error -9405")},
         {-35, {80}, QStringLiteral("Error -35")},
-        {-34, {-1, 81}, QStringLiteral("Error -34")},
-        {-33, {-1, 81}, QStringLiteral("Error -33")},
+        {-34, {81}, QStringLiteral("Error -34")},
+        {-33, {81}, QStringLiteral("Error -33")},
         {-220, {82}, QStringLiteral("Error -220")},
         {-9402, {83}, QStringLiteral("Error -9402")},
         {-108, {12}, QStringLiteral("Error value: -108")},

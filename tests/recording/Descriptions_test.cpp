@@ -98,7 +98,8 @@ TEST_P(DescriptionFailures, AreReportedAndLeaveTheFileAsItWas)
     } else {
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_TRUE(shown[0].explanation.startsWith("Unable to save message description."));
-        EXPECT_EQ(extraOf(shown[0]), QString::fromUtf8(c.extra) + name);
+        // The movie's own reason follows on a line of its own.
+        EXPECT_EQ(extraOf(shown[0]).section(QLatin1Char('\r'), 0, 0), QString::fromUtf8(c.extra) + name);
     }
     if (!name.isEmpty()) {
         QFile f(folder + "/" + name);
@@ -159,3 +160,71 @@ TEST_F(Engine, ASideFileFarLongerThanAnyDescriptionIsEmpty)
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+}  // namespace
+
+using DescriptionVolumes = Engine;
+
+// On a full disk a description, in a side file or inside the movie, keeps the one saved
+// before byte for byte; message 108 says why, and nothing of the new one is left.
+TEST_F(DescriptionVolumes, AFullDiskKeepsTheEarlierDescriptionAndSaysSo)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("DescriptionVolumes.AFullDiskKeepsTheEarlierDescriptionAndSaysSo");
+    ZB_REQUIRE(zbtest::mountSmallDisk(folder, "size=512k"));
+    const QString movie = addMessage(1, "00120090305190409_Shopping.mov");
+    addMessage(1, "00120090305190410_Notes.wav");
+    RecordingModule::SaveMessageDesc(1, 1, "Buy milk");
+    RecordingModule::SaveMessageDesc(1, 2, "Call back");
+    ASSERT_TRUE(shown.empty());
+    const QByteArray movieBefore = bytesOf(movie);
+    ZB_REQUIRE(zbtest::fillDisk(folder));
+    const QStringList before = zbtest::entriesBesideFiller(folder);
+
+    const struct {
+        int message;
+        const char* extra;
+    } cases[] = {
+        {1, "QT File: 00120090305190409_Shopping.mov\rThe movie cannot be written: The disk is full"},
+        {2, "Nil meta file\rThe disk is full"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        shown.clear();
+        RecordingModule::SaveMessageDesc(1, c.message, QString(20000, QChar('d')));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].explanation.startsWith("Unable to save message description."));
+        EXPECT_EQ(extraOf(shown[0]), QString::fromUtf8(c.extra));
+    }
+    EXPECT_EQ(bytesOf(movie), movieBefore);
+    EXPECT_EQ(bytesOf(folder + "/00120090305190410_Notes.dat"), "Call back");
+    EXPECT_EQ(zbtest::entriesBesideFiller(folder), before);
+    EXPECT_EQ(RecordingModule::GetMessageDescription("00120090305190409_Shopping.mov"), "Buy milk");
+    EXPECT_EQ(RecordingModule::GetMessageDescription("00120090305190410_Notes.wav"), "Call back");
+}
+
+// A link in a side file's place is replaced by the side file; its target is never written.
+TEST_F(Engine, ALinkInPlaceOfASideFileIsReplacedNotWrittenThrough)
+{
+    addMessage(1, "00120090305190410_Notes.wav");
+    const QString target = zbtest::home() + "/somebody else's file";
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    ASSERT_TRUE(QFile::link(target, folder + "/00120090305190410_Notes.dat"));
+    RecordingModule::SaveMessageDesc(1, 1, "Call back");
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(bytesOf(target), "keep me");
+    EXPECT_TRUE(platform::FolderItem(folder + "/00120090305190410_Notes.dat").IsRegularFile());
+    EXPECT_EQ(RecordingModule::GetMessageDescription("00120090305190410_Notes.wav"), "Call back");
+}

@@ -213,3 +213,26 @@ TEST_F(Arranging, AnUnknownModeIsReportedOnlyWhenStickiesAreOpen)
 }
 
 }  // namespace
+
+namespace {
+
+using MakingVolumes = Making;
+
+// Send to Sticky on a full disk: message 8 says why, no copy is left, no success sound
+// plays and no sticky opens.
+TEST_F(MakingVolumes, ACopyThatDoesNotFitLeavesNothingAndOpensNoSticky)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("MakingVolumes.ACopyThatDoesNotFitLeavesNothingAndOpensNoSticky");
+    ZB_REQUIRE(zbtest::mountSmallDisk(folderPath(), "size=512k"));
+    const platform::FolderItem f = message("00220090307140509_Groceries.mov", "Groceries");
+    ZB_REQUIRE(zbtest::fillDisk(folderPath()));
+    StickyModule::MakeSticky(f);
+    ASSERT_TRUE(boxShown(8)) << boxes.join("\n").toStdString();
+    EXPECT_TRUE(boxes.last().endsWith("Error 28\rThe disk is full")) << boxes.last().toStdString();
+    EXPECT_EQ(zbtest::entriesBesideFiller(folderPath()), QStringList{"00220090307140509_Groceries.mov"});
+    EXPECT_EQ(StickyModule::StickyWindowArray.size(), 0);
+    EXPECT_EQ(soundsPlayed("Swish", 1), 0);
+}
+
+}  // namespace

@@ -258,3 +258,56 @@ TEST_F(Record, AStickyWithoutARecordingLeavesNothingBehind)
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+using RecordVolumes = Record;
+
+// On a full disk a sticky's companion keeps what it held byte for byte, message 15 says
+// why, and nothing of the new one is left.
+TEST_F(RecordVolumes, AFullDiskKeepsTheCompanionAndSaysSo)
+{
+    if (!zbtest::inMountChild()) return zbtest::runInMountNamespace("RecordVolumes.AFullDiskKeepsTheCompanionAndSaysSo");
+    ZB_REQUIRE(zbtest::mountSmallDisk(folderPath(), "size=512k"));
+    putSample("00S20090307140509_A.caf", Sample::Caf);
+    put("00S20090307140509_A.dat", "earlier words||196,208,255,40,60");
+    StickyWindow* w = restore("00S20090307140509_A.caf");
+    ASSERT_TRUE(w);
+    ZB_REQUIRE(zbtest::fillDisk(folderPath()));
+    const QStringList before = zbtest::entriesBesideFiller(folderPath());
+    w->StickyEditField.SetText(QString(20000, QChar('w')));
+    closeSticky(w);
+    ASSERT_TRUE(boxShown(15)) << boxes.join("\n").toStdString();
+    EXPECT_TRUE(boxes.last().endsWith("Error 28\rThe disk is full")) << boxes.last().toStdString();
+    EXPECT_EQ(bytesOf(path("00S20090307140509_A.dat")), "earlier words||196,208,255,40,60");
+    EXPECT_EQ(zbtest::entriesBesideFiller(folderPath()), before);
+}
+
+// A link in the companion's place is replaced by the companion; its target is never written.
+TEST_F(Record, ALinkInPlaceOfTheCompanionIsReplacedNotWrittenThrough)
+{
+    putSample("00S20090307140509_A.caf", Sample::Caf);
+    const QString target = zbtest::home() + "/somebody else's file";
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    ASSERT_TRUE(QFile::link(target, path("00S20090307140509_A.dat")));
+    StickyWindow* w = restore("00S20090307140509_A.caf");
+    ASSERT_TRUE(w);
+    w->StickyEditField.SetText("new words");
+    closeSticky(w);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+    EXPECT_EQ(bytesOf(target), "keep me");
+    EXPECT_TRUE(platform::FolderItem(path("00S20090307140509_A.dat")).IsRegularFile());
+    EXPECT_TRUE(bytesOf(path("00S20090307140509_A.dat")).contains("new words||"));
+}
+
+}  // namespace

@@ -13,7 +13,12 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zbtest {
 
@@ -94,6 +99,37 @@ void runInMountNamespace(const char* test)
     const QString out = QString::fromLocal8Bit(p.readAll());
     ASSERT_EQ(p.exitCode(), 0) << qPrintable(out);
     ASSERT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(out);
+}
+
+QString mountSmallDisk(const QString& folder, const char* options)
+{
+    QDir().mkpath(folder);
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options) != 0)
+        return QStringLiteral("cannot mount a small disk on %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    return {};
+}
+
+QString fillDisk(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kFiller));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return QStringLiteral("cannot make the filler: ") + QString::fromLocal8Bit(std::strerror(errno));
+    const QByteArray block(4096, 'f');
+    // Pages first, then single bytes into the last one.
+    for (qsizetype size : {qsizetype(4096), qsizetype(1)})
+        while (::write(fd, block.constData(), size_t(size)) == size) {
+        }
+    const int error = errno;
+    ::close(fd);
+    if (error != ENOSPC) return QStringLiteral("the disk did not fill: ") + QString::fromLocal8Bit(std::strerror(error));
+    return {};
+}
+
+QStringList entriesBesideFiller(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeAll(QLatin1String(kFiller));
+    return names;
 }
 
 namespace {

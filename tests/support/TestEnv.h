@@ -32,6 +32,13 @@ int run(const QString& program, const QStringList& args, QString* output = nullp
 // small file systems (a full disk, a read-only folder); inMountChild() is true there.
 bool inMountChild();
 void runInMountNamespace(const char* test);
+// In that child: a small tmpfs mounted on `folder` (made when missing), and filled up to its
+// last byte by a hidden file of its own, kFiller. Empty, or why it failed.
+QString mountSmallDisk(const QString& folder, const char* options = "size=256k");
+QString fillDisk(const QString& folder);
+inline const char* const kFiller = ".filler";
+// What a folder holds, kFiller left out: hidden files too.
+QStringList entriesBesideFiller(const QString& folder);
 // Runs the current case again in a fresh process of this test program and expects it to
 // pass there: for a case about what the program does once per run (a notice, a font, a
 // store found unreachable), which an earlier case of this process may already have done.

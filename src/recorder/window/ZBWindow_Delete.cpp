@@ -102,7 +102,8 @@ void ZBWindow::DeleteLastMessage()
         rm::CommitPendingVolume();
         rm::ReleaseCurrentMovie();
         if (!vanished && (platform::FolderItem::TrashFolder().IsNil() || !file.MoveToTrash())) {
-            GlobalModule::ZBMsg(146, name);
+            const QString why = file.LastErrorText();
+            GlobalModule::ZBMsg(146, why.isEmpty() ? name : name + QLatin1Char('\r') + why);
             Blit(IndicatorLight, 7, 1);
             return;
         }
