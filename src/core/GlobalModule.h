@@ -113,6 +113,10 @@ void ZBMsg(int number, const QString& extra, bool quit = false);
 void ZBMsg(int number, const platform::RuntimeException& error, bool quit = false);
 void ZBMsg(const QString& title, const QString& text, const QString& extra, bool quit = false);
 
+// A value as a box quotes it: its first line, cut with "…" after 60 characters. The boxes
+// cut every line of an appended text after 200.
+QString ShortLine(const QString& value);
+
 // The description of a runtime exception, a fixed English text; nullptr: none given.
 QString GetError(const platform::RuntimeException* error);
 inline QString GetError(const platform::RuntimeException& error) { return GetError(&error); }

@@ -25,15 +25,38 @@ platform::FolderItem childNamed(const platform::FolderItem& folder, const QStrin
     return folder.Child(name);
 }
 
+bool sameBytes(const platform::FolderItem& a, const platform::FolderItem& b)
+{
+    const qint64 limit = platform::FontInstaller::kMaxFontFileSize;
+    const std::optional<QByteArray> x = platform::FolderItem::ReadRegular(a.NativePath(), limit);
+    const std::optional<QByteArray> y = platform::FolderItem::ReadRegular(b.NativePath(), limit);
+    return x && y && *x == *y;
+}
+
+// Our copy in the user's Fonts folder is put back whole before the font library scans that
+// folder: a FIFO in its place would hold the scan for good, a cut copy is no font, and a
+// link is replaced, never followed. A folder of that name is not ours.
+void repairInstalledFont(platform::FolderItem shipped, const platform::FolderItem& fonts)
+{
+    platform::FolderItem installed = childNamed(fonts, kFontFile);
+    if (!installed.Exists() || installed.Directory()) return;
+    if (installed.IsRegularFile() && sameBytes(installed, shipped)) return;
+    if (!installed.Delete()) return;
+    if (shipped.CopyFileTo(fonts.Child(kFontFile)))
+        platform::Trace::Write(QStringLiteral("font"), {QStringLiteral("replaced")});
+}
+
 void checkFont()
 {
+    platform::FolderItem shipped(platform::ProgramFiles::Share(QStringLiteral("fonts/") + kFontFile));
+    platform::FolderItem fonts = platform::SpecialFolder::Fonts();
+    if (shipped.IsRegularFile() && !fonts.IsNil()) repairInstalledFont(shipped, fonts);
+
     if (!platform::FontInstaller::GetFontFamily(kFontFamily).isEmpty()) {
         platform::Trace::Write(QStringLiteral("font"), {QStringLiteral("installed")});
         return;
     }
-    platform::FolderItem shipped(platform::ProgramFiles::Share(QStringLiteral("fonts/") + kFontFile));
     if (!shipped.IsRegularFile()) return;
-    platform::FolderItem fonts = platform::SpecialFolder::Fonts();
     if (fonts.IsNil()) return;
     if (!fonts.Exists() && !fonts.CreateAsFolder()) return;
 

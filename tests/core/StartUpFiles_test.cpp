@@ -427,3 +427,106 @@ TEST_F(CurrentMessage, SigtermWhileTheConfirmationIsOpenEndsSoonAndDeletesNothin
 }
 
 }  // namespace
+
+namespace {
+
+QString fontsDir() { return zbtest::home() + "/.local/share/fonts"; }
+QString shippedFont() { return zbtest::buildDir() + "/share/zembrolt/fonts/04b-08.ttf"; }
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct FontCase {
+    const char* name;
+    const char* file;   // the name in the user's Fonts folder
+    enum Kind { Fifo, Empty, Half, LinkToOther, LinkToFifo } kind;
+};
+void PrintTo(const FontCase& c, std::ostream* os) { *os << c.name; }
+
+class StartUpFont : public ::testing::TestWithParam<FontCase> {
+protected:
+    void SetUp() override { QDir(fontsDir()).removeRecursively(); }
+    void TearDown() override
+    {
+        QDir(fontsDir()).removeRecursively();
+        QFile::remove(other());
+    }
+    static QString other() { return zbtest::home() + "/not-a-font"; }
+};
+
+}  // namespace
+
+// What the user's Fonts folder holds under our font's name is put back whole before the
+// font library looks: a FIFO there would hold its scan, and so the start, for good.
+TEST_P(StartUpFont, WhatIsNotOurWholeFontIsReplacedBeforeTheFontLibraryLooks)
+{
+    const FontCase& c = GetParam();
+    const QByteArray shipped = contentOf(shippedFont());
+    ASSERT_FALSE(shipped.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(fontsDir()));
+    const QString path = fontsDir() + "/" + c.file;
+    const QByteArray p8 = QFile::encodeName(path);
+    switch (c.kind) {
+    case FontCase::Fifo:
+        ASSERT_EQ(::mkfifo(p8.constData(), 0644), 0);
+        break;
+    case FontCase::Empty:
+        put(path, {});
+        break;
+    case FontCase::Half:
+        put(path, shipped.left(shipped.size() / 2));
+        break;
+    case FontCase::LinkToOther:
+        put(other(), "the user's own file");
+        ASSERT_TRUE(QFile::link(other(), path));
+        break;
+    case FontCase::LinkToFifo:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(other()).constData(), 0644), 0);
+        ASSERT_TRUE(QFile::link(other(), path));
+        break;
+    }
+
+    zbtest::Program p;
+    ASSERT_TRUE(p.start());
+    // Held, it would never get there; SIGTERM could not end it either (the kill at the end does).
+    ASSERT_TRUE(p.waitFor("recorder-shown", {}, 30000)) << "the start is held";
+    EXPECT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+    EXPECT_TRUE(p.traced("font", "replaced"));
+    // Waiting, the program sleeps.
+    QThread::msleep(500);
+    const qint64 before = zbtest::cpuTicks(p.pid());
+    QThread::msleep(1000);
+    ASSERT_GE(before, 0);
+    EXPECT_LT(zbtest::cpuTicks(p.pid()) - before, sysconf(_SC_CLK_TCK) / 5);
+    const qint64 took = p.terminate();
+    EXPECT_GE(took, 0);
+
+    const QString ours = fontsDir() + "/04b-08.ttf";
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(ours).constData(), &st), 0);
+    ASSERT_TRUE(S_ISREG(st.st_mode));   // read only then: this test would wait on a FIFO too
+    EXPECT_EQ(contentOf(ours), shipped);
+    EXPECT_EQ(QDir(fontsDir()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"04b-08.ttf"});
+    if (c.kind == FontCase::LinkToOther) {
+        EXPECT_EQ(contentOf(other()), QByteArray("the user's own file")) << "a link is never written through";
+    }
+    if (c.kind == FontCase::LinkToFifo) {
+        ASSERT_EQ(::lstat(QFile::encodeName(other()).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+}
+
+const FontCase kFonts[] = {
+    {"Fifo", "04b-08.ttf", FontCase::Fifo},
+    {"FifoNamedInCapitals", "04B-08.TTF", FontCase::Fifo},
+    {"Empty", "04b-08.ttf", FontCase::Empty},
+    {"Half", "04b-08.ttf", FontCase::Half},
+    {"LinkToAnotherFile", "04b-08.ttf", FontCase::LinkToOther},
+    {"LinkToAFifo", "04b-08.ttf", FontCase::LinkToFifo},
+};
+INSTANTIATE_TEST_SUITE_P(Table, StartUpFont, ::testing::ValuesIn(kFonts),
+                         [](const auto& info) { return std::string(info.param.name); });
