@@ -530,3 +530,87 @@ const FontCase kFonts[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, StartUpFont, ::testing::ValuesIn(kFonts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+QString prefsFile() { return zbtest::home() + "/.config/ZB Prefs"; }
+
+// Milliseconds from the first step of the start to the recorder on screen; -1 when it never showed.
+qint64 startToShown(const zbtest::Program& p)
+{
+    qint64 first = -1;
+    for (const auto& l : p.trace()) {
+        if (first < 0 && l.kind == "startup") first = l.ms;
+        if (l.kind == "recorder-shown") return first < 0 ? -1 : l.ms - first;
+    }
+    return -1;
+}
+
+struct LongFieldCase {
+    const char* name;
+    QByteArray field1;
+    const char* box;   // the explanation's start of the one box of the start
+};
+void PrintTo(const LongFieldCase& c, std::ostream* os) { *os << c.name; }
+
+class StartUpLongField : public ::testing::TestWithParam<LongFieldCase> {
+protected:
+    void SetUp() override { QFile::remove(prefsFile()); }
+    void TearDown() override { QFile::remove(prefsFile()); }
+};
+
+}  // namespace
+
+// A settings field far longer than any setting is no setting: the start reports the file and
+// is as quick as a plain one, and no box runs off the screen with the value.
+TEST_P(StartUpLongField, IsUnreadableAndTheRecorderShowsAsSoonAsWithAPlainFile)
+{
+    const LongFieldCase& c = GetParam();
+    qint64 plain = -1;
+    QList<QByteArray> line;
+    {
+        zbtest::Program p;
+        ASSERT_TRUE(p.start());
+        ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+        plain = startToShown(p);
+        EXPECT_GE(p.terminate(), 0);
+        line = contentOf(prefsFile()).split('\t');
+        ASSERT_EQ(line.size(), 55);
+    }
+    line[0] = c.field1;
+    put(prefsFile(), line.join('\t'));
+
+    zbtest::Program p;
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 60000)) << p.output().toStdString();
+    const qint64 damaged = startToShown(p);
+    ASSERT_GE(plain, 0);
+    ASSERT_GE(damaged, 0);
+    EXPECT_LT(damaged, plain + 1000) << "a plain start took " << plain << " ms";
+    QStringList boxes;
+    for (const auto& l : p.trace())
+        if (l.kind == "msgbox" || l.kind.startsWith("alert")) {
+            boxes << l.fields.value(1).left(60);
+            for (const QString& shown : l.fields.value(1).split('\r')) EXPECT_LE(shown.size(), 201);
+        }
+    ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QString::fromLatin1(c.box))) << boxes[0].toStdString();
+    if (c.field1.startsWith('B')) {
+        bool named = false;
+        for (const auto& l : p.trace())
+            if (l.kind == "msgbox") named = l.fields.value(1).contains(QString(60, 'B') + QChar(0x2026) + " error ");
+        EXPECT_TRUE(named) << "the name in one short line";
+    }
+    EXPECT_GE(p.terminate(), 0);
+    // The next write puts the settings back whole.
+    EXPECT_TRUE(contentOf(prefsFile()).startsWith("ZA2\t"));
+}
+
+const LongFieldCase kLongFields[] = {
+    {"OfLetters", QByteArray(1000000, 'A'), "An error occurred while loading the preferences."},
+    {"OfNulBytes", QByteArray(1000000, '\0'), "An error occurred while loading the preferences."},
+    // Long, but a name a setting may hold: no such interface, and the box names it in a short line.
+    {"AnInterfaceNameOfAThousandLetters", QByteArray(1000, 'B'), "There was an error while loading the interface."},
+};
+INSTANTIATE_TEST_SUITE_P(Table, StartUpLongField, ::testing::ValuesIn(kLongFields),
+                         [](const auto& info) { return std::string(info.param.name); });
