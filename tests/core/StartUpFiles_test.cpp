@@ -413,6 +413,44 @@ TEST_F(CurrentMessage, AStartWithAGoodMessagePlaysIt)
     EXPECT_GE(p.terminate(), 0);
 }
 
+// "Do not confirm" is kept from the moment it is ticked: a kill, then a new start, asks no more.
+TEST_F(CurrentMessage, TheTickNotToConfirmAgainOutlivesAKill)
+{
+    damagedFirst();
+    ASSERT_TRUE(startAndFindTheRecorder()) << p.output().toStdString();
+    press("space");
+    const QString first = confirmation();
+    ASSERT_FALSE(first.isEmpty()) << p.output().toStdString();
+    xdisplay::xdotool({"mousemove", "--window", first, "150", "92"});
+    xdisplay::xdotool({"click", "1"});
+    pressOK(first);
+    // The second damaged message goes without a question.
+    ASSERT_TRUE(xdisplay::waitUntil([&] { return trashed().size() == 2; }, 20000)) << trashed().join(',').toStdString();
+    p.signal(SIGKILL);
+    p.wait();
+    QFile prefs(zbtest::home() + "/.config/ZB Prefs");
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(prefs.readAll().split('\t').value(22), "0");
+
+    put(recordings() + "/00120161226115900_zero.mov", "not a movie");
+    zbtest::Program again;
+    xdisplay::onDisplay(again);
+    again.env().insert(QStringLiteral("ZB_DIALOGS"), QStringLiteral("boxes"));
+    ASSERT_TRUE(again.start());
+    ASSERT_TRUE(again.waitFor("startup", "LaunchRecord", 60000)) << again.output().toStdString();
+    ASSERT_TRUE(xdisplay::waitUntil([&] {
+        recorder = xdisplay::xdotool({"search", "--onlyvisible", "--pid", QString::number(again.pid()), "--name", "Zembrolt"})
+                       .section('\n', 0, 0);
+        return !recorder.isEmpty();
+    }, 20000));
+    press("space");
+    EXPECT_TRUE(xdisplay::waitUntil([&] { return trashed().size() == 3; }, 20000)) << "a question waits";
+    for (const QString& id : xdisplay::xdotool({"search", "--onlyvisible", "--pid", QString::number(again.pid()), ""})
+                                 .split('\n', Qt::SkipEmptyParts))
+        EXPECT_NE(xdisplay::sizeOf(id), QSize(428, 156)) << "the confirmation shows again";
+    EXPECT_GE(again.terminate(), 0);
+}
+
 TEST_F(CurrentMessage, SigtermWhileTheConfirmationIsOpenEndsSoonAndDeletesNothing)
 {
     damagedFirst();
