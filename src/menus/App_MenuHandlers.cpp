@@ -11,8 +11,6 @@
 #include "recording/RecordingModule.h"
 #include "texts/LocalizationModule.h"
 
-#include <tuple>
-
 namespace {
 
 using Menus::Calls;
@@ -67,14 +65,7 @@ bool App::AppleAbout_Action()
 
 bool App::AppleSoundPreferences_Action()
 {
-    namespace rm = RecordingModule;
-    const auto settings = [] {
-        return std::tuple(rm::QTCompression, rm::SampleSize, rm::SoundChannels, rm::SampleRate, rm::SoundVolume);
-    };
-    const auto before = settings();
-    rm::GetSoundPreferences(true);
-    // The dialog's choice is saved at once, as the preferences window saves.
-    if (settings() != before) GlobalModule::PutPrefs();
+    RecordingModule::GetSoundPreferences(true);
     return false;
 }
 
