@@ -25,11 +25,13 @@ platform::FolderItem childNamed(const platform::FolderItem& folder, const QStrin
     return folder.Child(name);
 }
 
+// Regular files both; one of another size is never read.
 bool sameBytes(const platform::FolderItem& a, const platform::FolderItem& b)
 {
-    const qint64 limit = platform::FontInstaller::kMaxFontFileSize;
-    const std::optional<QByteArray> x = platform::FolderItem::ReadRegular(a.NativePath(), limit);
-    const std::optional<QByteArray> y = platform::FolderItem::ReadRegular(b.NativePath(), limit);
+    const qint64 size = b.Length();
+    if (a.Length() != size || size > platform::FontInstaller::kMaxFontFileSize) return false;
+    const std::optional<QByteArray> x = platform::FolderItem::ReadRegular(a.NativePath(), size);
+    const std::optional<QByteArray> y = platform::FolderItem::ReadRegular(b.NativePath(), size);
     return x && y && *x == *y;
 }
 

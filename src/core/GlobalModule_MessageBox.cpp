@@ -27,13 +27,16 @@ QString cut(const QString& line, int length)
 
 // An appended text quotes values (names, paths) that may be any length: a line too long
 // for the screen is cut.
-QString shortLines(const QString& extra)
+QString shortLines(QString extra)
 {
     if (extra.size() <= kLongestLine) return extra;
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList out;
-    for (const QString& line : extra.split(lineEnd)) out << cut(line, kLongestLine);
-    return out.join(kCR);
+    static const QRegularExpression longLine(QStringLiteral("[^\r\n]{%1,}").arg(kLongestLine + 1));
+    qsizetype from = 0;
+    for (QRegularExpressionMatch m; (m = longLine.match(extra, from)).hasMatch();) {
+        extra.replace(m.capturedStart(), m.capturedLength(), m.captured().left(kLongestLine) + kCut);
+        from = m.capturedStart() + kLongestLine + 1;
+    }
+    return extra;
 }
 
 QWidget* frontmostPalette()

@@ -345,10 +345,11 @@ void GetPrefs()
             const QByteArray bytes = readFirstLine(file);
             // An empty or cut file, or one of zeros, is what a failed write or a crash leaves:
             // no settings of the user's, never read as a line of empty fields and zeros.
-            if (bytes.contains('\0')) throw platform::IOException(QStringLiteral("the file holds NUL characters"));
+            if (bytes.contains('\0'))
+                throw platform::UnsupportedFormatException(QStringLiteral("the file holds NUL characters"));
             const QStringList line = QString::fromUtf8(bytes).split(QLatin1Char('\t'));
             if (bytes.isEmpty() || line.size() < kFewestFields)
-                throw platform::IOException(QStringLiteral("the file is cut short"));
+                throw platform::UnsupportedFormatException(QStringLiteral("the file is cut short"));
             auto field = [&](int n) { return line.value(n - 1); };
 
             bool movedToStore = false;
@@ -356,7 +357,7 @@ void GetPrefs()
                 const Field& f = fields()[size_t(n - 1)];
                 const QString text = field(n);
                 if (text.size() > kMaxTextField && !std::holds_alternative<std::monostate>(f.target))
-                    throw platform::IOException(QStringLiteral("field %1 is too long").arg(n));
+                    throw platform::UnsupportedFormatException(QStringLiteral("field %1 is too long").arg(n));
                 switch (f.rule) {
                 case Rule::Reserved:
                     continue;

@@ -150,7 +150,8 @@ TEST_P(StartUpBigFile, IsTakenAsUnreadableAndNeverReadWhole)
 
 const BigFileCase kBigFiles[] = {
     {"SoundSettings", ".config/QTCon1.zbaf", "", false},
-    {"Font", ".local/share/fonts/04b-08.ttf", "", false},
+    // Not our font: ours is put back in its place.
+    {"Font", ".local/share/fonts/04b-08.ttf", "", true},
     // The sticky's note, which it saves again as it closes.
     {"StickyCompanion", "Documents/Zembrolt/Zembrolt Recordings/00S20090307140509_Note.dat",
      "00S20090307140509_Note.caf", true},
