@@ -27,7 +27,7 @@ constexpr quint32 kMaxObjects = 4 * 1024 * 1024;
 static_assert(kMaxExpanded + 1 <= 0xFFFFFFFFu);
 // libplist's time and memory go by the objects of the tree it builds, every reference to a
 // shared object counted again: real lists hold a few thousand.
-constexpr quint64 kMaxVisits = 100'000;
+constexpr quint64 kMaxVisits = 50'000;
 // The tree's content beyond its objects stays near the file's own size: shared strings are
 // common, a large piece of data many times over is no real list.
 quint64 maxExpanded(qint64 size) { return std::min(kMaxExpanded, 4 * quint64(size) + kNodeCost * kMaxVisits); }
