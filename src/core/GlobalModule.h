@@ -105,6 +105,10 @@ void PutPrefs();
 // reads or writes POPPassword or POPSMTPServerPassword calls it first.
 void WaitForStoredPasswords();
 void CheckFiles();
+// Puts the pixel font back whole in the user's Fonts folder when something else holds its
+// name there, before anything draws text: the font library scans that folder at its first
+// use, and a FIFO there would hold it for good. The start calls it first.
+void RepairInstalledFont();
 
 // ---- The numbered message box, in its four forms. The forms with an appended text end
 // the program after the box only when the caller asks for it (quit = true).

@@ -35,25 +35,15 @@ bool sameBytes(const platform::FolderItem& a, const platform::FolderItem& b)
     return x && y && *x == *y;
 }
 
-// Our copy in the user's Fonts folder is put back whole before the font library scans that
-// folder: a FIFO in its place would hold the scan for good, a cut copy is no font, and a
-// link is replaced, never followed. A folder of that name is not ours.
-void repairInstalledFont(platform::FolderItem shipped, const platform::FolderItem& fonts)
+platform::FolderItem shippedFont()
 {
-    platform::FolderItem installed = childNamed(fonts, kFontFile);
-    if (!installed.Exists() || installed.Directory()) return;
-    if (installed.IsRegularFile() && sameBytes(installed, shipped)) return;
-    if (!installed.Delete()) return;
-    if (shipped.CopyFileTo(fonts.Child(kFontFile)))
-        platform::Trace::Write(QStringLiteral("font"), {QStringLiteral("replaced")});
+    return platform::FolderItem(platform::ProgramFiles::Share(QStringLiteral("fonts/") + kFontFile));
 }
 
 void checkFont()
 {
-    platform::FolderItem shipped(platform::ProgramFiles::Share(QStringLiteral("fonts/") + kFontFile));
+    platform::FolderItem shipped = shippedFont();
     platform::FolderItem fonts = platform::SpecialFolder::Fonts();
-    if (shipped.IsRegularFile() && !fonts.IsNil()) repairInstalledFont(shipped, fonts);
-
     if (!platform::FontInstaller::GetFontFamily(kFontFamily).isEmpty()) {
         platform::Trace::Write(QStringLiteral("font"), {QStringLiteral("installed")});
         return;
@@ -89,6 +79,20 @@ void checkFolders()
 }
 
 }  // namespace
+
+// A link is replaced, never followed; a cut copy is no font; a folder of that name is not ours.
+void RepairInstalledFont()
+{
+    platform::FolderItem shipped = shippedFont();
+    const platform::FolderItem fonts = platform::SpecialFolder::Fonts();
+    if (!shipped.IsRegularFile() || fonts.IsNil()) return;
+    platform::FolderItem installed = childNamed(fonts, kFontFile);
+    if (!installed.Exists() || installed.Directory()) return;
+    if (installed.IsRegularFile() && sameBytes(installed, shipped)) return;
+    if (!installed.Delete()) return;
+    if (shipped.CopyFileTo(fonts.Child(kFontFile)))
+        platform::Trace::Write(QStringLiteral("font"), {QStringLiteral("replaced")});
+}
 
 void CheckFiles()
 {

@@ -482,6 +482,7 @@ struct FontCase {
     const char* name;
     const char* file;   // the name in the user's Fonts folder
     enum Kind { Fifo, Empty, Half, LinkToOther, LinkToFifo } kind;
+    bool boxBefore = false;   // a box shows earlier in the start (an empty settings file)
 };
 void PrintTo(const FontCase& c, std::ostream* os) { *os << c.name; }
 
@@ -492,6 +493,7 @@ protected:
     {
         QDir(fontsDir()).removeRecursively();
         QFile::remove(other());
+        QFile::remove(zbtest::home() + "/.config/ZB Prefs");
     }
     static QString other() { return zbtest::home() + "/not-a-font"; }
 };
@@ -527,6 +529,8 @@ TEST_P(StartUpFont, WhatIsNotOurWholeFontIsReplacedBeforeTheFontLibraryLooks)
         ASSERT_TRUE(QFile::link(other(), path));
         break;
     }
+
+    if (c.boxBefore) put(zbtest::home() + "/.config/ZB Prefs", {});
 
     zbtest::Program p;
     ASSERT_TRUE(p.start());
@@ -566,6 +570,7 @@ const FontCase kFonts[] = {
     {"Half", "04b-08.ttf", FontCase::Half},
     {"LinkToAnotherFile", "04b-08.ttf", FontCase::LinkToOther},
     {"LinkToAFifo", "04b-08.ttf", FontCase::LinkToFifo},
+    {"FifoAndABoxBefore", "04b-08.ttf", FontCase::Fifo, true},
 };
 INSTANTIATE_TEST_SUITE_P(Table, StartUpFont, ::testing::ValuesIn(kFonts),
                          [](const auto& info) { return std::string(info.param.name); });
