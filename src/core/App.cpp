@@ -132,6 +132,7 @@ void App::Event_Open()
     // A failed step, standard exceptions included, skips the rest but never ends the program.
     platform::Guarded(
         [this] {
+            GlobalModule::RepairInstalledFont();
             auto* a = platform::Application::Instance();
             for (const Step& s : OpenSteps) {
                 // A quit asked for during a step takes effect once that step has returned.

@@ -105,6 +105,10 @@ void PutPrefs();
 // reads or writes POPPassword or POPSMTPServerPassword calls it first.
 void WaitForStoredPasswords();
 void CheckFiles();
+// Puts the pixel font back whole in the user's Fonts folder when something else holds its
+// name there, before anything draws text: the font library scans that folder at its first
+// use, and a FIFO there would hold it for good. The start calls it first.
+void RepairInstalledFont();
 
 // ---- The numbered message box, in its four forms. The forms with an appended text end
 // the program after the box only when the caller asks for it (quit = true).
@@ -112,6 +116,10 @@ void ZBMsg(int number);
 void ZBMsg(int number, const QString& extra, bool quit = false);
 void ZBMsg(int number, const platform::RuntimeException& error, bool quit = false);
 void ZBMsg(const QString& title, const QString& text, const QString& extra, bool quit = false);
+
+// A value as a box quotes it: its first line, cut with "…" after 60 characters. The boxes
+// cut every line of an appended text after 200.
+QString ShortLine(const QString& value);
 
 // The description of a runtime exception, a fixed English text; nullptr: none given.
 QString GetError(const platform::RuntimeException* error);

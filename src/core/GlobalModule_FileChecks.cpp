@@ -25,15 +25,30 @@ platform::FolderItem childNamed(const platform::FolderItem& folder, const QStrin
     return folder.Child(name);
 }
 
+// Regular files both; one of another size is never read.
+bool sameBytes(const platform::FolderItem& a, const platform::FolderItem& b)
+{
+    const qint64 size = b.Length();
+    if (a.Length() != size || size > platform::FontInstaller::kMaxFontFileSize) return false;
+    const std::optional<QByteArray> x = platform::FolderItem::ReadRegular(a.NativePath(), size);
+    const std::optional<QByteArray> y = platform::FolderItem::ReadRegular(b.NativePath(), size);
+    return x && y && *x == *y;
+}
+
+platform::FolderItem shippedFont()
+{
+    return platform::FolderItem(platform::ProgramFiles::Share(QStringLiteral("fonts/") + kFontFile));
+}
+
 void checkFont()
 {
+    platform::FolderItem shipped = shippedFont();
+    platform::FolderItem fonts = platform::SpecialFolder::Fonts();
     if (!platform::FontInstaller::GetFontFamily(kFontFamily).isEmpty()) {
         platform::Trace::Write(QStringLiteral("font"), {QStringLiteral("installed")});
         return;
     }
-    platform::FolderItem shipped(platform::ProgramFiles::Share(QStringLiteral("fonts/") + kFontFile));
     if (!shipped.IsRegularFile()) return;
-    platform::FolderItem fonts = platform::SpecialFolder::Fonts();
     if (fonts.IsNil()) return;
     if (!fonts.Exists() && !fonts.CreateAsFolder()) return;
 
@@ -64,6 +79,20 @@ void checkFolders()
 }
 
 }  // namespace
+
+// A link is replaced, never followed; a cut copy is no font; a folder of that name is not ours.
+void RepairInstalledFont()
+{
+    platform::FolderItem shipped = shippedFont();
+    const platform::FolderItem fonts = platform::SpecialFolder::Fonts();
+    if (!shipped.IsRegularFile() || fonts.IsNil()) return;
+    platform::FolderItem installed = childNamed(fonts, kFontFile);
+    if (!installed.Exists() || installed.Directory()) return;
+    if (installed.IsRegularFile() && sameBytes(installed, shipped)) return;
+    if (!installed.Delete()) return;
+    if (shipped.CopyFileTo(fonts.Child(kFontFile)))
+        platform::Trace::Write(QStringLiteral("font"), {QStringLiteral("replaced")});
+}
 
 void CheckFiles()
 {

@@ -7,6 +7,7 @@
 #include "platform/Windows.h"
 #include "texts/LocalizationModule.h"
 
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace GlobalModule {
@@ -15,6 +16,28 @@ namespace {
 
 const QString kCR = QStringLiteral("\r");
 const QString kPaletteTitle = QStringLiteral("Message Palette");
+const QString kCut = QStringLiteral("\u2026");
+constexpr int kShortLine = 60;
+constexpr int kLongestLine = 200;
+
+QString cut(const QString& line, int length)
+{
+    return line.size() <= length ? line : line.left(length) + kCut;
+}
+
+// An appended text quotes values (names, paths) that may be any length: a line too long
+// for the screen is cut.
+QString shortLines(QString extra)
+{
+    if (extra.size() <= kLongestLine) return extra;
+    static const QRegularExpression longLine(QStringLiteral("[^\r\n]{%1,}").arg(kLongestLine + 1));
+    qsizetype from = 0;
+    for (QRegularExpressionMatch m; (m = longLine.match(extra, from)).hasMatch();) {
+        extra.replace(m.capturedStart(), m.capturedLength(), m.captured().left(kLongestLine) + kCut);
+        from = m.capturedStart() + kLongestLine + 1;
+    }
+    return extra;
+}
 
 QWidget* frontmostPalette()
 {
@@ -47,7 +70,7 @@ void show(const QString& title, const QString& explanation)
 std::pair<QString, QString> entry(int number)
 {
     QString text = LocalizationModule::mZB_ERROR[number];  // throws outside 0..500
-    if (number == 137) text.replace(LocalizationModule::kInterfaceMarker, PreferredInterFace);
+    if (number == 137) text.replace(LocalizationModule::kInterfaceMarker, ShortLine(PreferredInterFace));
     const int first = text.indexOf(QLatin1Char('_'));
     if (first < 0) return {QStringLiteral("Error"), text};
     const int second = text.indexOf(QLatin1Char('_'), first + 1);
@@ -75,6 +98,14 @@ void guarded(F&& f)
 
 }  // namespace
 
+QString ShortLine(const QString& value)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
+    const qsizetype end = value.indexOf(lineEnd);
+    if (end < 0) return cut(value, kShortLine);
+    return value.left(std::min<qsizetype>(end, kShortLine)) + kCut;
+}
+
 void ZBMsg(int number)
 {
     guarded([&] {
@@ -87,7 +118,7 @@ void ZBMsg(int number, const QString& extra, bool quit)
 {
     guarded([&] {
         const auto [title, explanation] = entry(number);
-        show(title, explanation + kCR + kCR + kCR + extra);
+        show(title, explanation + kCR + kCR + kCR + shortLines(extra));
     });
     if (quit) requestQuit();
 }
@@ -97,14 +128,14 @@ void ZBMsg(int number, const platform::RuntimeException& error, bool quit)
     guarded([&] {
         const QString description = GetError(error);
         const auto [title, explanation] = entry(number);
-        show(title, explanation + kCR + kCR + kCR + description);
+        show(title, explanation + kCR + kCR + kCR + shortLines(description));
     });
     if (quit) requestQuit();
 }
 
 void ZBMsg(const QString& title, const QString& text, const QString& extra, bool quit)
 {
-    guarded([&] { show(title, text + kCR + kCR + extra); });
+    guarded([&] { show(title, text + kCR + kCR + shortLines(extra)); });
     if (quit) requestQuit();
 }
 

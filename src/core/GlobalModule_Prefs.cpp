@@ -35,6 +35,10 @@ namespace {
 constexpr int kFieldCount = 55;
 // A line this long is no preferences line; reading stops there.
 constexpr qint64 kMaxLineBytes = 1 << 20;
+// Longer than any name, address, password or number a setting holds: a damaged file.
+constexpr int kMaxTextField = 1024;
+// The oldest files hold 23 fields; fewer are a file cut short.
+constexpr int kFewestFields = 23;
 
 // ---- The fields
 
@@ -330,13 +334,22 @@ void GetPrefs()
                 PutPrefs();
                 return;
             }
-            const QStringList line = QString::fromUtf8(readFirstLine(file)).split(QLatin1Char('\t'));
+            const QByteArray bytes = readFirstLine(file);
+            // An empty or cut file, or one of zeros, is what a failed write or a crash leaves:
+            // no settings of the user's, never read as a line of empty fields and zeros.
+            if (bytes.contains('\0'))
+                throw platform::UnsupportedFormatException(QStringLiteral("the file holds NUL characters"));
+            const QStringList line = QString::fromUtf8(bytes).split(QLatin1Char('\t'));
+            if (bytes.isEmpty() || line.size() < kFewestFields)
+                throw platform::UnsupportedFormatException(QStringLiteral("the file is cut short"));
             auto field = [&](int n) { return line.value(n - 1); };
 
             bool movedToStore = false;
             for (int n = 1; n <= kFieldCount; ++n) {
                 const Field& f = fields()[size_t(n - 1)];
                 const QString text = field(n);
+                if (text.size() > kMaxTextField && !std::holds_alternative<std::monostate>(f.target))
+                    throw platform::UnsupportedFormatException(QStringLiteral("field %1 is too long").arg(n));
                 switch (f.rule) {
                 case Rule::Reserved:
                     continue;

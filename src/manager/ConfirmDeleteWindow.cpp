@@ -51,8 +51,12 @@ void ConfirmDeleteWindow::OK_Action()
 
 void ConfirmDeleteWindow::NoConDel_Action()
 {
-    // Unchecking does not ask again: the preferences window sets it back.
-    if (NoConDel.Value()) GlobalModule::ConfirmMessageDeletion = 0;
+    // Unchecking does not ask again: the preferences window sets it back. Saved at once, as
+    // the preferences window saves: a crash must not bring the question back.
+    if (NoConDel.Value() && GlobalModule::ConfirmMessageDeletion != 0) {
+        GlobalModule::ConfirmMessageDeletion = 0;
+        GlobalModule::PutPrefs();
+    }
 }
 
 void ConfirmDeleteWindow::keyPressEvent(QKeyEvent* e)

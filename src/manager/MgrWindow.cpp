@@ -577,7 +577,11 @@ void MgrWindow::ChannelList_DoubleClick()
 void MgrWindow::ChannelList_CellAction(int row, int column)
 {
     if (column != 1 || row + 1 > GlobalModule::MaxChannel) return;
-    GlobalModule::ChannelName[row + 1] = ChannelList.Cell(row, column);
+    const QString name = ChannelList.Cell(row, column);
+    if (GlobalModule::ChannelName[row + 1] == name) return;
+    GlobalModule::ChannelName[row + 1] = name;
+    // Saved at once, as the preferences window saves its channel names.
+    GlobalModule::PutPrefs();
 }
 
 bool MgrWindow::ChannelList_CellBackgroundPaint(platform::Graphics& g, int row, int column)

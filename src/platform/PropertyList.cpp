@@ -26,6 +26,12 @@ constexpr quint64 kMaxExpanded = 2 * quint64(kLimit);
 constexpr quint64 kNodeCost = 32;
 constexpr quint32 kMaxObjects = 4 * 1024 * 1024;
 static_assert(kMaxExpanded + 1 <= 0xFFFFFFFFu);
+// libplist's time and memory go by the objects of the tree it builds, every reference to a
+// shared object counted again: real lists hold a few thousand.
+constexpr quint64 kMaxVisits = 50'000;
+// The tree's content beyond its objects stays near the file's own size: shared strings are
+// common, a large piece of data many times over is no real list.
+quint64 maxExpanded(qint64 size) { return std::min(kMaxExpanded, 4 * quint64(size) + kNodeCost * kMaxVisits); }
 
 struct PlistFree {
     void operator()(plist_t p) const { plist_free(p); }
@@ -44,7 +50,7 @@ enum class Shape { Ok, Damaged, TooDeep, TooLarge };
 // depth of its nesting and the size of the tree libplist would make of it.
 class Checker {
 public:
-    explicit Checker(const QByteArray& bytes) : mBytes(bytes) {}
+    explicit Checker(const QByteArray& bytes) : mBytes(bytes), mMaxCost(maxExpanded(bytes.size())) {}
 
     Shape Check()
     {
@@ -83,13 +89,13 @@ private:
     static quint64 capped(quint64 a, quint64 b) { return std::min(kMaxExpanded + 1, a + b); }
 
     // A child's subtree joins its parent's, one level further in.
-    static Shape adopt(Frame& parent, quint16 depth, quint64 nodes, quint64 cost)
+    Shape adopt(Frame& parent, quint16 depth, quint64 nodes, quint64 cost) const
     {
         parent.depth = std::max<quint16>(parent.depth, quint16(depth + 1));
         parent.nodes = capped(parent.nodes, nodes);
         parent.cost = capped(parent.cost, capped(cost, nodes));
         if (parent.depth > kMaxNesting) return Shape::TooDeep;
-        if (parent.cost > kMaxExpanded) return Shape::TooLarge;
+        if (parent.nodes > kMaxVisits || parent.cost > mMaxCost) return Shape::TooLarge;
         return Shape::Ok;
     }
 
@@ -166,6 +172,7 @@ private:
     }
 
     const QByteArray& mBytes;
+    const quint64 mMaxCost;
     quint8 mOffsetSize = 0;
     quint8 mRefSize = 0;
     quint64 mTable = 0;

@@ -77,8 +77,13 @@ TEST(InstallRAZer, AFreshHomeGetsThePackagedHelperAndItIsNoLongerAFirstRun)
     // Known the same, it is known again by its size and time, which are the packaged copy's.
     EXPECT_EQ(QFileInfo(installed()).lastModified(), QFileInfo(packaged()).lastModified());
     EXPECT_FALSE(firstRun());
-    // A copy of another build is a first run again, even of the very same size.
+    // A copy of another build is a first run again, even of the very same size; so is a
+    // copy that is not whole.
     put(installed(), "an older helper");
+    EXPECT_TRUE(firstRun());
+    put(installed(), QByteArray());
+    EXPECT_TRUE(firstRun());
+    put(installed(), bytes(packaged()).left(QFileInfo(packaged()).size() / 2));
     EXPECT_TRUE(firstRun());
     QByteArray sameSize = bytes(packaged());
     sameSize[sameSize.size() / 2] = char(sameSize[sameSize.size() / 2] ^ 1);

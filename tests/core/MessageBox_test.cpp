@@ -85,6 +85,34 @@ TEST_F(MessageBoxTest, EntryNamesThePreferredInterface)
     EXPECT_EQ(shown[0].explanation, QStringLiteral("The interface Plix is in use."));
 }
 
+// A value of any length (a damaged settings file's name, a path) is quoted as a short line.
+TEST_F(MessageBoxTest, AQuotedValueIsCutToAShortLine)
+{
+    const QString ellipsis = QString(QChar(0x2026));
+    const QString huge(1 << 20, QLatin1Char('A'));
+    GlobalModule::PreferredInterFace = huge;
+    GlobalModule::ZBMsg(137);
+    GlobalModule::PreferredInterFace = QStringLiteral("Plix\rsecond line");
+    GlobalModule::ZBMsg(137);
+    GlobalModule::PreferredInterFace = QString(60, QLatin1Char('B'));
+    GlobalModule::ZBMsg(137);
+    GlobalModule::ZBMsg(203, QStringLiteral("Error 5\r") + huge + QStringLiteral("\r/home/u/a.mov"));
+    GlobalModule::ZBMsg(QStringLiteral("Error"), QStringLiteral("x"), QString(1 << 20, QChar(0)));
+    GlobalModule::ZBMsg(1, platform::IOException(huge));
+    GlobalModule::ZBMsg(203, QString(300, QLatin1Char('C')) + QStringLiteral("\n\r\nError 5"));
+    ASSERT_EQ(shown.size(), 7u);
+    EXPECT_EQ(shown[0].explanation, "The interface " + huge.left(60) + ellipsis + " is in use.");
+    EXPECT_EQ(shown[1].explanation, "The interface Plix" + ellipsis + " is in use.");
+    EXPECT_EQ(shown[2].explanation, "The interface " + QString(60, QLatin1Char('B')) + " is in use.");
+    EXPECT_EQ(shown[3].explanation,
+              "Unable to open the recording file.\r\r\rError 5\r" + huge.left(200) + ellipsis + "\r/home/u/a.mov");
+    EXPECT_EQ(shown[4].explanation, "x\r\r" + QString(200, QChar(0)) + ellipsis);
+    EXPECT_LT(shown[5].explanation.size(), 300);
+    // The line ends stay as they were.
+    EXPECT_EQ(shown[6].explanation,
+              "Unable to open the recording file.\r\r\r" + QString(200, QLatin1Char('C')) + ellipsis + "\n\r\nError 5");
+}
+
 TEST_F(MessageBoxTest, ATextNeverQuitsByItsContent)
 {
     // Only a caller that means to end the program asks for it.

@@ -157,19 +157,53 @@ const EdgeCase kEdgeCases[] = {
     {"NoFile", nullptr, {}, {}, {},
      [] { EXPECT_EQ(zbtest::readFile(zbtest::prefsPath()), zbtest::defaultLine()); },
      [] { EXPECT_EQ(zbtest::readFile(zbtest::prefsPath()), zbtest::defaultLine()); }},
-    {"ZeroBytes", [] { return QByteArray(); }, {}, {}, {},
+    // What a failed write or a crash leaves is no file of the user's: message 35, the
+    // defaults, and the next write puts a whole line back.
+    {"ZeroBytes", [] { return QByteArray(); }, {}, {}, {"M35"},
      [] {
-         EXPECT_EQ(PreferredInterFace, "");
-         EXPECT_EQ(WindowLeft, 0);
+         EXPECT_EQ(PreferredInterFace, "ZA2");
+         EXPECT_EQ(WindowLeft, 382);
          EXPECT_EQ(ConfirmMessageDeletion, 1);
-         EXPECT_EQ(BeepVolume, 0);
-         EXPECT_EQ(platform::Sound::Project("High").Volume(), 0);
-         EXPECT_EQ(R::SampleRate, 0.0);
-         EXPECT_EQ(StickyModule::StickyDefaultFont, "");
+         EXPECT_EQ(BeepVolume, 80);
+         EXPECT_EQ(platform::Sound::Project("High").Volume(), 80);
+         EXPECT_EQ(R::SampleRate, 44100.0);
+         EXPECT_EQ(POPSMTPServerPort, 25);
+         EXPECT_EQ(WarnOnBackgroundRecord, 1);
+         EXPECT_EQ(StickyModule::StickyDefaultFont, "Arial");
          EXPECT_EQ(R::RecordingsFolder.NativePath(), zbtest::recordingsPath());
          EXPECT_EQ(zbtest::readFile(zbtest::prefsPath()), QByteArray());   // not rewritten by reading
      },
-     [] { expectValidLine(zbtest::readFile(zbtest::prefsPath()), "ZeroBytes"); }},
+     [] { EXPECT_EQ(zbtest::readFile(zbtest::prefsPath()), zbtest::defaultLine()); }},
+    {"NulBytes", [] { return QByteArray(220, '\0'); }, {}, {}, {"M35"},
+     [] {
+         EXPECT_EQ(PreferredInterFace, "ZA2");
+         EXPECT_EQ(BeepVolume, 80);
+         EXPECT_EQ(WarnOnBackgroundRecord, 1);
+     },
+     [] { EXPECT_EQ(zbtest::readFile(zbtest::prefsPath()), zbtest::defaultLine()); }},
+    {"NulBytesAfterTheLine", [] { return kUser().left(60) + QByteArray(160, '\0'); }, {}, {}, {"M35"},
+     [] { EXPECT_EQ(PreferredInterFace, "ZA2"); EXPECT_EQ(WindowLeft, 382); }, {}},
+    {"CutShort", [] { return firstFields(kUser(), 22); }, {}, {}, {"M35"},
+     [] {
+         EXPECT_EQ(PreferredInterFace, "ZA2");
+         EXPECT_EQ(WindowLeft, 382);
+         EXPECT_EQ(BeepVolume, 80);
+     },
+     [] { EXPECT_EQ(zbtest::readFile(zbtest::prefsPath()), zbtest::defaultLine()); }},
+    // A field longer than any setting: message 35 there, the fields before it are read.
+    {"Field1Of1MB", [] { return zbtest::lineWith({{1, QByteArray(1 << 20, 'A')}, {3, "17"}}); }, {}, {}, {"M35"},
+     [] { EXPECT_EQ(PreferredInterFace, "ZA2"); EXPECT_EQ(WindowLeft, 382); }, {}},
+    {"Field44TooLong", [] { return zbtest::lineWith({{1, "Plix"}, {44, QByteArray(1025, 'x')}, {50, "300"}}); }, {}, {}, {"M35"},
+     [] {
+         EXPECT_EQ(PreferredInterFace, "Plix");
+         EXPECT_EQ(ISPName, "");
+         EXPECT_EQ(MgrWindowTop, 120);
+     },
+     {}},
+    {"Field44AtItsLongest", [] { return zbtest::lineWith({{44, QByteArray(1024, 'x')}, {50, "300"}}); }, {}, {}, {},
+     [] { EXPECT_EQ(ISPName.size(), 1024); EXPECT_EQ(MgrWindowTop, 300); }, {}},
+    {"ANumberFieldTooLong", [] { return zbtest::lineWith({{3, "17" + QByteArray(2000, '0')}, {50, "300"}}); }, {}, {}, {"M35"},
+     [] { EXPECT_EQ(WindowLeft, 382); EXPECT_EQ(MgrWindowTop, 120); }, {}},
     {"TwentyThreeFields", [] { return firstFields(kUser(), 23); }, {}, {}, {},
      [] {
          EXPECT_EQ(PreferredInterFace, "Plix");

@@ -150,7 +150,8 @@ TEST_P(StartUpBigFile, IsTakenAsUnreadableAndNeverReadWhole)
 
 const BigFileCase kBigFiles[] = {
     {"SoundSettings", ".config/QTCon1.zbaf", "", false},
-    {"Font", ".local/share/fonts/04b-08.ttf", "", false},
+    // Not our font: ours is put back in its place.
+    {"Font", ".local/share/fonts/04b-08.ttf", "", true},
     // The sticky's note, which it saves again as it closes.
     {"StickyCompanion", "Documents/Zembrolt/Zembrolt Recordings/00S20090307140509_Note.dat",
      "00S20090307140509_Note.caf", true},
@@ -413,6 +414,44 @@ TEST_F(CurrentMessage, AStartWithAGoodMessagePlaysIt)
     EXPECT_GE(p.terminate(), 0);
 }
 
+// "Do not confirm" is kept from the moment it is ticked: a kill, then a new start, asks no more.
+TEST_F(CurrentMessage, TheTickNotToConfirmAgainOutlivesAKill)
+{
+    damagedFirst();
+    ASSERT_TRUE(startAndFindTheRecorder()) << p.output().toStdString();
+    press("space");
+    const QString first = confirmation();
+    ASSERT_FALSE(first.isEmpty()) << p.output().toStdString();
+    xdisplay::xdotool({"mousemove", "--window", first, "150", "92"});
+    xdisplay::xdotool({"click", "1"});
+    pressOK(first);
+    // The second damaged message goes without a question.
+    ASSERT_TRUE(xdisplay::waitUntil([&] { return trashed().size() == 2; }, 20000)) << trashed().join(',').toStdString();
+    p.signal(SIGKILL);
+    p.wait();
+    QFile prefs(zbtest::home() + "/.config/ZB Prefs");
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(prefs.readAll().split('\t').value(22), "0");
+
+    put(recordings() + "/00120161226115900_zero.mov", "not a movie");
+    zbtest::Program again;
+    xdisplay::onDisplay(again);
+    again.env().insert(QStringLiteral("ZB_DIALOGS"), QStringLiteral("boxes"));
+    ASSERT_TRUE(again.start());
+    ASSERT_TRUE(again.waitFor("startup", "LaunchRecord", 60000)) << again.output().toStdString();
+    ASSERT_TRUE(xdisplay::waitUntil([&] {
+        recorder = xdisplay::xdotool({"search", "--onlyvisible", "--pid", QString::number(again.pid()), "--name", "Zembrolt"})
+                       .section('\n', 0, 0);
+        return !recorder.isEmpty();
+    }, 20000));
+    press("space");
+    EXPECT_TRUE(xdisplay::waitUntil([&] { return trashed().size() == 3; }, 20000)) << "a question waits";
+    for (const QString& id : xdisplay::xdotool({"search", "--onlyvisible", "--pid", QString::number(again.pid()), ""})
+                                 .split('\n', Qt::SkipEmptyParts))
+        EXPECT_NE(xdisplay::sizeOf(id), QSize(428, 156)) << "the confirmation shows again";
+    EXPECT_GE(again.terminate(), 0);
+}
+
 TEST_F(CurrentMessage, SigtermWhileTheConfirmationIsOpenEndsSoonAndDeletesNothing)
 {
     damagedFirst();
@@ -427,3 +466,195 @@ TEST_F(CurrentMessage, SigtermWhileTheConfirmationIsOpenEndsSoonAndDeletesNothin
 }
 
 }  // namespace
+
+namespace {
+
+QString fontsDir() { return zbtest::home() + "/.local/share/fonts"; }
+QString shippedFont() { return zbtest::buildDir() + "/share/zembrolt/fonts/04b-08.ttf"; }
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct FontCase {
+    const char* name;
+    const char* file;   // the name in the user's Fonts folder
+    enum Kind { Fifo, Empty, Half, LinkToOther, LinkToFifo } kind;
+    bool boxBefore = false;   // a box shows earlier in the start (an empty settings file)
+};
+void PrintTo(const FontCase& c, std::ostream* os) { *os << c.name; }
+
+class StartUpFont : public ::testing::TestWithParam<FontCase> {
+protected:
+    void SetUp() override { QDir(fontsDir()).removeRecursively(); }
+    void TearDown() override
+    {
+        QDir(fontsDir()).removeRecursively();
+        QFile::remove(other());
+        QFile::remove(zbtest::home() + "/.config/ZB Prefs");
+    }
+    static QString other() { return zbtest::home() + "/not-a-font"; }
+};
+
+}  // namespace
+
+// What the user's Fonts folder holds under our font's name is put back whole before the
+// font library looks: a FIFO there would hold its scan, and so the start, for good.
+TEST_P(StartUpFont, WhatIsNotOurWholeFontIsReplacedBeforeTheFontLibraryLooks)
+{
+    const FontCase& c = GetParam();
+    const QByteArray shipped = contentOf(shippedFont());
+    ASSERT_FALSE(shipped.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(fontsDir()));
+    const QString path = fontsDir() + "/" + c.file;
+    const QByteArray p8 = QFile::encodeName(path);
+    switch (c.kind) {
+    case FontCase::Fifo:
+        ASSERT_EQ(::mkfifo(p8.constData(), 0644), 0);
+        break;
+    case FontCase::Empty:
+        put(path, {});
+        break;
+    case FontCase::Half:
+        put(path, shipped.left(shipped.size() / 2));
+        break;
+    case FontCase::LinkToOther:
+        put(other(), "the user's own file");
+        ASSERT_TRUE(QFile::link(other(), path));
+        break;
+    case FontCase::LinkToFifo:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(other()).constData(), 0644), 0);
+        ASSERT_TRUE(QFile::link(other(), path));
+        break;
+    }
+
+    if (c.boxBefore) put(zbtest::home() + "/.config/ZB Prefs", {});
+
+    zbtest::Program p;
+    ASSERT_TRUE(p.start());
+    // Held, it would never get there; SIGTERM could not end it either (the kill at the end does).
+    ASSERT_TRUE(p.waitFor("recorder-shown", {}, 30000)) << "the start is held";
+    EXPECT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+    EXPECT_TRUE(p.traced("font", "replaced"));
+    // Waiting, the program sleeps.
+    QThread::msleep(500);
+    const qint64 before = zbtest::cpuTicks(p.pid());
+    QThread::msleep(1000);
+    ASSERT_GE(before, 0);
+    EXPECT_LT(zbtest::cpuTicks(p.pid()) - before, sysconf(_SC_CLK_TCK) / 5);
+    const qint64 took = p.terminate();
+    EXPECT_GE(took, 0);
+
+    const QString ours = fontsDir() + "/04b-08.ttf";
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(ours).constData(), &st), 0);
+    ASSERT_TRUE(S_ISREG(st.st_mode));   // read only then: this test would wait on a FIFO too
+    EXPECT_EQ(contentOf(ours), shipped);
+    EXPECT_EQ(QDir(fontsDir()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"04b-08.ttf"});
+    if (c.kind == FontCase::LinkToOther) {
+        EXPECT_EQ(contentOf(other()), QByteArray("the user's own file")) << "a link is never written through";
+    }
+    if (c.kind == FontCase::LinkToFifo) {
+        ASSERT_EQ(::lstat(QFile::encodeName(other()).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+}
+
+const FontCase kFonts[] = {
+    {"Fifo", "04b-08.ttf", FontCase::Fifo},
+    {"FifoNamedInCapitals", "04B-08.TTF", FontCase::Fifo},
+    {"Empty", "04b-08.ttf", FontCase::Empty},
+    {"Half", "04b-08.ttf", FontCase::Half},
+    {"LinkToAnotherFile", "04b-08.ttf", FontCase::LinkToOther},
+    {"LinkToAFifo", "04b-08.ttf", FontCase::LinkToFifo},
+    {"FifoAndABoxBefore", "04b-08.ttf", FontCase::Fifo, true},
+};
+INSTANTIATE_TEST_SUITE_P(Table, StartUpFont, ::testing::ValuesIn(kFonts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+QString prefsFile() { return zbtest::home() + "/.config/ZB Prefs"; }
+
+// Milliseconds from the first step of the start to the recorder on screen; -1 when it never showed.
+qint64 startToShown(const zbtest::Program& p)
+{
+    qint64 first = -1;
+    for (const auto& l : p.trace()) {
+        if (first < 0 && l.kind == "startup") first = l.ms;
+        if (l.kind == "recorder-shown") return first < 0 ? -1 : l.ms - first;
+    }
+    return -1;
+}
+
+struct LongFieldCase {
+    const char* name;
+    QByteArray field1;
+    const char* box;   // the explanation's start of the one box of the start
+};
+void PrintTo(const LongFieldCase& c, std::ostream* os) { *os << c.name; }
+
+class StartUpLongField : public ::testing::TestWithParam<LongFieldCase> {
+protected:
+    void SetUp() override { QFile::remove(prefsFile()); }
+    void TearDown() override { QFile::remove(prefsFile()); }
+};
+
+}  // namespace
+
+// A settings field far longer than any setting is no setting: the start reports the file and
+// is as quick as a plain one, and no box runs off the screen with the value.
+TEST_P(StartUpLongField, IsUnreadableAndTheRecorderShowsAsSoonAsWithAPlainFile)
+{
+    const LongFieldCase& c = GetParam();
+    qint64 plain = -1;
+    QList<QByteArray> line;
+    {
+        zbtest::Program p;
+        ASSERT_TRUE(p.start());
+        ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+        plain = startToShown(p);
+        EXPECT_GE(p.terminate(), 0);
+        line = contentOf(prefsFile()).split('\t');
+        ASSERT_EQ(line.size(), 55);
+    }
+    line[0] = c.field1;
+    put(prefsFile(), line.join('\t'));
+
+    zbtest::Program p;
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 60000)) << p.output().toStdString();
+    const qint64 damaged = startToShown(p);
+    ASSERT_GE(plain, 0);
+    ASSERT_GE(damaged, 0);
+    EXPECT_LT(damaged, plain + 1000) << "a plain start took " << plain << " ms";
+    QStringList boxes;
+    for (const auto& l : p.trace())
+        if (l.kind == "msgbox" || l.kind.startsWith("alert")) {
+            boxes << l.fields.value(1).left(60);
+            for (const QString& shown : l.fields.value(1).split('\r')) EXPECT_LE(shown.size(), 201);
+        }
+    ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QString::fromLatin1(c.box))) << boxes[0].toStdString();
+    if (c.field1.startsWith('B')) {
+        bool named = false;
+        for (const auto& l : p.trace())
+            if (l.kind == "msgbox") named = l.fields.value(1).contains(QString(60, 'B') + QChar(0x2026) + " error ");
+        EXPECT_TRUE(named) << "the name in one short line";
+    }
+    EXPECT_GE(p.terminate(), 0);
+    // The next write puts the settings back whole.
+    EXPECT_TRUE(contentOf(prefsFile()).startsWith("ZA2\t"));
+}
+
+const LongFieldCase kLongFields[] = {
+    {"OfLetters", QByteArray(1000000, 'A'), "An error occurred while loading the preferences."},
+    {"OfNulBytes", QByteArray(1000000, '\0'), "An error occurred while loading the preferences."},
+    // Long, but a name a setting may hold: no such interface, and the box names it in a short line.
+    {"AnInterfaceNameOfAThousandLetters", QByteArray(1000, 'B'), "There was an error while loading the interface."},
+};
+INSTANTIATE_TEST_SUITE_P(Table, StartUpLongField, ::testing::ValuesIn(kLongFields),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -353,6 +353,10 @@ TEST_F(Editing, ChannelNamesTakeTenCharactersAndNoTab)
     QTest::keyClick(ed->Editor(), Qt::Key_Return);
     settle();
     EXPECT_EQ(GlobalModule::ChannelName[4], "KitchenNot");
+    // Saved at once: a crash keeps it.
+    QFile prefs(qEnvironmentVariable("XDG_CONFIG_HOME") + "/ZB Prefs");
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(prefs.readAll().split('\t').value(12), "KitchenNot");
     m().ChannelList.SetListIndex(11);
     m().ChannelList_DoubleClick();
     EXPECT_EQ(m().ChannelList.ActiveEditor(), nullptr);

@@ -6,6 +6,9 @@
 #include <QDataStream>
 #include <QFile>
 
+#include <ctime>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 using platform::PropertyList::BinaryToXml;
@@ -81,6 +84,33 @@ QByteArray shared(int levels)
     for (int i = 1; i <= levels; ++i) objects << QByteArray("\xA2") + ref(i) + ref(i);
     objects << QByteArray("\x53" "abc");
     return binaryList(objects);
+}
+
+// An array of count distinct strings: a real list's shape, every object named once.
+QByteArray flat(int count)
+{
+    QList<QByteArray> objects;
+    QByteArray top = QByteArray("\xAF\x12") + char(count >> 24) + char(count >> 16) + char(count >> 8) + char(count);
+    for (int i = 1; i <= count; ++i) top += ref(i);
+    objects << top;
+    for (int i = 1; i <= count; ++i) objects << QByteArray("\x58") + QByteArray::number(i + 10000000);
+    return binaryList(objects);
+}
+
+// This thread's CPU time in milliseconds: the time the work took, whatever else the
+// machine runs meanwhile.
+double cpuMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+qint64 peakKb()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
 }
 
 class PropertyList : public ::testing::Test {
@@ -170,4 +200,55 @@ TEST(PropertyListVolumes, AConversionOnAFullDiskKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(ConvertBinaryToXml(source, disk + "/Manifest.xml"), disk + "/Manifest.xml: The disk is full");
     EXPECT_EQ(read(disk + "/Manifest.xml"), "earlier conversion");
     EXPECT_EQ(zbtest::entriesBesideFiller(disk), QStringList{"Manifest.xml"});
+}
+
+// A chain of arrays, each naming the next twice, stands for 2^levels objects in a few
+// hundred bytes; every one of them is refused or converted at once, in little memory.
+TEST_F(PropertyList, SharedObjectsCostNoMoreThanTheirVisitsAllow)
+{
+    const qint64 peakBefore = peakKb();
+    double slowest = 0;
+    int slowestLevels = 0;
+    for (int levels = 1; levels <= 45; ++levels) {
+        const QByteArray bytes = shared(levels);
+        QByteArray xml;
+        const double from = cpuMs();
+        const QString error = BinaryToXml(bytes, xml);
+        const double took = cpuMs() - from;
+        if (took > slowest) {
+            slowest = took;
+            slowestLevels = levels;
+        }
+        EXPECT_EQ(error.isEmpty(), !xml.isEmpty()) << levels;
+        if (levels <= 10) {
+            EXPECT_EQ(error, QString()) << levels;
+        }
+        if (levels >= 17) {
+            EXPECT_TRUE(error.contains("stands for more data")) << levels << ": " << error.toStdString();
+        }
+    }
+    EXPECT_LT(slowest, 50.0) << "a chain of " << slowestLevels << " arrays";
+
+    // Few visits, but one large piece of data a hundred times over.
+    QByteArray data = QByteArray("\x4F\x12") + char(0) + char(0x09) + char(0x27) + char(0xC0);   // 600000 bytes
+    data += QByteArray(600000, 'x');
+    QByteArray array = QByteArray("\xAF\x10") + char(100);
+    for (int i = 0; i < 100; ++i) array += ref(1);
+    QByteArray xml;
+    const double from = cpuMs();
+    EXPECT_TRUE(BinaryToXml(binaryList({array, data}), xml).contains("stands for more data"));
+    EXPECT_LT(cpuMs() - from, 50.0);
+    EXPECT_LT(peakKb() - peakBefore, 32 * 1024) << "kB more at the peak";
+}
+
+// The bound leaves room for lists far larger than real ones, whose objects are named once.
+TEST_F(PropertyList, ALargeListOfDistinctObjectsIsConverted)
+{
+    QByteArray xml;
+    const QByteArray bytes = flat(40000);
+    ASSERT_LT(bytes.size(), 1 << 20);
+    const double from = cpuMs();
+    EXPECT_EQ(BinaryToXml(bytes, xml), QString());
+    EXPECT_LT(cpuMs() - from, 50.0);
+    EXPECT_TRUE(xml.contains("<string>10040000</string>"));
 }

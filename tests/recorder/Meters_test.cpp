@@ -527,6 +527,13 @@ TEST_F(Meters, TheToneKnobsStepByEightyFiveAndNeverTouchTheFile)
         GlobalModule::BassValue = c.start;
         w().BassButton_MouseDown(c.left ? 0 : half, 0);
         EXPECT_EQ(GlobalModule::BassValue, c.expected) << c.start;
+        // Saved as they change, when they change: a crash keeps them.
+        QFile prefs(qEnvironmentVariable("XDG_CONFIG_HOME") + "/ZB Prefs");
+        const QList<QByteArray> fields = prefs.open(QIODevice::ReadOnly) ? prefs.readAll().split('\t') : QList<QByteArray>();
+        if (c.start != c.expected) {
+            EXPECT_EQ(fields.value(26), QByteArray::number(c.expected)) << c.start;
+            EXPECT_EQ(fields.value(27), QByteArray::number(c.expected)) << c.start;
+        }
     }
     EXPECT_EQ(w().TrebleButton.Backdrop, w().TrebleControl[3]);
     EXPECT_EQ(w().BassButton.Backdrop, w().BassControl[3]);

@@ -418,7 +418,7 @@ void ZBWindow::LoadPreferredInterface()
             GlobalModule::Deactivated = false;
         },
         [&](const platform::RuntimeException& e) {
-            const QString extra = GlobalModule::PreferredInterFace + QStringLiteral(" error ") +
+            const QString extra = GlobalModule::ShortLine(GlobalModule::PreferredInterFace) + QStringLiteral(" error ") +
                                   GlobalModule::GetError(e) + QStringLiteral(" at ") + step;
             GlobalModule::ZBMsg(134, extra, same(GlobalModule::PreferredInterFace, "ZA2"));
             GlobalModule::PreferredInterFace = QStringLiteral("ZA2");

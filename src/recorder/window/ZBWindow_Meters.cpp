@@ -208,15 +208,18 @@ bool toneClick(int x, int& value, platform::Canvas& knob, platform::Array<platfo
 
 }  // namespace
 
+// The tone settings are saved as they change, as the preferences window saves.
 bool ZBWindow::TrebleButton_MouseDown(int x, int)
 {
-    toneClick(x, GlobalModule::TrebleValue, TrebleButton, TrebleControl, ZBQTPlayer, &platform::MoviePlayer::SetTreble);
+    if (toneClick(x, GlobalModule::TrebleValue, TrebleButton, TrebleControl, ZBQTPlayer, &platform::MoviePlayer::SetTreble))
+        GlobalModule::PutPrefs();
     return false;
 }
 
 bool ZBWindow::BassButton_MouseDown(int x, int)
 {
-    toneClick(x, GlobalModule::BassValue, BassButton, BassControl, ZBQTPlayer, &platform::MoviePlayer::SetBass);
+    if (toneClick(x, GlobalModule::BassValue, BassButton, BassControl, ZBQTPlayer, &platform::MoviePlayer::SetBass))
+        GlobalModule::PutPrefs();
     return false;
 }
 
