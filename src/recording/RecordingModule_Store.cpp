@@ -106,6 +106,10 @@ void scanItem(Scan& scan, const QString& listed, bool reload)
         scan.item = f.Name();
     }
     const QString name = f.Name();
+    if (StickyModule::IsNoteFileName(name)) {
+        if (!(reload && Calls().StickyAlready(name))) Calls().MakeSticky(f);
+        return;
+    }
     if (!IsMessageName(name)) return;
     const int ch = ChannelOf(name);
     scan.channel = ch;

@@ -75,6 +75,10 @@ const LoadCase kCases[] = {
     {"StickiesHandedOn", false,
      {"00S20100101000000_.mov", "00s20100101000001_Note.WAV", "00120100101000000_.mov"}, {{1, 1}}, {}, {}, {}, 0,
      {"00S20100101000000_.mov", "00s20100101000001_Note.WAV"}, {}, {}},
+    // The note of a sticky that has no recording yet: a sticky, never a message.
+    {"StickyNotesHandedOnAndNoMessage", true,
+     {"00S20100101000002_Shopping.note", "00120100101000000_.mov", "00S20100101000003_.NOTE"}, {{1, 1}}, {}, {}, {}, 0,
+     {"00S20100101000002_Shopping.note", "00S20100101000003_.NOTE"}, {}, {}},
     {"OnlyRegularFiles", false,
      {"00120100101000005_.mov", "dir:00120100101000000_Folder.mov", "link:00120100101000001_Link.mov"}, {{1, 1}}, {{1, {"00120100101000005_.mov"}}}, {}, {}, 0, {}, {}, {}},
     {"TitlesAsTheNameGivesThem", false,
