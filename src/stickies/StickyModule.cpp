@@ -202,7 +202,7 @@ bool StickyAlready(const QString& name)
 
 bool IsNoteFileName(const QString& name)
 {
-    return name.left(3).contains(QLatin1Char('S'), Qt::CaseInsensitive) && name.contains(QLatin1Char('.')) &&
+    return name.startsWith(QLatin1String("00S"), Qt::CaseInsensitive) && name.contains(QLatin1Char('.')) &&
            name.section(QLatin1Char('.'), -1).compare(QLatin1String("note"), Qt::CaseInsensitive) == 0;
 }
 

@@ -2,8 +2,8 @@
 // StickyWindow: one voice sticky, a small floating note. Its header is a picture showing the
 // voice state, with the voice, fold and delete spots and the title; below it the styled note.
 // It records and plays its own voice through the engine's grabber, stores its data with its
-// recording when it closes and about two seconds after each change, and is deleted from its
-// header.
+// recording (until it has one, in a note file of its own) when it closes and about two
+// seconds after each change, and is deleted from its header.
 
 #include "stickies/StickyModule.h"
 
