@@ -9,15 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPoint>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTime>
 
 #include <csignal>
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -160,6 +163,9 @@ TEST_F(EarlierReminder, IsListedByTheNextRunsManagerAndDeletedThere)
     ASSERT_EQ(zbtest::run("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1",
                                      "-c:a", "adpcm_ima_qt", folder + "/00120090301120000_Call Ann.mov"}),
               0);
+    // Set queues it for the next full hour: one that would fall due during the case waits it out.
+    const QTime now = QTime::currentTime();
+    if (now.minute() == 59 && now.second() >= 30) QThread::msleep((61 - now.second()) * 1000);
     zbtest::Program first;
     {
         onDisplay(first);
@@ -205,6 +211,17 @@ TEST_F(EarlierReminder, IsListedByTheNextRunsManagerAndDeletedThere)
         return selectedPixels(image, 110) > 300;
     })) << "no reminder row to choose";
     EXPECT_EQ(selectedPixels(image, 129), 0) << "one row only";
+
+    // Waiting costs neither of them anything: the helper for its hour, the program on its list.
+    const qint64 helper = platform::NamedMutex::Owner("razer").toLongLong();
+    ASSERT_GT(helper, 0);
+    const qint64 helperBefore = zbtest::cpuTicks(helper), programBefore = zbtest::cpuTicks(second.pid());
+    QElapsedTimer waited;
+    waited.start();
+    QThread::msleep(2000);
+    const double seconds = waited.elapsed() / 1000.0, tick = 1.0 / double(::sysconf(_SC_CLK_TCK));
+    EXPECT_LT((zbtest::cpuTicks(helper) - helperBefore) * tick, 0.05 * seconds) << "the waiting helper";
+    EXPECT_LT((zbtest::cpuTicks(second.pid()) - programBefore) * tick, 0.05 * seconds) << "the idle program";
 
     // Delete, and the box's default answer (its OK) from inside its loop.
     xdotool({"mousemove", "--window", manager, "793", "391", "click", "1"});

@@ -18,6 +18,8 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 using namespace xdisplay;
 using namespace stickyfix;
 
@@ -249,6 +251,12 @@ TEST_F(StickyProgram, ANoteTypedIntoANewStickyComesBackAfterTheQuit)
     ASSERT_TRUE(again.waitFor("startup", "LaunchRecord", 30000)) << again.output().toStdString();
     const QString sticky = stickyWindowOf(again);
     ASSERT_FALSE(sticky.isEmpty()) << "the note did not come back";
+    // Shown and left alone, the program waits without working.
+    const qint64 before = zbtest::cpuTicks(again.pid());
+    QElapsedTimer waited;
+    waited.start();
+    QThread::msleep(1500);
+    EXPECT_LT((zbtest::cpuTicks(again.pid()) - before) / double(::sysconf(_SC_CLK_TCK)), 0.05 * waited.elapsed() / 1000.0);
     openNote(sticky);
     xdotool({"key", "ctrl+End"});
     xdotool({"type", "--delay", "60", " today"});
