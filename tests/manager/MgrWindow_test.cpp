@@ -30,6 +30,7 @@
 #include <malloc.h>
 
 extern quintptr Q_CORE_EXPORT qtHookData[];
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace RM = RecordingModule;
 using mgrfix::Manager;
@@ -670,12 +671,19 @@ std::string differences(const std::map<std::string, int>& before, const std::map
     return out;
 }
 
+// The heap in use; under the sanitizers, which keep a heap of their own, theirs.
+qint64 heapInUse()
+{
+    if (__sanitizer_get_current_allocated_bytes) return qint64(__sanitizer_get_current_allocated_bytes());
+    return qint64(mallinfo2().uordblks);
+}
+
 // What the pixmap cache holds, as the heap sees it: what emptying the cache gives back.
 qint64 pixmapCacheBytes()
 {
-    const qint64 before = qint64(mallinfo2().uordblks);
+    const qint64 before = heapInUse();
     QPixmapCache::clear();
-    return std::max<qint64>(0, before - qint64(mallinfo2().uordblks));
+    return std::max<qint64>(0, before - heapInUse());
 }
 
 // Fifty openings and closings leave as many objects alive, and the pixmap cache as full, as
