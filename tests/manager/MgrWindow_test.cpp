@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -626,7 +627,7 @@ private:
     static constexpr int kHookDataSize = 1, kAddQObject = 3, kRemoveQObject = 4;
     static void added(QObject* o)
     {
-        if (LiveObjects* s = sSelf) {
+        if (LiveObjects* s = sSelf.load()) {
             if (std::this_thread::get_id() == s->mMain) {
                 const std::lock_guard<std::mutex> lock(s->mMutex);
                 s->mObjects.insert(o);
@@ -636,7 +637,7 @@ private:
     }
     static void removed(QObject* o)
     {
-        if (LiveObjects* s = sSelf) {
+        if (LiveObjects* s = sSelf.load()) {
             {
                 const std::lock_guard<std::mutex> lock(s->mMutex);
                 s->mObjects.remove(o);
@@ -644,7 +645,7 @@ private:
             if (s->mPrevRemove) s->mPrevRemove(o);
         }
     }
-    static inline LiveObjects* sSelf = nullptr;
+    static inline std::atomic<LiveObjects*> sSelf = nullptr;
     const std::thread::id mMain;
     mutable std::mutex mMutex;
     QSet<QObject*> mObjects;
