@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHash>
 #include <QMouseEvent>
 
 namespace RM = RecordingModule;
@@ -40,10 +41,7 @@ Picture whiteTransparent(const char* name)
     return p;
 }
 
-QPixmap pixmap(const char* name) { return QPixmap::fromImage(picture(name).Image()); }
-
-// A bevel button's face: its icon with the caption centred over it.
-QPixmap captioned(const char* icon, const QString& caption, const char* font, int size, bool bold)
+QPixmap drawCaptioned(const char* icon, const QString& caption, const char* font, int size, bool bold)
 {
     const Picture face = picture(icon);
     if (!face) return {};
@@ -56,6 +54,30 @@ QPixmap captioned(const char* icon, const QString& caption, const char* font, in
     const int x = int((p.Width() - g.StringWidth(caption)) / 2);
     g.DrawString(caption, x, p.Height() / 2 + size / 3);
     return QPixmap::fromImage(p.Image());
+}
+
+// A bevel button's face, made once a run: the icon engine keeps every pixmap it has drawn in
+// the pixmap cache under that pixmap's own key, so a face made anew at each opening of the
+// window would stay there after the window is gone.
+QPixmap face(const QString& key, const std::function<QPixmap()>& make)
+{
+    static QHash<QString, QPixmap> faces;
+    auto it = faces.find(key);
+    if (it == faces.end()) it = faces.insert(key, make());
+    return *it;
+}
+
+QPixmap pixmap(const char* name)
+{
+    return face(QString::fromLatin1(name), [name] { return QPixmap::fromImage(picture(name).Image()); });
+}
+
+// A bevel button's face: its icon with the caption centred over it.
+QPixmap captioned(const char* icon, const QString& caption, const char* font, int size, bool bold)
+{
+    const QString key = QStringList{QString::fromLatin1(icon), caption, QString::fromLatin1(font),
+                                    QString::number(size), QString::number(bold)}.join(QLatin1Char('|'));
+    return face(key, [=] { return drawCaptioned(icon, caption, font, size, bold); });
 }
 
 // A text in the given font, size, colour and alignment, one line.

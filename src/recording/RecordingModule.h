@@ -30,7 +30,8 @@ namespace RecordingModule {
 // 3 the description and 4 the duration in whole seconds (filled on first need).
 inline platform::Array3<QString> RecordingsArray(11, 201, 5);
 inline platform::Array<int> MessagesInChannel(22);
-// One entry per reminder queued in this run: due seconds | repeat digit | file name | title.
+// One entry per reminder queued in the recordings folder (read at every load, added to as
+// reminders are set): due seconds | repeat digit | file name | title.
 inline QStringList RemindersArray;
 inline platform::FolderItem RecordingsFolder;
 

@@ -10,6 +10,7 @@
 #include "platform/Sound.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
+#include "reminders/ReminderQueue.h"
 #include "reminders/ReminderWindow.h"
 #include "stickies/StickyModule.h"
 
@@ -105,6 +106,10 @@ void scanItem(Scan& scan, const QString& listed, bool reload)
         scan.item = f.Name();
     }
     const QString name = f.Name();
+    if (StickyModule::IsNoteFileName(name)) {
+        if (!(reload && Calls().StickyAlready(name))) Calls().MakeSticky(f);
+        return;
+    }
     if (!IsMessageName(name)) return;
     const int ch = ChannelOf(name);
     scan.channel = ch;
@@ -117,6 +122,9 @@ void scanItem(Scan& scan, const QString& listed, bool reload)
         const QString kind = name.left(3);
         if (kind.contains(QLatin1Char('R'), Qt::CaseInsensitive)) {
             scan.reminders = true;
+            // The queue is the folder's: a reminder set in an earlier run is listed until it plays.
+            if (const auto r = ReminderQueue::Parse(name))
+                RemindersArray << ReminderEntry(QString::number(r->due), QString::number(r->repeat), r->name, r->title);
         } else if (kind.contains(QLatin1Char('S'), Qt::CaseInsensitive)) {
             if (!(reload && Calls().StickyAlready(name))) Calls().MakeSticky(f);
         }
@@ -138,6 +146,7 @@ void scanFolder(Scan& scan, bool reload)
 void loadFolder(bool reload)
 {
     emptyStore();
+    RemindersArray.clear();
     Scan scan;
     try {
         scanFolder(scan, reload);

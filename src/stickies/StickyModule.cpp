@@ -123,8 +123,14 @@ void restoreSticky(const platform::FolderItem& f)
     if (title.isEmpty()) title = NextStickyTitle();
     w->StickyTitle = title;
     w->StickyTitleField.SetText(title);
-    w->SetBackdrop(StickyWindow::HeaderOff());
-    w->StickyMessageFilename = f.Name();
+    if (IsNoteFileName(f.Name())) {
+        w->StickyNoteFilename = f.Name();
+        w->StickyRecordingNeeded = true;
+        w->SetBackdrop(StickyWindow::HeaderRecOff());
+    } else {
+        w->SetBackdrop(StickyWindow::HeaderOff());
+        w->StickyMessageFilename = f.Name();
+    }
     w->ReadStickyInfo();
     w->SetHeight(w->MinHeight());
     InsertByTitle(w, title);
@@ -189,8 +195,16 @@ bool StickyAlready(const QString& name)
 {
     const QString tail = name.mid(3);
     for (StickyWindow* w : StickyWindowArray)
-        if (w && w->StickyMessageFilename.mid(3).compare(tail, Qt::CaseInsensitive) == 0) return true;
+        if (w && (w->StickyMessageFilename.mid(3).compare(tail, Qt::CaseInsensitive) == 0 ||
+                  w->StickyNoteFilename.mid(3).compare(tail, Qt::CaseInsensitive) == 0))
+            return true;
     return false;
+}
+
+bool IsNoteFileName(const QString& name)
+{
+    return name.startsWith(QLatin1String("00S"), Qt::CaseInsensitive) && name.contains(QLatin1Char('.')) &&
+           name.section(QLatin1Char('.'), -1).compare(QLatin1String("note"), Qt::CaseInsensitive) == 0;
 }
 
 void InsertByTitle(StickyWindow* w, const QString& sortTitle)

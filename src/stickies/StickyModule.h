@@ -36,6 +36,9 @@ void InitStickyGlobals();
 void InitializeStickyMenus();
 void MakeSticky(const platform::FolderItem& f);
 bool StickyAlready(const QString& name);
+// The file in which a sticky without a recording keeps its note: "00S", the stamp, "_", the
+// title and ".note". It is never a message.
+bool IsNoteFileName(const QString& name);
 
 // "Cascade", "Tile" or "Move" (a column from the front window: `front`, else the frontmost).
 void ArrangeStickies(const QString& mode, QWidget* front = nullptr);

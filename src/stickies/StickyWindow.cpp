@@ -224,7 +224,7 @@ void StickyWindow::StickyChanged()
 // last committed: a title still being typed is no title yet.
 void StickyWindow::CommitTimer_Action()
 {
-    if (DeleteStickyFlag || StickyMessageFilename.isEmpty()) return;
+    if (DeleteStickyFlag) return;
     // The sticky's own recording or playback has its file: the commit follows it.
     if (Backdrop == HeaderRecOn() || Backdrop == HeaderOn()) {
         CommitTimer.SetMode(platform::Timer::ModeSingle);

@@ -2,8 +2,8 @@
 // StickyWindow: one voice sticky, a small floating note. Its header is a picture showing the
 // voice state, with the voice, fold and delete spots and the title; below it the styled note.
 // It records and plays its own voice through the engine's grabber, stores its data with its
-// recording when it closes and about two seconds after each change, and is deleted from its
-// header.
+// recording (until it has one, in a note file of its own) when it closes and about two
+// seconds after each change, and is deleted from its header.
 
 #include "stickies/StickyModule.h"
 
@@ -45,6 +45,8 @@ public:
 
     QColor StickyColor;
     QString StickyMessageFilename;
+    // The file that keeps the note while the sticky has no recording ("" while there is none).
+    QString StickyNoteFilename;
     int FirstL = 0, FirstT = 0, FirstX = 0, FirstY = 0;
     bool DeleteStickyFlag = false;
     QString StickyDate;
@@ -150,6 +152,12 @@ private:
     bool mRestoring = false;
     // Stores the sticky under that title; false when nothing could be stored.
     bool storeStickyInfo(const QString& title);
+    // Names the note's own file for that title; false when there is nothing to keep.
+    bool placeNoteFile(const QString& title);
+    // The note's own file goes once a recording holds the note.
+    void dropNoteFile();
+    // The styled-text file of the note: the note's own file, or a recording's companion.
+    QString companionName() const;
     // The note, its styles, colour and place as the window shows them.
     StickyModule::StickyData shownData() const;
     // The title and record the file holds, as last stored or read.

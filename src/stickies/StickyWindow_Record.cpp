@@ -1,6 +1,7 @@
 // What a sticky stores with its recording when it closes and once its changes stop, and
 // reads back when it is restored: the title in the file's name; colour, place, note text and styles in the movie's
-// "\xA9inf" user data, or in a styled-text ".dat" companion beside any other recording.
+// "\xA9inf" user data, or in a styled-text ".dat" companion beside any other recording. A
+// sticky without a recording keeps the same styled text in a ".note" file of its own.
 
 #include "stickies/StickyWindow.h"
 
@@ -57,11 +58,12 @@ QString StickyWindow::storedForm(const QString& title) const
 bool StickyWindow::storeStickyInfo(const QString& title)
 {
     try {
-        if (StickyMessageFilename.isEmpty()) return false;
         platform::FolderItem file = recordingFile();
-        if (file.IsNil() || !file.Exists()) return false;
-
-        if (titleOf(StickyMessageFilename).compare(title, Qt::CaseInsensitive) != 0) {
+        if (StickyMessageFilename.isEmpty()) {
+            if (!placeNoteFile(title)) return false;
+        } else if (file.IsNil() || !file.Exists()) {
+            return false;
+        } else if (titleOf(StickyMessageFilename).compare(title, Qt::CaseInsensitive) != 0) {
             const QString oldName = StickyMessageFilename;
             const QString newName = oldName.section(QLatin1Char('_'), 0, 0) + QLatin1Char('_') + title +
                                     QLatin1Char('.') + extensionOf(oldName);
@@ -80,7 +82,7 @@ bool StickyWindow::storeStickyInfo(const QString& title)
 
         const StickyModule::StickyData d = shownData();
 
-        if (isMovie()) {
+        if (!StickyMessageFilename.isEmpty() && isMovie()) {
             const auto movie = platform::MovieFile::Open(file.NativePath());
             if (!movie || !movie->IsEditable() || !movie->SetUserDataText(kInfo, 1, StickyModule::InfoText(d)) ||
                 !movie->CommitChanges()) {
@@ -88,9 +90,10 @@ bool StickyWindow::storeStickyInfo(const QString& title)
                 return false;
             }
             mStored = storedForm(title);
+            dropNoteFile();
             return true;
         }
-        const platform::FolderItem companion = RM::RecordingsFolder.Child(baseOf(StickyMessageFilename) + QStringLiteral(".dat"));
+        const platform::FolderItem companion = RM::RecordingsFolder.Child(companionName());
         if (companion.IsNil()) {
             GlobalModule::ZBMsg(16);
             return false;
@@ -107,11 +110,50 @@ bool StickyWindow::storeStickyInfo(const QString& title)
             return false;
         }
         mStored = storedForm(title);
+        if (!StickyMessageFilename.isEmpty()) dropNoteFile();
         return true;
     } catch (const platform::RuntimeException& e) {
         GlobalModule::ZBMsg(19, e);
         return false;
     }
+}
+
+QString StickyWindow::companionName() const
+{
+    if (StickyMessageFilename.isEmpty()) return StickyNoteFilename;
+    return baseOf(StickyMessageFilename) + QStringLiteral(".dat");
+}
+
+// Typed text is kept whether or not a recording follows: until then the note and title have
+// a file of their own, which goes again when both are emptied.
+bool StickyWindow::placeNoteFile(const QString& title)
+{
+    if (RM::RecordingsFolder.IsNil()) return false;
+    if (StickyEditField.Text().isEmpty() && title.isEmpty()) {
+        dropNoteFile();
+        mStored = storedForm(title);
+        return false;
+    }
+    const QString kept = RM::IsValidTitle(title) ? title : QString();
+    if (StickyNoteFilename.isEmpty()) {
+        // A stamp of its own, as a recording gets: no other sticky file shares it.
+        StickyNoteFilename = RM::DTFileName(QStringLiteral("00S")).section(QLatin1Char('_'), 0, 0) + QLatin1Char('_') +
+                             kept + QStringLiteral(".note");
+        return true;
+    }
+    if (titleOf(StickyNoteFilename).compare(title, Qt::CaseInsensitive) == 0) return true;
+    const QString newName = StickyNoteFilename.section(QLatin1Char('_'), 0, 0) + QLatin1Char('_') + title + QStringLiteral(".note");
+    platform::FolderItem note = RM::RecordingsFolder.Child(StickyNoteFilename);
+    if (!RM::IsValidTitle(title) || (note.Exists() && !note.Rename(newName))) GlobalModule::ZBMsg(229, StickyNoteFilename);
+    else StickyNoteFilename = newName;
+    return true;
+}
+
+void StickyWindow::dropNoteFile()
+{
+    if (StickyNoteFilename.isEmpty() || RM::RecordingsFolder.IsNil()) return;
+    platform::FolderItem note = RM::RecordingsFolder.Child(StickyNoteFilename);
+    if (!note.Exists() || note.Delete()) StickyNoteFilename.clear();
 }
 
 void StickyWindow::ReadStickyInfo()
@@ -125,14 +167,14 @@ void StickyWindow::ReadStickyInfo()
     mRestoring = true;
 
     const platform::FolderItem file = recordingFile();
-    if (isMovie()) {
+    if (!StickyMessageFilename.isEmpty() && isMovie()) {
         const auto movie = file.IsNil() ? nullptr : platform::MovieFile::Open(file.NativePath());
         if (movie && movie->UserDataCount(kInfo) > 0) {
             StickyModule::ReadInfoText(movie->GetUserDataText(kInfo, 1), &d);
             StickyEditField.SetTextAndStyle(d.text, d.style);
         }
-    } else {
-        const platform::FolderItem companion = RM::RecordingsFolder.Child(baseOf(StickyMessageFilename) + QStringLiteral(".dat"));
+    } else if (!companionName().isEmpty()) {
+        const platform::FolderItem companion = RM::RecordingsFolder.Child(companionName());
         QString text, style;
         if (companion.Exists() && platform::StyledTextField::LoadStyledFile(companion.NativePath(), &text, &style)) {
             StickyEditField.SetTextAndStyle(text, style);

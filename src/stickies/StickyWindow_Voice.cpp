@@ -169,6 +169,14 @@ void StickyWindow::DeleteSticky()
         return;
     }
     if (StickyRecordingNeeded) {
+        // A note kept without a recording goes to the Trash, as a recording does.
+        platform::FolderItem note;
+        if (!StickyNoteFilename.isEmpty() && !RM::RecordingsFolder.IsNil()) note = RM::RecordingsFolder.Child(StickyNoteFilename);
+        if (!note.IsNil() && note.Exists() && !note.MoveToTrash()) {
+            GlobalModule::ZBMsg(20);
+            return;
+        }
+        DeleteStickyFlag = true;
         Close();
         return;
     }

@@ -16,8 +16,22 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QPixmapCache>
+#include <QSet>
 #include <QScrollBar>
 #include <QTest>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include <malloc.h>
+
+extern quintptr Q_CORE_EXPORT qtHookData[];
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace RM = RecordingModule;
 using mgrfix::Manager;
@@ -574,6 +588,146 @@ TEST_F(Manager, ThePreferencesWindowsHelpTagEntryReachesTheManager)
     GlobalModule::ToolTips = 1;
     PreferencesCallOuts::Calls().ManagerSetToolTips();
     EXPECT_EQ(m.SendButton.HelpTag(), "Send to Mail, iTunes or QuickTime");
+}
+
+}  // namespace
+
+// ---- What an opening leaves behind
+
+namespace {
+
+// Every QObject made on the test's own thread and not yet destroyed, seen through Qt's object
+// hooks. Threads are left out: a thread pool's workers come and go on a clock of their own.
+class LiveObjects {
+public:
+    LiveObjects() : mMain(std::this_thread::get_id())
+    {
+        sSelf = this;
+        mPrevAdd = reinterpret_cast<Hook>(qtHookData[kAddQObject]);
+        mPrevRemove = reinterpret_cast<Hook>(qtHookData[kRemoveQObject]);
+        qtHookData[kAddQObject] = reinterpret_cast<quintptr>(&added);
+        qtHookData[kRemoveQObject] = reinterpret_cast<quintptr>(&removed);
+    }
+    ~LiveObjects()
+    {
+        qtHookData[kAddQObject] = reinterpret_cast<quintptr>(mPrevAdd);
+        qtHookData[kRemoveQObject] = reinterpret_cast<quintptr>(mPrevRemove);
+        sSelf = nullptr;
+    }
+    static bool available() { return qtHookData[kHookDataSize] > kRemoveQObject; }
+
+    // Class name to count.
+    std::map<std::string, int> census() const
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        std::map<std::string, int> m;
+        for (QObject* o : mObjects)
+            if (!o->inherits("QThread") && o->thread() == qApp->thread()) ++m[o->metaObject()->className()];
+        return m;
+    }
+
+private:
+    using Hook = void (*)(QObject*);
+    static constexpr int kHookDataSize = 1, kAddQObject = 3, kRemoveQObject = 4;
+    static void added(QObject* o)
+    {
+        if (LiveObjects* s = sSelf.load()) {
+            if (std::this_thread::get_id() == s->mMain) {
+                const std::lock_guard<std::mutex> lock(s->mMutex);
+                s->mObjects.insert(o);
+            }
+            if (s->mPrevAdd) s->mPrevAdd(o);
+        }
+    }
+    static void removed(QObject* o)
+    {
+        if (LiveObjects* s = sSelf.load()) {
+            {
+                const std::lock_guard<std::mutex> lock(s->mMutex);
+                s->mObjects.remove(o);
+            }
+            if (s->mPrevRemove) s->mPrevRemove(o);
+        }
+    }
+    static inline std::atomic<LiveObjects*> sSelf = nullptr;
+    const std::thread::id mMain;
+    mutable std::mutex mMutex;
+    QSet<QObject*> mObjects;
+    Hook mPrevAdd = nullptr, mPrevRemove = nullptr;
+};
+
+int total(const std::map<std::string, int>& census)
+{
+    int n = 0;
+    for (const auto& [name, count] : census) n += count;
+    return n;
+}
+
+std::string differences(const std::map<std::string, int>& before, const std::map<std::string, int>& after)
+{
+    std::string out;
+    std::set<std::string> names;
+    for (const auto& [name, count] : before) names.insert(name);
+    for (const auto& [name, count] : after) names.insert(name);
+    for (const std::string& name : names) {
+        const int a = before.count(name) ? before.at(name) : 0, b = after.count(name) ? after.at(name) : 0;
+        if (a != b) out += name + ": " + std::to_string(a) + " -> " + std::to_string(b) + "\n";
+    }
+    return out;
+}
+
+// The heap in use; under the sanitizers, which keep a heap of their own, theirs.
+qint64 heapInUse()
+{
+    if (__sanitizer_get_current_allocated_bytes) return qint64(__sanitizer_get_current_allocated_bytes());
+    return qint64(mallinfo2().uordblks);
+}
+
+// What the pixmap cache holds, as the heap sees it: what emptying the cache gives back.
+qint64 pixmapCacheBytes()
+{
+    const qint64 before = heapInUse();
+    QPixmapCache::clear();
+    return std::max<qint64>(0, before - heapInUse());
+}
+
+// Fifty openings and closings leave as many objects alive, and the pixmap cache as full, as
+// one does: the buttons' faces drawn at each opening stayed in the cache with the icon
+// engine's copies of them, about ten kilobytes an opening.
+TEST_F(Manager, FiftyOpeningsLeaveNoMoreBehindThanOne)
+{
+    ASSERT_TRUE(LiveObjects::available());
+    message(1, 1, "Keys");
+    message(1, 2);
+    load();
+    GlobalModule::Channel = 1;
+    RM::RecordingNumber = 1;
+    ZBWindow& z = platform::Implicit<ZBWindow>();
+    GlobalModule::PreferredInterFace = "ZA2";
+    z.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&z));
+
+    LiveObjects live;
+    const auto openAndClose = [&] {
+        MgrWindow& m = open();
+        m.ChannelList.SetListIndex(11);   // the reminders too
+        m.ChannelList.SetListIndex(0);
+        settle(20);
+        m.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle(20);
+    };
+    openAndClose();
+    const std::map<std::string, int> afterOne = live.census();
+    const qint64 cacheAfterOne = pixmapCacheBytes();
+    for (int i = 1; i < 50; ++i) openAndClose();
+    const std::map<std::string, int> afterFifty = live.census();
+    EXPECT_EQ(total(afterFifty), total(afterOne)) << differences(afterOne, afterFifty);
+    // The cache's own bookkeeping may differ by a few entries; one opening's faces are ten times that.
+    const qint64 cacheAfterFifty = pixmapCacheBytes();
+    EXPECT_LE(cacheAfterFifty, cacheAfterOne + 8 * 1024) << cacheAfterOne << " bytes after one";
+    EXPECT_TRUE(z.isVisible());
+    z.close();
 }
 
 }  // namespace

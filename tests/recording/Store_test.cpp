@@ -44,6 +44,7 @@ struct LoadCase {
     QStringList stickies;
     QStringList trashed;
     QStringList kept;                 // still in the folder afterwards (besides what loaded)
+    QStringList reminders = {};       // the queue's entries, in the folder's order
 };
 
 const QString k94 = QStringLiteral("Service Not Found|");
@@ -62,9 +63,11 @@ const LoadCase kCases[] = {
      {"00120100101000000_A.MOV", "00120100101000001_B.Wav", "00120100101000002_C.cAf", "00120100101000003_D.mp3", "00120100101000004_E.dat"},
      {{1, 3}}, {{1, {"00120100101000000_A.MOV", "00120100101000001_B.Wav", "00120100101000002_C.cAf"}}}, {{"00120100101000001_B.Wav", "B"}}, {}, 0, {}, {},
      {"00120100101000003_D.mp3", "00120100101000004_E.dat"}},
-    {"ThreeRemindersStartTheHelperOnce", false,
+    {"ThreeRemindersStartTheHelperOnce", true,
      {"00R2010010100000011112233440_Call.mov", "00R2010010100000111112233440_.wav", "00r2010010100000211112233441_x.caf"}, {}, {}, {},
-     {k94}, 1, {}, {}, {}},
+     {k94}, 1, {}, {}, {},
+     // The helper takes only "00R" in capitals: the last is no reminder it would play.
+     {"1111223344|0|00R2010010100000011112233440_Call.mov|Call", "1111223344|0|00R2010010100000111112233440_.wav|"}},
     {"ChannelsOutOfRangePassedOver", false,
      {"01220100101000000_.mov", "00020100101000000_.mov", "00S20100101000000_.dat", "abc20100101000000_.mov"}, {}, {}, {}, {}, 0, {}, {}, {}},
     {"ImportChannelAndItsSideFile", false,
@@ -72,6 +75,10 @@ const LoadCase kCases[] = {
     {"StickiesHandedOn", false,
      {"00S20100101000000_.mov", "00s20100101000001_Note.WAV", "00120100101000000_.mov"}, {{1, 1}}, {}, {}, {}, 0,
      {"00S20100101000000_.mov", "00s20100101000001_Note.WAV"}, {}, {}},
+    // The note of a sticky that has no recording yet: a sticky, never a message.
+    {"StickyNotesHandedOnAndNoMessage", true,
+     {"00S20100101000002_Shopping.note", "00120100101000000_.mov", "00S20100101000003_.NOTE"}, {{1, 1}}, {}, {}, {}, 0,
+     {"00S20100101000002_Shopping.note", "00S20100101000003_.NOTE"}, {}, {}},
     {"OnlyRegularFiles", false,
      {"00120100101000005_.mov", "dir:00120100101000000_Folder.mov", "link:00120100101000001_Link.mov"}, {{1, 1}}, {{1, {"00120100101000005_.mov"}}}, {}, {}, 0, {}, {}, {}},
     {"TitlesAsTheNameGivesThem", false,
@@ -144,7 +151,7 @@ TEST_P(LoadTable, LoadsAsTheFolderSays)
     ASSERT_EQ(shown.size(), c.boxes.size()) << shown.join("\n").toStdString();
     for (int i = 0; i < shown.size(); ++i) EXPECT_TRUE(shown[i].startsWith(c.boxes[i])) << shown[i].toStdString();
     EXPECT_EQ(stickies, c.stickies);
-    EXPECT_TRUE(RemindersArray.isEmpty());
+    EXPECT_EQ(RemindersArray, c.reminders);
 
     EXPECT_EQ(GlobalModule::Channel, 1);
     if (MessagesInChannel[1] > 0) {
@@ -241,9 +248,10 @@ TEST_F(StoreTest, TheLoaderOpensNoFile)
     EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
 }
 
-TEST_F(StoreTest, AReloadKeepsOpenStickiesSingleEmptiesRemindersAndMakesChannelOneCurrent)
+TEST_F(StoreTest, AReloadKeepsOpenStickiesSingleTakesTheQueueFromTheFolderAndMakesChannelOneCurrent)
 {
     putSample("00S20100101000000_.mov");
+    putSample("00R2010010100000233456789014_Weekly.mov");
     putSample("00120100101000000_One.mov");
     putSample("00320100101000000_Three.mov");
     LoadRecordings();
@@ -257,7 +265,8 @@ TEST_F(StoreTest, AReloadKeepsOpenStickiesSingleEmptiesRemindersAndMakesChannelO
     ReLoadRecordings();
 
     EXPECT_EQ(stickies, QStringList({"00S20100101000000_.mov", "00S20100101000001_.mov"}));
-    EXPECT_TRUE(RemindersArray.isEmpty());
+    // An entry whose file is gone goes with it; the folder's reminder stays listed once.
+    EXPECT_EQ(RemindersArray, QStringList{"3345678901|4|00R2010010100000233456789014_Weekly.mov|Weekly"});
     EXPECT_EQ(GlobalModule::Channel, 1);
     EXPECT_EQ(RecordingNumber, 1);
     EXPECT_EQ(ActiveRecordingFile.Name(), "00120100101000000_One.mov");

@@ -8,6 +8,7 @@
 #include "StickyFixture.h"
 
 #include "platform/MovieFile.h"
+#include "platform/StyledTextField.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QThread>
 
 #include <csignal>
+
+#include <unistd.h>
 
 using namespace xdisplay;
 using namespace stickyfix;
@@ -207,6 +210,67 @@ TEST_F(StickyProgram, TypingIsCommittedOnceItStops)
     p.signal(SIGKILL);
     p.wait();
     EXPECT_EQ(note(), "abcdefgh");
+}
+
+// A new sticky's note, typed and never recorded, is kept at the quit: the next run shows it
+// again as a sticky, which keeps what is typed into it there too. No message is made of it.
+TEST_F(StickyProgram, ANoteTypedIntoANewStickyComesBackAfterTheQuit)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    const auto named = [&](const char* pattern) { return QDir(folderPath()).entryList({pattern}, QDir::Files); };
+    {
+        zbtest::Program p;
+        onDisplay(p);
+        ASSERT_TRUE(p.start());
+        ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+        const QString recorder =
+            xdotool({"search", "--onlyvisible", "--pid", QString::number(p.pid()), "--name", "^Zembrolt$"}).section('\n', 0, 0);
+        ASSERT_FALSE(recorder.isEmpty());
+        // Ctrl+L in the recorder: New Voice Sticky.
+        ASSERT_TRUE(waitUntil([&] {
+            xdotool({"windowfocus", "--sync", recorder});
+            xdotool({"key", "ctrl+l"});
+            return p.waitFor("menu", "StickiesNewSticky", 1500);
+        })) << p.output().toStdString();
+        const QString sticky = stickyWindowOf(p);
+        ASSERT_FALSE(sticky.isEmpty());
+        openNote(sticky);
+        xdotool({"type", "--delay", "60", "call the plumber"});
+        // At once: the quit stores it, not the commit after the typing.
+        p.signal(SIGTERM);
+        EXPECT_EQ(p.wait(), 0) << p.output().toStdString();
+    }
+    ASSERT_EQ(named("00S*.note").size(), 1) << QDir(folderPath()).entryList(QDir::Files).join(", ").toStdString();
+    EXPECT_EQ(QDir(folderPath()).entryList(QDir::Files).size(), 1);
+
+    zbtest::Program again;
+    onDisplay(again);
+    ASSERT_TRUE(again.start());
+    ASSERT_TRUE(again.waitFor("startup", "LaunchRecord", 30000)) << again.output().toStdString();
+    const QString sticky = stickyWindowOf(again);
+    ASSERT_FALSE(sticky.isEmpty()) << "the note did not come back";
+    // Shown and left alone, the program waits without working.
+    const qint64 before = zbtest::cpuTicks(again.pid());
+    QElapsedTimer waited;
+    waited.start();
+    QThread::msleep(1500);
+    EXPECT_LT((zbtest::cpuTicks(again.pid()) - before) / double(::sysconf(_SC_CLK_TCK)), 0.05 * waited.elapsed() / 1000.0);
+    openNote(sticky);
+    xdotool({"key", "ctrl+End"});
+    xdotool({"type", "--delay", "60", " today"});
+    again.signal(SIGTERM);
+    EXPECT_EQ(again.wait(), 0) << again.output().toStdString();
+
+    // Restored untitled, it was numbered, and its file took the title.
+    const QStringList notes = named("00S*.note");
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].endsWith("_Sticky 1.note")) << notes[0].toStdString();
+    EXPECT_EQ(QDir(folderPath()).entryList(QDir::Files).size(), 1);
+    QString text, style;
+    ASSERT_TRUE(platform::StyledTextField::LoadStyledFile(path(notes[0]), &text, &style));
+    EXPECT_TRUE(text.startsWith("call the plumber today||")) << text.toStdString();
 }
 
 }  // namespace

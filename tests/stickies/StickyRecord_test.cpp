@@ -3,13 +3,16 @@
 
 #include "StickyFixture.h"
 
+#include "core/GlobalModule.h"
 #include "platform/MovieFile.h"
+#include "platform/StyledTextField.h"
 #include "recording/RecordingModule.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace RM = RecordingModule;
@@ -248,13 +251,75 @@ TEST_F(Record, AMovieThatCannotTakeTheDataIsReported)
     EXPECT_TRUE(boxShown(17));
 }
 
-TEST_F(Record, AStickyWithoutARecordingLeavesNothingBehind)
+// ---- A sticky without a recording
+
+QStringList noteFiles(const QString& folder) { return QDir(folder).entryList({"00S*.note"}, QDir::Files); }
+
+TEST_F(Record, AnEmptyStickyWithoutARecordingLeavesNothingBehind)
 {
     StickyWindow* w = newSticky();
-    w->StickyEditField.SetText("gone");
+    w->StickyEditField.SetBackColor(StickyModule::StickyColors[2]);
+    runEventsFor(StickyWindow::kCommitDelayMs + 500);
     closeSticky(w);
     EXPECT_TRUE(QDir(folderPath()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+// Its note is kept in a file of its own, which the loader gives back as a sticky that still
+// awaits its recording, and never as a message.
+TEST_F(Record, ANoteWithoutARecordingComesBackAwaitingItsRecording)
+{
+    StickyWindow* w = newSticky();
+    write(w);
+    const QString text = w->StickyEditField.Text();
+    const QList<platform::StyleRun> runs = w->StickyEditField.Runs();
+    closeSticky(w);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+    const QStringList kept = QDir(folderPath()).entryList(QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << kept.join(", ").toStdString();
+    EXPECT_TRUE(QRegularExpression("^00S\\d{14}_\\.note$").match(kept[0]).hasMatch()) << kept[0].toStdString();
+
+    GlobalModule::Channel = 1;
+    RM::LoadRecordings();
+    for (int ch = 1; ch <= 11; ++ch) EXPECT_EQ(RM::MessagesInChannel[ch], 0) << "channel " << ch;
+    ASSERT_EQ(StickyModule::StickyWindowArray.size(), 1);
+    StickyWindow* again = StickyModule::StickyWindowArray[0];
+    EXPECT_EQ(again->StickyEditField.Text(), text);
+    EXPECT_EQ(again->StickyEditField.Runs(), runs);
+    EXPECT_EQ(again->StickyEditField.BackColor(), QColor(196, 208, 255));
+    EXPECT_EQ(again->pos(), QPoint(300, 200));
+    EXPECT_TRUE(again->StickyMessageFilename.isEmpty());
+    EXPECT_TRUE(again->StickyRecordingNeeded);
+    EXPECT_EQ(again->Backdrop, StickyWindow::HeaderRecOff());
+    // A reload opens no second window for it.
+    RM::ReLoadRecordings();
+    EXPECT_EQ(StickyModule::StickyWindowArray.size(), 1);
+
+    // Restored untitled, it is numbered, and its file follows the title.
+    EXPECT_EQ(again->StickyTitle, "Sticky 1");
+    closeSticky(again);
+    EXPECT_EQ(noteFiles(folderPath()), QStringList{kept[0].section('_', 0, 0) + "_Sticky 1.note"});
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+}
+
+// Once the changes stop the note is in its file; emptied with its title, the file goes.
+TEST_F(Record, ANoteIsCommittedOnceTypingStopsAndItsFileGoesWhenItIsEmptied)
+{
+    StickyWindow* w = newSticky();
+    w->StickyEditField.SetText("milk");
+    runEventsFor(StickyWindow::kCommitDelayMs + 500);
+    const QStringList kept = noteFiles(folderPath());
+    ASSERT_EQ(kept.size(), 1);
+    QString text, style;
+    ASSERT_TRUE(platform::StyledTextField::LoadStyledFile(path(kept[0]), &text, &style));
+    EXPECT_TRUE(text.startsWith("milk||")) << text.toStdString();
+
+    w->StickyEditField.SetText("");
+    runEventsFor(StickyWindow::kCommitDelayMs + 500);
+    EXPECT_TRUE(QDir(folderPath()).entryList(QDir::Files).isEmpty());
+    closeSticky(w);
+    EXPECT_TRUE(QDir(folderPath()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
 }
 
 }  // namespace

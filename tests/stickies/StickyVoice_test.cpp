@@ -107,6 +107,28 @@ TEST_F(Voice, TheEnginesStopEndsAStickysRecordingTheStickysWayAndTheQuitStoresIt
     EXPECT_EQ(QDir(folderPath()).entryList(QDir::Files).size(), 1);
 }
 
+// A note kept before the sticky had a voice moves into its recording: one file is left.
+TEST_F(Voice, ANoteKeptWithoutARecordingMovesIntoTheRecording)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    ASSERT_TRUE(grabber()) << boxes.join("\n").toStdString();
+    StickyWindow* w = newSticky();
+    w->StickyEditField.SetText("first the words");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(folderPath()).entryList({"00S*.note"}, QDir::Files).isEmpty(); },
+                                StickyWindow::kCommitDelayMs + 3000));
+    press(w, {175, 10});
+    ASSERT_TRUE(RM::RecordingNow) << boxes.join("\n").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return RM::q->RecordedSeconds() >= 0.3; }, 5000));
+    press(w, {175, 10});
+    ASSERT_FALSE(RM::RecordingNow);
+    closeSticky(w);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+    const QStringList kept = stickyFiles();
+    ASSERT_EQ(kept.size(), 1) << kept.join(", ").toStdString();
+    EXPECT_TRUE(kept[0].endsWith(".mov"));
+    EXPECT_TRUE(infoOf(path(kept[0])).contains("first the words"));
+}
+
 TEST_F(Voice, AFailedStartLeavesNoFileAndTheStickyAwaitingItsRecording)
 {
     ZB_REQUIRE(zbtest::needPulseAudio());

@@ -158,6 +158,30 @@ TEST_F(Window, DeletingDependsOnTheState)
     EXPECT_TRUE(QDir(folderPath()).entryList(QDir::Files).isEmpty());
 }
 
+// A note kept without a recording goes to the Trash with its sticky, and does not come back.
+TEST_F(Window, DeletingANoteWithoutARecordingMovesItsFileToTheTrash)
+{
+    QPointer<StickyWindow> w = newSticky();
+    w->StickyEditField.SetText("to the trash");
+    w->StickyTitleField.SetText("Bin");
+    closeSticky(w);
+    ASSERT_EQ(QDir(folderPath()).entryList(QDir::Files).size(), 1);
+    RecordingModule::LoadRecordings();
+    ASSERT_EQ(StickyModule::StickyWindowArray.size(), 1);
+    w = StickyModule::StickyWindowArray[0];
+    EXPECT_EQ(w->StickyEditField.Text(), "to the trash");
+    const QString name = w->StickyNoteFilename;
+    EXPECT_TRUE(name.endsWith("_Bin.note")) << name.toStdString();
+    w->DeleteSticky();
+    settle();
+    EXPECT_FALSE(w);
+    EXPECT_TRUE(QDir(folderPath()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(trashed(), QStringList{name});
+    RecordingModule::LoadRecordings();
+    EXPECT_TRUE(StickyModule::StickyWindowArray.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+}
+
 TEST_F(Window, AFailedDeletionKeepsTheStickyWithItsPlayerAndSavesItLater)
 {
     putSample("00S20090307140509_Kept.mov");
