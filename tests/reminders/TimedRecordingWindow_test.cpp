@@ -35,6 +35,7 @@ protected:
     void SetUp() override
     {
         trace = zbtest::home() + "/trace.txt";
+        QFile::remove(trace);   // the beeps of an earlier case are not this one's
         qputenv("ZB_TRACE", QFile::encodeName(trace));
         armTimer().SetMode(Timer::ModeOff);
         RM::TimedRecordingDuration = 0;
