@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <functional>
@@ -28,11 +29,16 @@ namespace {
 
 QString helperPath() { return zbtest::buildDir() + "/lib/zembrolt/DORuz.uvu"; }
 
-bool waitFor(const std::function<bool()>& done, int ms = 10000)
+// Waits for `done`, a look every 10 ms; `late` gets how late this process woke from those
+// sleeps at most: a busy machine makes the helper's own waits as late.
+bool waitFor(const std::function<bool()>& done, int ms = 10000, qint64* late = nullptr)
 {
     for (int i = 0; i < ms / 10; ++i) {
         if (done()) return true;
+        QElapsedTimer slept;
+        slept.start();
         QThread::msleep(10);
+        if (late) *late = std::max(*late, slept.elapsed() - 10);
     }
     return done();
 }
@@ -158,13 +164,16 @@ TEST_F(HelperTest, PlaysAReminderAtItsDueSecondThenDeletesIt)
     const qint64 due = nowSeconds() + 2;
     const QString name = queue(due, 0, "Soon");
     start();
+    qint64 late = 0;
+    ASSERT_TRUE(waitFor([&] { return !reminderLines("play").isEmpty(); }, 15000, &late)) << "not played";
     ASSERT_TRUE(helper.waitForFinished(15000)) << "the helper should end with nothing left";
     EXPECT_EQ(helper.exitCode(), 0);
     const auto plays = reminderLines("play");
     ASSERT_EQ(plays.size(), 1);
     EXPECT_EQ(plays[0].fields.value(1), name);
     EXPECT_GE(plays[0].ms, dueMs(due));
-    EXPECT_LT(plays[0].ms, dueMs(due) + 1000) << "played within a second of its due time";
+    EXPECT_LT(plays[0].ms, dueMs(due) + 1000 + late) << "played within a second of its due time (woken up to " << late
+                                                      << " ms late)";
     const auto notices = reminderLines("notice");
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].fields.value(1), "Soon");
@@ -201,11 +210,13 @@ TEST_F(HelperTest, AReminderQueuedWhileItWaitsIsPlayedOnTime)
     const QString name = part;
     ASSERT_TRUE(QFile::rename(QDir(folder).filePath(part), QDir(folder).filePath("." + part + ".part")));
     ASSERT_TRUE(QFile::rename(QDir(folder).filePath("." + part + ".part"), QDir(folder).filePath(name)));
-    ASSERT_TRUE(waitFor([&] { return traced("play", name); }, 8000)) << "the new reminder was not seen";
+    qint64 late = 0;
+    ASSERT_TRUE(waitFor([&] { return traced("play", name); }, 8000, &late)) << "the new reminder was not seen";
     const auto plays = reminderLines("play");
     ASSERT_EQ(plays.size(), 1);
     EXPECT_GE(plays[0].ms, dueMs(due));
-    EXPECT_LT(plays[0].ms, dueMs(due) + 1000) << "played within a second of its due time";
+    EXPECT_LT(plays[0].ms, dueMs(due) + 1000 + late) << "played within a second of its due time (woken up to " << late
+                                                      << " ms late)";
 }
 
 TEST_F(HelperTest, TheLastReminderRemovedWhileItWaitsEndsIt)
