@@ -137,7 +137,7 @@ TEST_F(CaptureTest, WhileTheStoreLoadsNoRecordingStartsAndAStoppedOneWaitsForThe
     spin(200);
     EXPECT_EQ(RM::MessagesInChannel[1], 0);
     RM::LoadingNow = false;
-    spin(200);
+    spinUntil([] { return RM::MessagesInChannel[1] > 0; }, 3000);
     EXPECT_EQ(RM::MessagesInChannel[1], 1);
     EXPECT_EQ(RM::RecordingsArray(1, 1, 1), RM::RecordingFile.Name());
 }
