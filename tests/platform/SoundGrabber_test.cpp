@@ -160,34 +160,42 @@ TEST(SoundGrabber, PauseLeavesNeitherGapNorSilence)
     ZB_REQUIRE(zbtest::needPulseAudio());
     auto g = readyGrabber();
     const FolderItem movie = folder().Child(QStringLiteral("paused.mov"));
-    // The presses cut the sound where they fall: the message is the time between them.
-    QElapsedTimer running;
-    running.start();
+    // The presses cut the sound where they fall: the message is the time between them,
+    // each press falling somewhere within its call.
+    QElapsedTimer clock;
+    clock.start();
+    const auto now = [&clock] { return double(clock.nsecsElapsed()) / 1e9; };
+    const double startFrom = now();
     ASSERT_EQ(start(*g, movie), 0);
+    const double startTo = now();
     spin(1000);
-    double ran = double(running.nsecsElapsed()) / 1e9;
+    const double pauseFrom = now();
     g->Pause();
+    const double pauseTo = now();
     ASSERT_EQ(g->LastError(), 0);
     EXPECT_TRUE(g->Paused());
     const double atPause = g->RecordedSeconds();
-    QElapsedTimer pausing;
-    pausing.start();
     spin(1000);
     EXPECT_NEAR(g->RecordedSeconds(), atPause, 0.01) << "samples were taken while paused";
     EXPECT_GT(g->GetSoundLevelMeterValue(), 0) << "the meter reads while paused";
-    const double paused = double(pausing.nsecsElapsed()) / 1e9;
-    running.restart();
+    const double playFrom = now();
     g->Play();
+    const double playTo = now();
     EXPECT_FALSE(g->Paused());
     spin(1000);
-    ran += double(running.nsecsElapsed()) / 1e9;
+    const double stopFrom = now();
     g->Stop();
+    const double stopTo = now();
     ASSERT_EQ(g->LastError(), 0);
+    const double shortest = (pauseFrom - startTo) + (stopFrom - playTo);
+    const double longest = (pauseTo - startFrom) + (stopTo - playFrom);
+    const double paused = playFrom - pauseTo;
 
     const Probe p = probe(movie.NativePath());
     EXPECT_NEAR(p.duration, g->RecordedSeconds(), 0.1);
-    EXPECT_NEAR(p.duration, ran, 0.05);
-    EXPECT_LT(p.duration, ran + paused / 2) << "the pause was recorded";
+    EXPECT_GE(p.duration, shortest - 0.05) << "ran " << shortest << " to " << longest << " s";
+    EXPECT_LE(p.duration, longest + 0.05) << "ran " << shortest << " to " << longest << " s";
+    EXPECT_LT(p.duration, longest + paused / 2) << "the pause was recorded";
     const auto sound = decode(movie.NativePath());
     EXPECT_GT(quietestWindow(sound, 0.1), 0.05) << "a silent stretch in the recording";
     EXPECT_NEAR(frequency(sound), 440.0, 5.0);

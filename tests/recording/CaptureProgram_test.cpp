@@ -43,17 +43,25 @@ void startAndQuit()
 
 // The stretch a recording of the program ran, in the clock of the program's trace (ms since
 // the epoch): it began between the last look that found no capture and the look that found
-// it, and it ended where the program's quit began its stop (or the program was killed).
+// it, and it ended between the signal that stopped it and the first trace of the stop (its
+// High, or the quit's step), or at the kill.
 struct Held {
-    qint64 notYet = 0, seen = 0, stop = 0;
-    double shortest() const { return double(stop - seen) / 1000.0; }
-    double longest() const { return double(stop - notYet) / 1000.0; }
-    // Where the quit stopped the recording, from the program's trace.
-    bool stoppedAtQuit(const QList<zbtest::TraceLine>& trace)
+    qint64 notYet = 0, seen = 0, signalled = 0, stopped = 0;
+    double shortest() const { return double(signalled - seen) / 1000.0; }
+    double longest() const { return double(stopped - notYet) / 1000.0; }
+    void signal(zbtest::Program& p, int sig)
+    {
+        signalled = QDateTime::currentMSecsSinceEpoch();
+        p.signal(sig);
+        if (sig == SIGKILL) stopped = signalled;
+    }
+    // Where the program said it had stopped, from its trace.
+    bool stoppedBy(const QList<zbtest::TraceLine>& trace)
     {
         for (const auto& line : trace)
-            if (line.kind == QStringLiteral("quit") && line.fields.value(0) == QStringLiteral("StopRecording")) {
-                stop = line.ms;
+            if (line.ms >= signalled && ((line.kind == QStringLiteral("sound") && line.fields.value(0) == QStringLiteral("High")) ||
+                                         (line.kind == QStringLiteral("quit") && line.fields.value(0) == QStringLiteral("StopRecording")))) {
+                stopped = line.ms;
                 return true;
             }
         return false;
@@ -63,7 +71,7 @@ struct Held {
 // A message as long as the stretch held, within `tolerance` seconds.
 ::testing::AssertionResult lastsAsHeld(double length, const Held& h, double tolerance)
 {
-    if (h.stop > 0 && length >= h.shortest() - tolerance && length <= h.longest() + tolerance)
+    if (h.stopped > 0 && length >= h.shortest() - tolerance && length <= h.longest() + tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the message lasts " << length << " s, held " << h.shortest() << " to "
                                          << h.longest() << " s";
@@ -107,11 +115,11 @@ void recordFor(int ms, Held* held = nullptr, QList<zbtest::TraceLine>* trace = n
     Held h;
     ASSERT_TRUE(startRecordingProgram(p, since, &h)) << p.output().toStdString();
     spin(ms - int(since.elapsed()));
-    p.signal(SIGTERM);
+    h.signal(p, SIGTERM);
     ASSERT_EQ(p.wait(15000), 0);
     const QList<zbtest::TraceLine> traced = p.trace();
     if (held) {
-        EXPECT_TRUE(h.stoppedAtQuit(traced)) << "no stop at the quit";
+        EXPECT_TRUE(h.stoppedBy(traced)) << "no stop traced";
         *held = h;
     }
     if (trace) *trace = traced;
@@ -155,8 +163,7 @@ TEST(CaptureProgram, AKilledRecordingIsMadeWholeAtTheNextStart)
         QElapsedTimer since;
         ASSERT_TRUE(startRecordingProgram(p, since, &lived)) << p.output().toStdString();
         spin(4000);
-        lived.stop = QDateTime::currentMSecsSinceEpoch();
-        p.signal(SIGKILL);
+        lived.signal(p, SIGKILL);
         p.wait(5000);
     }
     ASSERT_EQ(entries(QStringLiteral(".*.capture")).size(), 1);
@@ -282,9 +289,9 @@ double launchRecordingHeldFourSeconds(zbtest::Program& p, Held* held, const std:
         if (meanwhile) meanwhile();
         return since.elapsed() >= 4000;
     }, 5000);
-    p.signal(SIGTERM);
+    held->signal(p, SIGTERM);
     EXPECT_EQ(p.wait(15000), 0);
-    EXPECT_TRUE(held->stoppedAtQuit(p.trace())) << "no stop at the quit";
+    EXPECT_TRUE(held->stoppedBy(p.trace())) << "no stop traced";
     const QStringList movies = entries(QStringLiteral("*.mov"));
     if (movies.size() != 1) {
         ADD_FAILURE() << "messages: " << movies.join(u' ').toStdString();
