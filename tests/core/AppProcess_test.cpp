@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <map>
 
@@ -207,6 +208,11 @@ TEST(AppProcess, TheBackgroundWarningLeavesTheFocusWithTheOtherProgram)
     p.env().insert("QT_QPA_PLATFORM", "xcb");
     ASSERT_TRUE(p.start());
     ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+    // The launch recording runs once the input hears and the beeps have sounded, however
+    // long that takes on a busy machine: a switch before it would warn of nothing.
+    const QDir recordings(zbtest::home() + "/Documents/Zembrolt/Zembrolt Recordings");
+    ASSERT_TRUE(eventually([&] { return !recordings.entryList({".*.capture"}, QDir::Files | QDir::Hidden).isEmpty(); }))
+        << "no recording: " << p.output().toStdString();
     const auto windows = [&] {
         return display.x("xdotool", {"search", "--onlyvisible", "--pid", QString::number(p.pid())}).split('\n', Qt::SkipEmptyParts);
     };
@@ -217,6 +223,9 @@ TEST(AppProcess, TheBackgroundWarningLeavesTheFocusWithTheOtherProgram)
     // The user switches to the other program while recording.
     display.x("xdotool", {"windowfocus", otherWindow});
     EXPECT_TRUE(eventually([&] { return windows().size() > before; })) << "no warning";
+    // Drawn, the warning has made every request of its showing; a focus it took would be
+    // seen by now, and some time after.
+    EXPECT_TRUE(p.waitFor("window-shown", "BackgroundRecordingWarningWindow"));
     p.wait(1500);
     EXPECT_EQ(focus(), otherWindow);
 
@@ -380,7 +389,15 @@ TEST(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)
             if (l.kind == "sound" && l.fields.value(0) == "High") out << l;
         return out;
     };
-    for (int i = 0; i < 100 && highs().size() < 3; ++i) p.wait(50);
+    // How late this process wakes from its own short waits meanwhile: a busy machine makes
+    // the program's sleeps between the beeps as late.
+    qint64 late = 0;
+    for (int i = 0; i < 100 && highs().size() < 3; ++i) {
+        QElapsedTimer waited;
+        waited.start();
+        p.wait(50);
+        late = std::max(late, waited.elapsed() - 50);
+    }
     ASSERT_EQ(highs().size(), 3);
     // A recording of a few hundred milliseconds holds no sound yet and would be dropped as
     // damaged when it is stored: let this one hold some.
@@ -388,15 +405,18 @@ TEST(AppProcess, DashRPlaysHighThreeTimesAtFullVolume)
     p.signal(SIGTERM);
     EXPECT_EQ(p.wait(), 0);
 
-    // The three launch beeps at full volume, 150 ms apart; the recording's stop at quit
-    // plays High again, back at the user's volume.
+    // The three launch beeps at full volume, 150 ms apart (and no earlier, however late the
+    // machine woke the program); the recording's stop at quit plays High again, back at the
+    // user's volume.
     const auto all = highs();
     ASSERT_EQ(all.size(), 4);
     const QStringList volumes = {all[0].fields.value(1), all[1].fields.value(1), all[2].fields.value(1),
                                  all[3].fields.value(1)};
     EXPECT_EQ(volumes, QStringList({"100", "100", "100", "40"}));
-    EXPECT_NEAR(double(all[1].ms - all[0].ms), 150.0, 60.0);
-    EXPECT_NEAR(double(all[2].ms - all[1].ms), 150.0, 60.0);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_GE(all[i].ms - all[i - 1].ms, 150 - 60) << "beep " << i;
+        EXPECT_LE(all[i].ms - all[i - 1].ms, 150 + 60 + late) << "beep " << i << ", woken up to " << late << " ms late";
+    }
 }
 
 TEST(AppProcess, RunsInTheUsersLanguage)

@@ -1,6 +1,7 @@
 // The reminder helper DORuz.uvu as a process: its lock, a second copy, its end, and the
 // reminders it plays, deletes and moves on.
 
+#include "helper/ReminderHelper.h"
 #include "platform/Date.h"
 #include "platform/NamedMutex.h"
 #include "platform/SpecialFolder.h"
@@ -10,13 +11,17 @@
 
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <functional>
 #include <unistd.h>
 
@@ -24,11 +29,16 @@ namespace {
 
 QString helperPath() { return zbtest::buildDir() + "/lib/zembrolt/DORuz.uvu"; }
 
-bool waitFor(const std::function<bool()>& done, int ms = 10000)
+// Waits for `done`, a look every 10 ms; `late` gets how late this process woke from those
+// sleeps at most: a busy machine makes the helper's own waits as late.
+bool waitFor(const std::function<bool()>& done, int ms = 10000, qint64* late = nullptr)
 {
     for (int i = 0; i < ms / 10; ++i) {
         if (done()) return true;
+        QElapsedTimer slept;
+        slept.start();
         QThread::msleep(10);
+        if (late) *late = std::max(*late, slept.elapsed() - 10);
     }
     return done();
 }
@@ -154,13 +164,16 @@ TEST_F(HelperTest, PlaysAReminderAtItsDueSecondThenDeletesIt)
     const qint64 due = nowSeconds() + 2;
     const QString name = queue(due, 0, "Soon");
     start();
+    qint64 late = 0;
+    ASSERT_TRUE(waitFor([&] { return !reminderLines("play").isEmpty(); }, 15000, &late)) << "not played";
     ASSERT_TRUE(helper.waitForFinished(15000)) << "the helper should end with nothing left";
     EXPECT_EQ(helper.exitCode(), 0);
     const auto plays = reminderLines("play");
     ASSERT_EQ(plays.size(), 1);
     EXPECT_EQ(plays[0].fields.value(1), name);
     EXPECT_GE(plays[0].ms, dueMs(due));
-    EXPECT_LT(plays[0].ms, dueMs(due) + 1000) << "played within a second of its due time";
+    EXPECT_LT(plays[0].ms, dueMs(due) + 1000 + late) << "played within a second of its due time (woken up to " << late
+                                                      << " ms late)";
     const auto notices = reminderLines("notice");
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].fields.value(1), "Soon");
@@ -197,11 +210,13 @@ TEST_F(HelperTest, AReminderQueuedWhileItWaitsIsPlayedOnTime)
     const QString name = part;
     ASSERT_TRUE(QFile::rename(QDir(folder).filePath(part), QDir(folder).filePath("." + part + ".part")));
     ASSERT_TRUE(QFile::rename(QDir(folder).filePath("." + part + ".part"), QDir(folder).filePath(name)));
-    ASSERT_TRUE(waitFor([&] { return traced("play", name); }, 8000)) << "the new reminder was not seen";
+    qint64 late = 0;
+    ASSERT_TRUE(waitFor([&] { return traced("play", name); }, 8000, &late)) << "the new reminder was not seen";
     const auto plays = reminderLines("play");
     ASSERT_EQ(plays.size(), 1);
     EXPECT_GE(plays[0].ms, dueMs(due));
-    EXPECT_LT(plays[0].ms, dueMs(due) + 1000) << "played within a second of its due time";
+    EXPECT_LT(plays[0].ms, dueMs(due) + 1000 + late) << "played within a second of its due time (woken up to " << late
+                                                      << " ms late)";
 }
 
 TEST_F(HelperTest, TheLastReminderRemovedWhileItWaitsEndsIt)
@@ -384,5 +399,122 @@ TEST_F(HelperTest, ATerminateWhilePlayingLeavesThatReminderQueuedWhole)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), bytes);
 }
+
+// ---- The helper's wait on the days the clock changes, with the clock set by the test
+
+struct ClockChangeCase {
+    const char* name;
+    QDateTime now;          // when the helper starts, in UTC; the clock runs on from there
+    platform::Date due;     // the reminder's wall-clock moment
+    qint64 dueInMs;         // how long after the start it falls due; -1: not within the test
+    int readAs = 0;         // a time of the repeated hour read with this offset (s); 0: none
+    friend void PrintTo(const ClockChangeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+QDateTime utc(int year, int month, int day, int hour, int minute, int second)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
+}
+
+class HelperClockChange : public HelperTest, public ::testing::WithParamInterface<ClockChangeCase> {
+protected:
+    void SetUp() override
+    {
+        HelperTest::SetUp();
+        mTZ = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        mTrace = qgetenv("ZB_TRACE");
+        qputenv("ZB_TRACE", QFile::encodeName(trace));
+    }
+    void TearDown() override
+    {
+        platform::Clock::Override({});
+        mTZ.isNull() ? qunsetenv("TZ") : qputenv("TZ", mTZ);
+        tzset();
+        mTrace.isNull() ? qunsetenv("ZB_TRACE") : qputenv("ZB_TRACE", mTrace);
+        HelperTest::TearDown();
+    }
+    QByteArray mTZ, mTrace;
+};
+
+// In the hour the autumn change goes through twice, a reminder of that hour whose first pass
+// is over still lies ahead: the helper sleeps until it, and does not look again and again.
+// In spring the reminder falls due when the clock gets there, not a minute late.
+TEST_P(HelperClockChange, TheHelperSleepsUntilTheReminderAndWakesForIt)
+{
+    const ClockChangeCase& c = GetParam();
+    ASSERT_TRUE(c.now.isValid());
+    // Not a movie: what it does once due is not what this shows.
+    const QString name = ReminderQueue::FileName("20090314150926", c.due.TotalSeconds(), 0, "Changed", "mov");
+    QFile file(QDir(folder).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QElapsedTimer real;
+    std::vector<qint64> looks;   // when the helper read the clock, in ms since its start
+    real.start();
+    platform::Clock::Override([&] {
+        looks.push_back(real.elapsed());
+        return c.now.addMSecs(real.elapsed()).toLocalTime();
+    });
+    if (c.readAs) {
+        // Which pass a wall-clock time of the repeated hour is read as follows the C library's
+        // last reading of a local time: a day of the same offset sets it, both ways are tried.
+        QDateTime(QDate(2026, 10, c.readAs == 7200 ? 24 : 26), QTime(12, 0)).toMSecsSinceEpoch();
+        ASSERT_EQ(c.due.ToDateTime().offsetFromUtc(), c.readAs);
+    }
+    platform::NamedMutex lock("razer");
+    ASSERT_TRUE(lock.TryEnter());
+    ReminderHelper helper(lock, folder);
+    helper.Start();
+    const auto due = [&] { return !reminderLines("due").isEmpty(); };
+    const auto spinUntil = [&](qint64 ms, const std::function<bool()>& done) {
+        while (!done() && real.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    qint64 asleepUntil = 0;
+    if (c.dueInMs < 0) {
+        spinUntil(1500, [] { return false; });
+        asleepUntil = real.elapsed();
+        EXPECT_FALSE(due()) << "played before its time";
+        EXPECT_TRUE(exists(name));
+    } else {
+        spinUntil(c.dueInMs + 8000, due);
+        const qint64 seen = real.elapsed();
+        ASSERT_TRUE(due()) << "not due " << seen << " ms after the start";
+        // Found due at its moment, never before; the upper bound is the wait above, well
+        // short of the minute between two looks.
+        EXPECT_GE(looks.back(), c.dueInMs) << "due before its moment";
+        asleepUntil = c.dueInMs;
+    }
+    helper.Stop();
+    // The first look reads the clock twice; then the helper sleeps until the reminder (or the
+    // next minute): a wait of nothing would make it look again at once, and again.
+    QStringList early;
+    for (const qint64 at : looks)
+        if (at < asleepUntil) early << QString::number(at);
+    EXPECT_LE(early.size(), 2) << "looks at the clock (ms after the start): " << early.join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Helper, HelperClockChange,
+    ::testing::Values(
+        // Berlin, 25 October 2026: 03:00 summer time (01:00 UTC) became 02:00 winter time.
+        ClockChangeCase{"InTheRepeatedHourAfterItsFirstPass", utc(2026, 10, 25, 1, 30, 0),
+                        platform::Date(2026, 10, 25, 2, 45), -1, 7200},
+        ClockChangeCase{"SecondsBeforeItInTheRepeatedHourAfterItsFirstPass", utc(2026, 10, 25, 1, 44, 58),
+                        platform::Date(2026, 10, 25, 2, 45), 2000, 7200},
+        ClockChangeCase{"SecondsBeforeItInTheRepeatedHourReadAsWinterTime", utc(2026, 10, 25, 1, 44, 58),
+                        platform::Date(2026, 10, 25, 2, 45), 2000, 3600},
+        ClockChangeCase{"InTheFirstPassOfTheRepeatedHour", utc(2026, 10, 25, 0, 30, 0),
+                        platform::Date(2026, 10, 25, 2, 45), -1, 7200},
+        ClockChangeCase{"SecondsBeforeItInTheFirstPassOfTheRepeatedHour", utc(2026, 10, 25, 0, 44, 58),
+                        platform::Date(2026, 10, 25, 2, 45), 2000, 7200},
+        // Berlin, 29 March 2026: 02:00 winter time (01:00 UTC) became 03:00 summer time.
+        ClockChangeCase{"SecondsBeforeTheHourAfterTheGap", utc(2026, 3, 29, 0, 59, 58),
+                        platform::Date(2026, 3, 29, 3, 0), 2000},
+        ClockChangeCase{"InTheSkippedHour", utc(2026, 3, 29, 0, 59, 58), platform::Date(2026, 3, 29, 2, 30), 2000},
+        ClockChangeCase{"BeforeTheGap", utc(2026, 3, 29, 0, 30, 0), platform::Date(2026, 3, 29, 3, 30), -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -433,6 +433,36 @@ TEST_F(SyncRun, WhatIsNoRecordingIsNotImportedAndToldWhy)
     EXPECT_EQ(dialogs.size(), 1);
 }
 
+// Many files refused: the box names the first ten and counts the rest, so that it still fits
+// on the screen; the log names every one.
+TEST_F(SyncRun, TheBoxOfFilesNotImportedNamesTenAndCountsTheRest)
+{
+    QJsonArray records;
+    QStringList names;
+    for (int i = 1; i <= 13; ++i) {
+        const QString n = QStringLiteral("%1_Text%2.caf").arg(i, 3, 10, QLatin1Char('0')).arg(i, 2, 10, QLatin1Char('0'));
+        records.append(newerRecord(kPlain, QStringLiteral("Documents/") + n, key(i), QStringLiteral("not audio")));
+        names << QStringLiteral("011_Text%1.caf").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    makeBackup(QStringLiteral("dev"), {{QStringLiteral("newer"), records}});
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([this] { return finished(); }));
+    const QString reason = QStringLiteral("not a recording (The file is not a movie.)");
+    ASSERT_EQ(alerts.size(), 1);
+    QStringList lines = alerts[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 12) << alerts[0].toStdString();
+    EXPECT_EQ(lines.takeFirst(), QStringLiteral("13 recording(s) of the backup were not imported:"));
+    EXPECT_EQ(lines.takeLast(), QStringLiteral("and 3 more."));
+    QStringList told;
+    for (const QString& l : lines) told << l.section(QStringLiteral(": "), 0, 0);
+    for (const QString& l : lines) EXPECT_TRUE(l.endsWith(QStringLiteral(": ") + reason)) << l.toStdString();
+    told.sort();
+    EXPECT_EQ(told, names.mid(0, 10));
+    const QStringList log = logMessages();
+    for (const QString& n : names) EXPECT_TRUE(log.contains(n + QStringLiteral(" not imported - ") + reason)) << n.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("13 recording(s) not imported.")));
+}
+
 TEST_F(SyncRun, AnOlderBackupImportsOnlyRecordings)
 {
     const QJsonObject files{

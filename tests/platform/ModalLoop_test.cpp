@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 using platform::MessageDialog;
 namespace ModalLoop = platform::ModalLoop;
 
@@ -101,6 +103,58 @@ TEST_F(ModalLoopTest, AStandInAnswersEachWindowFromInsideItsLoop)
     ModalLoop::SetStandIn({});
     EXPECT_EQ(seen, (QStringList{"run up", "exec up"}));
     qunsetenv("ZB_DIALOGS");
+}
+
+// A window that runs the event loop while it opens (it lays itself out, draws, reads), as
+// some do in their show.
+class OpeningWindow : public QDialog {
+public:
+    bool opening = false;
+    int opened = 0;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QDialog::showEvent(e);
+        opening = true;
+        QCoreApplication::processEvents();
+        opening = false;
+        ++opened;
+    }
+};
+
+// The events run by the code still opening the window do not answer it: the answer waits
+// for the loop that waits for the window, as a click does.
+TEST_F(ModalLoopTest, AWindowThatRunsTheLoopWhileItOpensIsAnsweredOnlyFromItsOwnLoop)
+{
+    const struct {
+        const char* name;
+        std::function<void(OpeningWindow&)> wait;
+    } cases[] = {
+        {"Run", [](OpeningWindow& w) { EXPECT_TRUE(ModalLoop::Run(w, [] {})); }},
+        {"Exec", [](OpeningWindow& w) { ModalLoop::Exec(w, [] {}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpeningWindow w;
+        bool answered = false, whileOpening = false;
+        ModalLoop::SetStandIn([&](QWidget& window) {
+            answered = true;
+            whileOpening = w.opening;
+            window.hide();
+        });
+        // A wait that nothing answered ends here, not in the test's time-out.
+        QTimer::singleShot(5000, &w, [&w] {
+            w.show();
+            w.hide();
+        });
+        c.wait(w);
+        ModalLoop::SetStandIn({});
+        EXPECT_TRUE(answered);
+        EXPECT_FALSE(whileOpening) << "answered by the code still opening the window";
+        EXPECT_EQ(w.opened, 1);
+        EXPECT_FALSE(w.isVisible());
+    }
 }
 
 }  // namespace

@@ -171,6 +171,35 @@ TEST(MoviePlayer, EventsFollowThePlayingState)
     EXPECT_FALSE(p.IsPlaying());
 }
 
+// Every start replaces the sound output. A start mostly comes from a press or a key whose
+// handler still runs: no other event (the next press, a timer) may run inside it while the
+// old output goes, nor may the old output's going silence the new one.
+TEST(MoviePlayer, AStartRunsNoOtherEventWhileItReplacesTheOutput)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    MoviePlayer p;
+    load(p, moviefix::tone("restart.mov", 1000, 2.0));
+    Events e;
+    e.attach(p);
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(waitUntil([&] { return start == 1 || p.FramesDelivered() > 0; }, 3000)) << "the output never ran";
+        bool ran = false;
+        QMetaObject::invokeMethod(qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+        p.Play();
+        EXPECT_FALSE(ran) << "another event ran inside the start";
+        EXPECT_TRUE(p.IsPlaying());
+        EXPECT_TRUE(waitUntil([&] { return ran; }, 1000));
+    }
+    EXPECT_EQ(e.plays, 3);
+    // The last start plays on to the end of the movie.
+    const qint64 before = p.FramesDelivered();
+    spin(300);
+    EXPECT_GT(p.FramesDelivered(), before) << "the new output does not play";
+    ASSERT_TRUE(waitUntil([&] { return e.stops > 0; }, 6000));
+    EXPECT_EQ(e.stops, 1);
+}
+
 TEST(MoviePlayer, PositionReadsBackWithinTheMovie)
 {
     MoviePlayer p;

@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTimer>
 
@@ -158,31 +160,42 @@ TEST(SoundGrabber, PauseLeavesNeitherGapNorSilence)
     ZB_REQUIRE(zbtest::needPulseAudio());
     auto g = readyGrabber();
     const FolderItem movie = folder().Child(QStringLiteral("paused.mov"));
-    // The presses cut the sound where they fall: the message is the time between them.
-    QElapsedTimer running;
-    running.start();
+    // The presses cut the sound where they fall: the message is the time between them,
+    // each press falling somewhere within its call.
+    QElapsedTimer clock;
+    clock.start();
+    const auto now = [&clock] { return double(clock.nsecsElapsed()) / 1e9; };
+    const double startFrom = now();
     ASSERT_EQ(start(*g, movie), 0);
+    const double startTo = now();
     spin(1000);
-    double ran = double(running.nsecsElapsed()) / 1e9;
+    const double pauseFrom = now();
     g->Pause();
+    const double pauseTo = now();
     ASSERT_EQ(g->LastError(), 0);
     EXPECT_TRUE(g->Paused());
     const double atPause = g->RecordedSeconds();
     spin(1000);
     EXPECT_NEAR(g->RecordedSeconds(), atPause, 0.01) << "samples were taken while paused";
     EXPECT_GT(g->GetSoundLevelMeterValue(), 0) << "the meter reads while paused";
-    running.restart();
+    const double playFrom = now();
     g->Play();
+    const double playTo = now();
     EXPECT_FALSE(g->Paused());
     spin(1000);
-    ran += double(running.nsecsElapsed()) / 1e9;
+    const double stopFrom = now();
     g->Stop();
+    const double stopTo = now();
     ASSERT_EQ(g->LastError(), 0);
+    const double shortest = (pauseFrom - startTo) + (stopFrom - playTo);
+    const double longest = (pauseTo - startFrom) + (stopTo - playFrom);
+    const double paused = playFrom - pauseTo;
 
     const Probe p = probe(movie.NativePath());
     EXPECT_NEAR(p.duration, g->RecordedSeconds(), 0.1);
-    EXPECT_NEAR(p.duration, ran, 0.05);
-    EXPECT_LT(p.duration, 2.5) << "the pause was recorded";
+    EXPECT_GE(p.duration, shortest - 0.05) << "ran " << shortest << " to " << longest << " s";
+    EXPECT_LE(p.duration, longest + 0.05) << "ran " << shortest << " to " << longest << " s";
+    EXPECT_LT(p.duration, longest + paused / 2) << "the pause was recorded";
     const auto sound = decode(movie.NativePath());
     EXPECT_GT(quietestWindow(sound, 0.1), 0.05) << "a silent stretch in the recording";
     EXPECT_NEAR(frequency(sound), 440.0, 5.0);
@@ -316,8 +329,11 @@ TEST(SoundGrabberCrash, AKilledRecordingLosesAtMostItsLastSecond)
     if (!target.isEmpty()) {
         // The child: records until it is killed.
         auto g = readyGrabber();
+        // When the recording began, as this process saw it: between these two moments.
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
         ASSERT_EQ(start(*g, FolderItem(target)), 0);
-        std::printf("recording\n");
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        std::printf("recording %lld %lld\n", static_cast<long long>(before), static_cast<long long>(after));
         std::fflush(stdout);
         spin(60000);
         return;
@@ -332,14 +348,20 @@ TEST(SoundGrabberCrash, AKilledRecordingLosesAtMostItsLastSecond)
     child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
                 {QStringLiteral("--gtest_filter=SoundGrabberCrash.AKilledRecordingLosesAtMostItsLastSecond")});
     QByteArray said;
-    ASSERT_TRUE(spinUntil([&] { child.waitForReadyRead(50); said += child.readAll(); return said.contains("recording\n"); }, 20000))
-        << said.constData();
-    QElapsedTimer t;
-    t.start();
+    const QRegularExpression began(QStringLiteral("recording (\\d+) (\\d+)\n"));
+    QRegularExpressionMatch m;
+    ASSERT_TRUE(spinUntil([&] {
+        child.waitForReadyRead(50);
+        said += child.readAll();
+        return (m = began.match(QString::fromLatin1(said))).hasMatch();
+    }, 20000)) << said.constData();
     spin(3000);
-    const double lived = t.elapsed() / 1000.0;
+    const qint64 killed = QDateTime::currentMSecsSinceEpoch();
     ::kill(pid_t(child.processId()), SIGKILL);
     child.waitForFinished(5000);
+    // What it lived, measured from the recording's start as the child saw it.
+    const double livedAtLeast = double(killed - m.captured(2).toLongLong()) / 1000.0;
+    const double livedAtMost = double(killed - m.captured(1).toLongLong()) / 1000.0;
 
     ASSERT_TRUE(platform::CaptureRecovery::CaptureFileFor(movie).Exists());
     const auto result = platform::CaptureRecovery::Recover(folder());
@@ -348,8 +370,8 @@ TEST(SoundGrabberCrash, AKilledRecordingLosesAtMostItsLastSecond)
     const Probe p = probe(movie.NativePath());
     ASSERT_TRUE(p.ok) << qPrintable(p.text);
     EXPECT_EQ(p.tag, QStringLiteral("ima4"));
-    EXPECT_GT(p.duration, lived - 1.0);
-    EXPECT_LT(p.duration, lived + 0.2);
+    EXPECT_GT(p.duration, livedAtLeast - 1.0);
+    EXPECT_LT(p.duration, livedAtMost + 0.2);
     EXPECT_FALSE(topLevelAtoms(movie.NativePath()).contains(QStringLiteral("moof")));
     EXPECT_NEAR(frequency(decode(movie.NativePath())), 440.0, 5.0);
 }

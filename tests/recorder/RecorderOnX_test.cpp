@@ -136,7 +136,10 @@ protected:
         QThread::msleep(400);
     }
 
-    PrivateDisplay display;
+    // Keys repeat only when held this long: a press held to take a step of a test, by way of
+    // a few slow xdotool runs on a busy machine, is not taken for a key held down.
+    static constexpr int kRepeatDelayMs = 3000;
+    PrivateDisplay display{{QStringLiteral("-ardelay"), QString::number(kRepeatDelayMs)}};
     zbtest::Program program;
     QString pid, window;
     QPoint origin;
@@ -254,7 +257,7 @@ TEST_F(RecorderOnX, ReturnThatClosedADialogStartsNoRecordingInTheRecorder)
     xdotool({"keyup", "Return"});
     ASSERT_TRUE(closed) << "Return did not close the dialog";
     ASSERT_EQ(focus, window) << "the recorder did not get the focus back";
-    ASSERT_LT(held.elapsed(), 600) << "held too long to tell";
+    ASSERT_LT(held.elapsed(), kRepeatDelayMs) << "held too long to tell";
     QThread::msleep(1500);
     EXPECT_TRUE(program.waitFor("msgbox", "Deleted"));
     EXPECT_EQ(messageFiles(), 0) << "a recording started";

@@ -10,12 +10,14 @@
 #include "platform/SoundGrabber.h"
 #include "recording/RecordingModule.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
 #include <csignal>
+#include <functional>
 
 using namespace captureprobe;
 using platform::SoundGrabber;
@@ -39,33 +41,95 @@ void startAndQuit()
     EXPECT_EQ(again.wait(15000), 0);
 }
 
+// The stretch a recording of the program ran, in the clock of the program's trace (ms since
+// the epoch): it began between the last look that found no capture and the look that found
+// it, and it ended between the signal that stopped it and the first trace of the stop (its
+// High, or the quit's step), or at the kill.
+struct Held {
+    qint64 notYet = 0, seen = 0, signalled = 0, stopped = 0;
+    double shortest() const { return double(signalled - seen) / 1000.0; }
+    double longest() const { return double(stopped - notYet) / 1000.0; }
+    void signal(zbtest::Program& p, int sig)
+    {
+        signalled = QDateTime::currentMSecsSinceEpoch();
+        p.signal(sig);
+        if (sig == SIGKILL) stopped = signalled;
+    }
+    // Where the program said it had stopped, from its trace.
+    bool stoppedBy(const QList<zbtest::TraceLine>& trace)
+    {
+        for (const auto& line : trace)
+            if (line.ms >= signalled && ((line.kind == QStringLiteral("sound") && line.fields.value(0) == QStringLiteral("High")) ||
+                                         (line.kind == QStringLiteral("quit") && line.fields.value(0) == QStringLiteral("StopRecording")))) {
+                stopped = line.ms;
+                return true;
+            }
+        return false;
+    }
+};
+
+// A message as long as the stretch held, within `tolerance` seconds.
+::testing::AssertionResult lastsAsHeld(double length, const Held& h, double tolerance)
+{
+    if (h.stopped > 0 && length >= h.shortest() - tolerance && length <= h.longest() + tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the message lasts " << length << " s, held " << h.shortest() << " to "
+                                         << h.longest() << " s";
+}
+
+// Waits until the program's capture appears; `meanwhile` runs between the looks.
+bool waitForCapture(Held& h, const std::function<void()>& meanwhile = {}, int ms = 20000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const qint64 look = QDateTime::currentMSecsSinceEpoch();
+        if (!entries(QStringLiteral(".*.capture")).isEmpty()) {
+            h.seen = QDateTime::currentMSecsSinceEpoch();
+            return true;
+        }
+        h.notYet = look;
+        if (waited.elapsed() > ms) return false;
+        if (meanwhile) meanwhile();
+        spin(5);
+    }
+}
+
 // Starts the program with "-R" and waits until its capture runs; returns the time it did.
-bool startRecordingProgram(zbtest::Program& p, QElapsedTimer& since)
+bool startRecordingProgram(zbtest::Program& p, QElapsedTimer& since, Held* held = nullptr)
 {
     if (!p.start()) return false;
-    if (!spinUntil([] { return !entries(QStringLiteral(".*.capture")).isEmpty(); }, 20000)) return false;
+    Held h;
+    if (!waitForCapture(h)) return false;
     since.start();
+    if (held) *held = h;
     return true;
 }
 
 // Records with "-R" for about `ms` from the capture's start, then stops by SIGTERM; gives
-// the time held, and the program's trace.
-void recordFor(int ms, double* held = nullptr, QList<zbtest::TraceLine>* trace = nullptr)
+// the stretch held, and the program's trace.
+void recordFor(int ms, Held* held = nullptr, QList<zbtest::TraceLine>* trace = nullptr)
 {
     zbtest::Program p({QStringLiteral("-R")});
     QElapsedTimer since;
-    ASSERT_TRUE(startRecordingProgram(p, since)) << p.output().toStdString();
+    Held h;
+    ASSERT_TRUE(startRecordingProgram(p, since, &h)) << p.output().toStdString();
     spin(ms - int(since.elapsed()));
-    if (held) *held = double(since.nsecsElapsed()) / 1e9;
-    p.signal(SIGTERM);
+    h.signal(p, SIGTERM);
     ASSERT_EQ(p.wait(15000), 0);
-    if (trace) *trace = p.trace();
+    const QList<zbtest::TraceLine> traced = p.trace();
+    if (held) {
+        EXPECT_TRUE(h.stoppedBy(traced)) << "no stop traced";
+        *held = h;
+    }
+    if (trace) *trace = traced;
 }
 
 TEST(CaptureProgram, DashRRecordsUntilSigtermStopsAndStoresIt)
 {
     ZB_REQUIRE(zbtest::needPulseAudio());
-    recordFor(3000);
+    Held held;
+    recordFor(3000, &held);
 
     EXPECT_TRUE(entries(QStringLiteral(".*")).filter(QStringLiteral(".capture")).isEmpty());
     const QStringList movies = entries(QStringLiteral("*.mov"));
@@ -77,7 +141,7 @@ TEST(CaptureProgram, DashRRecordsUntilSigtermStopsAndStoresIt)
     EXPECT_EQ(probed.tag, QStringLiteral("ima4"));
     EXPECT_EQ(probed.channels, 1);
     EXPECT_EQ(probed.rate, 44100);
-    EXPECT_NEAR(probed.duration, 3.0, 0.4);
+    EXPECT_TRUE(lastsAsHeld(probed.duration, held, 0.4));
     EXPECT_NEAR(frequency(decode(file)), 440.0, 5.0);
 
     // At the next start it is the current message: message 1 of channel 1.
@@ -93,14 +157,13 @@ TEST(CaptureProgram, DashRRecordsUntilSigtermStopsAndStoresIt)
 TEST(CaptureProgram, AKilledRecordingIsMadeWholeAtTheNextStart)
 {
     ZB_REQUIRE(zbtest::needPulseAudio());
-    double lived = 0;
+    Held lived;
     {
         zbtest::Program p({QStringLiteral("-R")});
         QElapsedTimer since;
-        ASSERT_TRUE(startRecordingProgram(p, since)) << p.output().toStdString();
+        ASSERT_TRUE(startRecordingProgram(p, since, &lived)) << p.output().toStdString();
         spin(4000);
-        lived = since.elapsed() / 1000.0;
-        p.signal(SIGKILL);
+        lived.signal(p, SIGKILL);
         p.wait(5000);
     }
     ASSERT_EQ(entries(QStringLiteral(".*.capture")).size(), 1);
@@ -113,9 +176,9 @@ TEST(CaptureProgram, AKilledRecordingIsMadeWholeAtTheNextStart)
     const QString file = recordingsFolder() + QLatin1Char('/') + movies[0];
     const Probe probed = probe(file);
     EXPECT_EQ(probed.tag, QStringLiteral("ima4"));
-    EXPECT_GT(probed.duration, lived - 1.0) << "more than the last second was lost";
+    EXPECT_GT(probed.duration, lived.shortest() - 1.0) << "more than the last second was lost";
     EXPECT_GE(probed.duration, 3.0);
-    EXPECT_LT(probed.duration, lived + 0.3);
+    EXPECT_LT(probed.duration, lived.longest() + 0.3);
     EXPECT_NEAR(frequency(decode(file)), 440.0, 5.0);
 }
 
@@ -126,14 +189,14 @@ TEST(CaptureProgram, AMessageIsAsLongAsTheTimeHeld)
     for (const int holdMs : {500, 1500, 3500}) {
         SCOPED_TRACE(holdMs);
         for (const QString& f : entries(QStringLiteral("*.mov"))) QFile::remove(recordingsFolder() + QLatin1Char('/') + f);
-        double held = 0;
+        Held held;
         recordFor(holdMs, &held);
         const QStringList movies = entries(QStringLiteral("*.mov"));
         ASSERT_EQ(movies.size(), 1);
         const QString file = recordingsFolder() + QLatin1Char('/') + movies[0];
         const Probe probed = probe(file);
         ASSERT_TRUE(probed.ok) << qPrintable(probed.text);
-        EXPECT_NEAR(probed.duration, held, 0.15);
+        EXPECT_TRUE(lastsAsHeld(probed.duration, held, 0.15));
         EXPECT_NEAR(frequency(decode(file)), 440.0, 5.0);
     }
 }
@@ -212,27 +275,23 @@ bool traced(const QList<zbtest::TraceLine>& trace, const QString& kind, const QS
 }
 
 // Holds a launch recording four seconds from the moment its capture appears, ends it by
-// SIGTERM and gives the message's length; `meanwhile` runs every few milliseconds until then.
-double launchRecordingHeldFourSeconds(zbtest::Program& p, double* held,
-                                      const std::function<void()>& meanwhile = {})
+// SIGTERM and gives the message's length and the stretch held; `meanwhile` runs every few
+// milliseconds until then.
+double launchRecordingHeldFourSeconds(zbtest::Program& p, Held* held, const std::function<void()>& meanwhile = {})
 {
-    QElapsedTimer since;
-    if (!p.start() ||
-        !spinUntil([&] {
-            if (meanwhile) meanwhile();
-            return !entries(QStringLiteral(".*.capture")).isEmpty();
-        }, 20000)) {
+    if (!p.start() || !waitForCapture(*held, meanwhile)) {
         ADD_FAILURE() << "no capture: " << p.output().toStdString();
         return 0;
     }
+    QElapsedTimer since;
     since.start();
     spinUntil([&] {
         if (meanwhile) meanwhile();
         return since.elapsed() >= 4000;
     }, 5000);
-    *held = double(since.nsecsElapsed()) / 1e9;
-    p.signal(SIGTERM);
+    held->signal(p, SIGTERM);
     EXPECT_EQ(p.wait(15000), 0);
+    EXPECT_TRUE(held->stoppedBy(p.trace())) << "no stop traced";
     const QStringList movies = entries(QStringLiteral("*.mov"));
     if (movies.size() != 1) {
         ADD_FAILURE() << "messages: " << movies.join(u' ').toStdString();
@@ -250,9 +309,9 @@ TEST(CaptureProgram, TheFirstLaunchRecordingOfANewUserKeepsItsBeginning)
     ZB_REQUIRE(zbtest::needPulseAudio());
     forgetEarlierRuns();
     zbtest::Program p({QStringLiteral("-R")});
-    double held = 0;
+    Held held;
     const double length = launchRecordingHeldFourSeconds(p, &held);
-    EXPECT_NEAR(length, held, 0.15);
+    EXPECT_TRUE(lastsAsHeld(length, held, 0.15));
     const QList<zbtest::TraceLine> trace = p.trace();
     EXPECT_TRUE(traced(trace, QStringLiteral("font"), QStringLiteral("copied"))) << "not a first run";
     EXPECT_TRUE(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/DORuz.uvu"))) << "not a first run";
@@ -279,7 +338,7 @@ TEST(CaptureProgram, ALaunchRecordingWaitsForAnInputThatWakesLate)
     zbtest::Program p({QStringLiteral("-R")});
     QElapsedTimer launched;
     bool woken = false;
-    double held = 0;
+    Held held;
     const double length = launchRecordingHeldFourSeconds(p, &held, [&] {
         if (!launched.isValid()) {
             if (traced(p.trace(), QStringLiteral("startup"), QStringLiteral("LaunchRecord"))) launched.start();
@@ -289,7 +348,7 @@ TEST(CaptureProgram, ALaunchRecordingWaitsForAnInputThatWakesLate)
         }
     });
     EXPECT_TRUE(woken);
-    EXPECT_NEAR(length, held, 0.15);
+    EXPECT_TRUE(lastsAsHeld(length, held, 0.15));
 }
 
 // A compression the encoder cannot write, hand-made in the preferences line: refused as it

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 using namespace captureprobe;
@@ -136,7 +137,7 @@ TEST_F(CaptureTest, WhileTheStoreLoadsNoRecordingStartsAndAStoppedOneWaitsForThe
     spin(200);
     EXPECT_EQ(RM::MessagesInChannel[1], 0);
     RM::LoadingNow = false;
-    spin(200);
+    spinUntil([] { return RM::MessagesInChannel[1] > 0; }, 3000);
     EXPECT_EQ(RM::MessagesInChannel[1], 1);
     EXPECT_EQ(RM::RecordingsArray(1, 1, 1), RM::RecordingFile.Name());
 }
@@ -148,12 +149,15 @@ TEST_F(CaptureTest, ARecordingBecomesTheChannelsNewestCurrentMessage)
     RM::MessagesInChannel[3] = 2;
     RM::RecordingsArray(3, 1, 1) = QStringLiteral("a");
     RM::RecordingsArray(3, 2, 1) = QStringLiteral("b");
+    QElapsedTimer held;
+    held.start();
     recordFor(1500);
     ZBWindow& w = platform::Implicit<ZBWindow>();
     EXPECT_TRUE(w.IndicatorLight.CachedImage == w.Images(7, 2));
     EXPECT_EQ(w.IndicatorLight.CachedText, QStringLiteral("Recording"));
     EXPECT_EQ(w.IdleTimer.Mode(), platform::Timer::ModeMultiple);
     EXPECT_EQ(w.RecordingTimer.Mode(), platform::Timer::ModeMultiple);
+    const double heldSeconds = double(held.elapsed()) / 1000.0;
     RM::RecordMessage();   // the toggle stops
 
     EXPECT_FALSE(RM::RecordingNow);
@@ -174,7 +178,7 @@ TEST_F(CaptureTest, ARecordingBecomesTheChannelsNewestCurrentMessage)
     EXPECT_EQ(p.tag, QStringLiteral("ima4"));
     EXPECT_EQ(p.rate, 44100);
     EXPECT_EQ(p.channels, 1);
-    EXPECT_NEAR(p.duration, 1.5, 0.3);
+    EXPECT_NEAR(p.duration, heldSeconds, 0.3);
     EXPECT_EQ(folderNames(), QStringList{name});
 }
 
@@ -401,21 +405,35 @@ TEST_F(CaptureTest, ATimedRecordingEndsAtItsLimitAndIsStored)
 TEST_F(CaptureTest, PauseAndResumeRecordOnlyTheTimeRecorded)
 {
     setUpSound();
-    recordFor(1200);
+    // The presses cut the sound where they fall: the message is the time measured between
+    // them, however long a busy machine made the waits.
+    QElapsedTimer pressed;
+    pressed.start();
+    RM::RecordMessage();
+    const qint64 startedMs = pressed.elapsed();
+    ASSERT_TRUE(RM::RecordingNow);
+    spin(1200);
+    const qint64 firstMs = pressed.elapsed();
     RM::PauseRecording();
+    const qint64 firstOuterMs = pressed.elapsed();
     EXPECT_TRUE(RM::PausedNow);
     EXPECT_TRUE(RM::RecordingNow);
-    EXPECT_EQ(RM::mPrePausedRecordingTime, 1.0);
+    // The whole seconds of the stretch before the pause, which began inside the first call
+    // and ended inside the second.
+    EXPECT_GE(RM::mPrePausedRecordingTime, double((firstMs - startedMs) / 1000)) << firstMs - startedMs << " ms";
+    EXPECT_LE(RM::mPrePausedRecordingTime, double(firstOuterMs / 1000)) << firstOuterMs << " ms";
     spin(1000);
+    pressed.restart();
     RM::RecordMessage();   // resumes
     EXPECT_FALSE(RM::PausedNow);
     EXPECT_TRUE(platform::Implicit<ZBWindow>().IndicatorLight.CachedImage == platform::Implicit<ZBWindow>().Images(7, 2));
     spin(1000);
+    const qint64 secondMs = pressed.elapsed();
     RM::RecordMessage();
     ASSERT_EQ(RM::MessagesInChannel[1], 1);
     const QString file = RM::RecordingsFolder.Child(RM::RecordingsArray(1, 1, 1)).NativePath();
     const Probe p = probe(file);
-    EXPECT_NEAR(p.duration, 2.2, 0.3);
+    EXPECT_NEAR(p.duration, double(firstMs + secondMs) / 1000.0, 0.3) << firstMs << " + " << secondMs << " ms";
     const auto sound = decode(file);
     EXPECT_GT(quietestWindow(sound, 1.0), 0.05) << "a silent second in the recording";
     EXPECT_NEAR(frequency(sound), 440.0, 5.0);

@@ -15,13 +15,13 @@
 
 namespace xdisplay {
 
-PrivateDisplay::PrivateDisplay()
+PrivateDisplay::PrivateDisplay(const QStringList& serverArgs)
 {
     // -displayfd 1: the server writes its display number on its standard output. Two
     // servers starting together may reach for the same number: the loser ends, try again.
     for (int attempt = 0; attempt < 3 && mName.isEmpty(); ++attempt) {
-        mServer.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                                                "-auth", "/dev/null"});
+        mServer.start(QStringLiteral("Xvfb"), QStringList{"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten",
+                                                          "tcp", "-auth", "/dev/null"} + serverArgs);
         if (!mServer.waitForStarted(5000)) continue;
         QByteArray out;
         QElapsedTimer t;

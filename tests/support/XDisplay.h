@@ -18,7 +18,8 @@ namespace xdisplay {
 // running beside it. DISPLAY points to it while it lives.
 class PrivateDisplay {
 public:
-    PrivateDisplay();
+    // serverArgs: more options of the X server (its keyboard's auto-repeat, ...).
+    explicit PrivateDisplay(const QStringList& serverArgs = {});
     ~PrivateDisplay();
     bool ok() const { return !mName.isEmpty(); }
     QString name() const { return mName; }
