@@ -10,6 +10,9 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 class cCanvas;
 
@@ -104,6 +107,9 @@ void PutPrefs();
 // GetPrefs asks the secret store without waiting for its answer; this waits for it. Whatever
 // reads or writes POPPassword or POPSMTPServerPassword calls it first.
 void WaitForStoredPasswords();
+// The same without waiting: `done` runs once the store has answered (at once when it has),
+// and not at all once `context` is gone.
+void WhenStoredPasswordsRead(QObject* context, std::function<void()> done);
 void CheckFiles();
 
 // ---- The numbered message box, in its four forms. The forms with an appended text end
