@@ -5,14 +5,16 @@
                         [--auth both|plain|login|none] [--auth-without-tls]
                         [--refuse rcpt|data|auth|mail|mail-close|ehlo|starttls] [--smtputf8]
                         [--behaviour normal|close|silent|slow-data|drop-data|
-                                     garbage|nul|flood-lines|flood-endless-line|drip-lines]
+                                     garbage|nul|flood-lines|flood-endless-line|drip-lines|
+                                     stall-data]
 
 --refuse mail-close answers MAIL FROM with 421 and closes the connection, as a busy server
 does; --behaviour drop-data closes it after 20 KB of DATA; --smtputf8 offers SMTPUTF8.
 garbage and nul greet with a line that is no SMTP reply (text, NUL bytes); flood-lines
 greets with 220- continuation lines of 1,000 bytes without end, flood-endless-line with
 bytes that never end their line; drip-lines with one short 220- line every 100 ms; a flood
-stops when the client goes, or after a minute.
+stops when the client goes, or after a minute. stall-data answers every command up to
+DATA's 354 and then reads nothing more.
 
 It binds port 0 and prints the port on its first output line. DIR/dialogue.jsonl gets one
 JSON object per command seen ({"cmd": "EHLO", "tls": false, ...}); AUTH lines carry the
@@ -59,7 +61,8 @@ def parse_args():
     p.add_argument("--inject-after-starttls", action="store_true")
     p.add_argument("--behaviour", default="normal",
                    choices=["normal", "close", "silent", "slow-data", "drop-data",
-                            "garbage", "nul", "flood-lines", "flood-endless-line", "drip-lines"])
+                            "garbage", "nul", "flood-lines", "flood-endless-line", "drip-lines",
+                            "stall-data"])
     return p.parse_args()
 
 
@@ -271,6 +274,29 @@ class Flood(asyncio.Protocol):
         self.writable.set()
 
 
+class Stalling(asyncio.Protocol):
+    """Answers each command until DATA, then stops reading: what was sent stays in the
+    kernel's buffers."""
+
+    def connection_made(self, transport):
+        log({"cmd": "CONNECT"})
+        self.transport = transport
+        self.buffer = b""
+        transport.write(b"220 stall.test.example\r\n")
+
+    def data_received(self, data):
+        self.buffer += data
+        while b"\n" in self.buffer:
+            line, self.buffer = self.buffer.split(b"\n", 1)
+            cmd = line.strip().split(b" ")[0].upper().decode("ascii", "replace")
+            log({"cmd": cmd})
+            if cmd == "DATA":
+                self.transport.write(b"354 go on\r\n")
+                self.transport.pause_reading()
+                return
+            self.transport.write(b"221 bye\r\n" if cmd == "QUIT" else b"250 OK\r\n")
+
+
 def tls_context():
     ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     ctx.check_hostname = False
@@ -292,6 +318,8 @@ def factory():
         return Flood(b"", b"220-" + b"x" * 994 + b"\r\n")
     if ARGS.behaviour == "flood-endless-line":
         return Flood(b"220 ", b"y" * 1000)
+    if ARGS.behaviour == "stall-data":
+        return Stalling()
     if ARGS.behaviour == "drip-lines":
         return Flood(b"", b"220-drip\r\n", 0.1)
     exclude = {"both": [], "plain": ["LOGIN"], "login": ["PLAIN"], "none": ["LOGIN", "PLAIN"]}[ARGS.auth]

@@ -688,6 +688,66 @@ TEST_F(ComposerTest, CancelAfterTheWholeMessageWasWrittenSaysTheServerMayAlready
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join('\n').toStdString();
 }
 
+// The bytes of the connections to that port, as the kernel holds them: what the server's
+// side has received and not read, and what ours has sent and not seen acknowledged.
+struct Queued {
+    qint64 serverUnread = -1;
+    qint64 clientUnacknowledged = -1;
+};
+Queued queuedAt(int port)
+{
+    Queued q;
+    QFile f(QStringLiteral("/proc/net/tcp"));
+    if (!f.open(QIODevice::ReadOnly)) return q;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = raw.simplified().split(' ');
+        if (fields.size() < 5 || fields[3] != "01") continue;   // established
+        const int local = fields[1].split(':').value(1).toInt(nullptr, 16);
+        const int remote = fields[2].split(':').value(1).toInt(nullptr, 16);
+        const QList<QByteArray> queues = fields[4].split(':');
+        if (local == port) q.serverUnread = queues.value(1).toLongLong(nullptr, 16);
+        if (remote == port) q.clientUnacknowledged = queues.value(0).toLongLong(nullptr, 16);
+    }
+    return q;
+}
+
+// A server that stops reading once it has said 354: the counter stops at the bytes the
+// connection wrote, which are all in the kernel's buffers then, not at those handed to it.
+TEST_F(ComposerTest, TheCounterCountsTheBytesWrittenNotThoseHandedToTheConnection)
+{
+    // A message longer than the buffers: five minutes of sound.
+    QString out;
+    ASSERT_EQ(zbtest::run(QStringLiteral("ffmpeg"),
+                          {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=300", "-c:a", "adpcm_ima_qt",
+                           "-ar", "44100", "-ac", "1", messagePath},
+                          &out),
+              0)
+        << out.toStdString();
+    SmtpServer::Options o;
+    o.behaviour = QStringLiteral("stall-data");
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    useServer(server);
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    w.SendMailButton.Push();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.theBytesSent.Text().startsWith(QLatin1Char('-')); }, 15000));
+    // Until it stands still for a second.
+    QString counter;
+    for (int i = 0; i < 30 && counter != w.theBytesSent.Text(); ++i) {
+        counter = w.theBytesSent.Text();
+        QTest::qWait(1000);
+    }
+    ASSERT_EQ(counter, w.theBytesSent.Text()) << "the counter did not stop";
+    const qint64 sent = counter.section(QLatin1Char('/'), 0, 0).toLongLong();
+    const qint64 left = counter.section(QLatin1Char('/'), 1, 1).toLongLong();
+    EXPECT_GT(left, 0) << "the whole message went into the buffers";
+    const Queued q = queuedAt(server.port());
+    ASSERT_GE(q.serverUnread, 0);
+    ASSERT_GE(q.clientUnacknowledged, 0);
+    EXPECT_EQ(sent, q.serverUnread + q.clientUnacknowledged) << counter.toStdString();
+    EXPECT_TRUE(w.theSMTPSocket.Writing());
+}
+
 // The store still reads the password when Send is pressed (its bus takes the connection and
 // never answers): the send waits for it without a loop of its own. The window closed
 // meanwhile, as by its close box, ends it with nothing sent; left open, it sends once the

@@ -32,7 +32,7 @@ public:
         QString refuse;                              // rcpt, data, auth, mail, mail-close (421 and
                                                      // the connection closed), ehlo, starttls
         QString behaviour = QStringLiteral("normal");  // normal, close, silent, slow-data, garbage, nul,
-                                                       // flood-lines, flood-endless-line, drip-lines,
+                                                       // flood-lines, flood-endless-line, drip-lines, stall-data,
                                                        // drop-data (closes after 20 KB of DATA)
         bool smtputf8 = false;                       // EHLO offers SMTPUTF8
         Certificate certificate;                     // made for 127.0.0.1 when empty and TLS is on
