@@ -76,7 +76,7 @@ const Localized kTlsRefused{
 const Localized kMayHaveIt{
     "Cancelled. The server may already have the message.",
     "Annulé. Le serveur a peut-être déjà reçu le message.",
-    "Abgebrochen. Der Server hat die Nachricht vielleicht schon."};
+    "Abgebrochen, doch vielleicht schon zugestellt."};
 
 const Localized kBadAddress{
     "The address “%1” holds “<”, “>” or a space, which an e-mail address cannot hold. "

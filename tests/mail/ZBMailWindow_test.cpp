@@ -4,6 +4,7 @@
 #include "MailFixture.h"
 
 #include "core/GlobalModule.h"
+#include "platform/Fonts.h"
 #include "platform/SecretStore.h"
 #include "platform/Windows.h"
 #include "preferences/PreferencesWindow.h"
@@ -666,26 +667,44 @@ using mailtest::ComposerTest;
 using zbtest::SmtpServer;
 
 // Every byte of the message is out and the server has not answered yet: Cancel goes back to
-// composing, and says that the server may have the message all the same.
+// composing, and says in the user's language, within the status line, that the server may
+// have the message all the same.
 TEST_F(ComposerTest, CancelAfterTheWholeMessageWasWrittenSaysTheServerMayAlreadyHaveIt)
 {
-    SmtpServer::Options o;
-    o.behaviour = QStringLiteral("slow-data");   // answers the final dot only after a minute
-    SmtpServer server(o);
-    ZB_REQUIRE(server.start());
-    useServer(server);
-    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
-    w.SendMailButton.Push();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.theSMTPSocket.AwaitingFinalReply(); }, 15000)) << status(w).toStdString();
-    const QString counter = w.theBytesSent.Text();
-    EXPECT_TRUE(counter.endsWith(QLatin1String("/0"))) << counter.toStdString();
-    w.SendMailButton.Push();
-    EXPECT_EQ(status(w), QStringLiteral("Cancelled. The server may already have the message."));
-    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Send"));
-    EXPECT_TRUE(w.ToField.Enabled());
-    EXPECT_EQ(w.ToField.Text(), QStringLiteral("a@x.example"));
-    QTest::qWait(300);
-    EXPECT_TRUE(alerts.isEmpty()) << alerts.join('\n').toStdString();
+    const struct {
+        const char* language;   // "" for English
+        const char* says;
+    } cases[] = {{"", "Cancelled. The server may already have the message."},
+                 {"fr", "Annulé. Le serveur a peut-être déjà reçu le message."},
+                 {"de", "Abgebrochen, doch vielleicht schon zugestellt."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        std::unique_ptr<textstest::ScopedTranslator> installed;
+        if (*c.language) {
+            installed = textstest::ProgramLanguage(c.language);
+            ASSERT_TRUE(installed);
+        }
+        SmtpServer::Options o;
+        o.behaviour = QStringLiteral("slow-data");   // answers the final dot only after a minute
+        SmtpServer server(o);
+        ZB_REQUIRE(server.start());
+        useServer(server);
+        ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+        w.SendMailButton.Push();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.theSMTPSocket.AwaitingFinalReply(); }, 15000)) << status(w).toStdString();
+        const QString counter = w.theBytesSent.Text();
+        EXPECT_TRUE(counter.endsWith(QLatin1String("/0"))) << counter.toStdString();
+        w.SendMailButton.Push();
+        EXPECT_EQ(status(w), QString::fromUtf8(c.says));
+        EXPECT_LE(platform::Fonts::TextWidth(status(w), w.StaticNoticeText.font()), w.StaticNoticeText.width());
+        EXPECT_EQ(w.SendMailButton.Caption(), LocalizationModule::kbSend());
+        EXPECT_TRUE(w.ToField.Enabled());
+        EXPECT_EQ(w.ToField.Text(), QStringLiteral("a@x.example"));
+        QTest::qWait(300);
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join('\n').toStdString();
+        w.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The bytes of the connections to that port, as the kernel holds them: what the server's
