@@ -240,8 +240,8 @@ void MailProgram::sendThroughTheComposer(const QString& behaviour, Cost* cost)
 
 // Endless 220- lines, or a greeting line without end: the send ends as not SMTP with the
 // two messages of a failed connection and the reason in words, as a greeting of plain text
-// does, and costs the program no more memory than that one (a few MB at most) and little of
-// a core.
+// does, and costs the program no more memory (a few MB at most) nor time of a core than
+// that one.
 TEST_P(MailProgramFlood, AFloodingServerEndsTheSendAsNotSmtpWithoutTakingMemory)
 {
     Cost plain, flood;
@@ -252,7 +252,9 @@ TEST_P(MailProgramFlood, AFloodingServerEndsTheSendAsNotSmtpWithoutTakingMemory)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_LT(flood.residentKb, plain.residentKb + 3 * 1024)
         << "KB taken: " << flood.residentKb << " while flooded, " << plain.residentKb << " by a plain failure";
-    EXPECT_LT(flood.cpuMs, flood.ms / 2) << flood.cpuMs << " ms of CPU in " << flood.ms << " ms";
+    // The send's own work (the attachment, the connection, the boxes) is the plain one's.
+    EXPECT_LT(flood.cpuMs, plain.cpuMs * 3 / 2 + 300)
+        << "ms of CPU: " << flood.cpuMs << " while flooded, " << plain.cpuMs << " by a plain failure";
     const QString text = QStringLiteral("The mail server's reply is not SMTP");
     const auto expected = [](const QString& reason) {
         return QStringList{QStringLiteral("Error Sending Message|An error occurred while sending the message. "

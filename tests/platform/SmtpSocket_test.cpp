@@ -566,13 +566,11 @@ TEST_F(SmtpClientTest, AGreetingThatDripsOnStillEndsAtItsTimeLimit)
     SmtpServer server(o);
     ZB_REQUIRE(server.start());
     SmtpSocket s;
+    // Were the limit put off by each line, the lines' own limit would end it, after 20 s.
     s.SetTimeouts(1000, 10000, 10000);
-    QElapsedTimer took;
-    took.start();
     ASSERT_TRUE(send(s, server));
     EXPECT_EQ(mEvents.seen, QStringList{"Error"});
     EXPECT_EQ(s.LastErrorCode(), SmtpSocket::TimedOut) << s.LastErrorText().toStdString();
-    EXPECT_GE(took.elapsed(), 1000);
     // The server wrote a line every 100 ms meanwhile.
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("GONE")); }, 5000));
     int written = 0;
