@@ -27,9 +27,9 @@ struct Ending {
     bool Succeeded() const { return started && !crashed && exitCode == 0; }
 };
 // Starts a program and returns at once; `done` runs on the event loop, after the process's
-// own handling has returned, once it has ended or could not start.
+// own handling has returned, once it has ended or could not start. One still running when
+// the application ends is let go, not killed.
 void Watch(const QString& program, const QStringList& args, std::function<void(const Ending&)> done);
-// A watched program still running when the application ends is let go, not killed.
 // The same for a hand-off to the desktop (xdg-open, xdg-email) that may run the application
 // in the foreground and end with the application's own status when it is closed, much
 // later: `done` runs with the real ending when it ends within kViewerStartedMs, else with
