@@ -250,7 +250,12 @@ TEST_P(MailProgramFlood, AFloodingServerEndsTheSendAsNotSmtpWithoutTakingMemory)
     endProgram();
     sendThroughTheComposer(QLatin1String(GetParam().behaviour), &flood);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_LT(flood.residentKb, plain.residentKb + 3 * 1024)
+#ifdef ZB_SANITIZED_BUILD
+    const qint64 fewMb = 6 * 1024;   // the sanitizer keeps freed memory a while
+#else
+    const qint64 fewMb = 3 * 1024;
+#endif
+    EXPECT_LT(flood.residentKb, plain.residentKb + fewMb)
         << "KB taken: " << flood.residentKb << " while flooded, " << plain.residentKb << " by a plain failure";
     // The send's own work (the attachment, the connection, the boxes) is the plain one's.
     EXPECT_LT(flood.cpuMs, plain.cpuMs * 3 / 2 + 300)
