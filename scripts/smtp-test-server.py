@@ -4,10 +4,17 @@
     smtp-test-server.py --dir DIR [--tls none|starttls|implicit] [--cert C --key K]
                         [--auth both|plain|login|none] [--auth-without-tls]
                         [--refuse rcpt|data|auth|mail|mail-close|ehlo|starttls] [--smtputf8]
-                        [--behaviour normal|close|silent|slow-data|drop-data]
+                        [--behaviour normal|close|silent|slow-data|drop-data|
+                                     garbage|nul|flood-lines|flood-endless-line|drip-lines|
+                                     stall-data]
 
 --refuse mail-close answers MAIL FROM with 421 and closes the connection, as a busy server
 does; --behaviour drop-data closes it after 20 KB of DATA; --smtputf8 offers SMTPUTF8.
+garbage and nul greet with a line that is no SMTP reply (text, NUL bytes); flood-lines
+greets with 220- continuation lines of 1,000 bytes without end, flood-endless-line with
+bytes that never end their line; drip-lines with one short 220- line every 100 ms; a flood
+stops when the client goes, or after a minute. stall-data answers every command up to
+DATA's 354 and then reads nothing more.
 
 It binds port 0 and prints the port on its first output line. DIR/dialogue.jsonl gets one
 JSON object per command seen ({"cmd": "EHLO", "tls": false, ...}); AUTH lines carry the
@@ -53,7 +60,9 @@ def parse_args():
     # Sends a forged reply in the same write as STARTTLS's 220, before the handshake.
     p.add_argument("--inject-after-starttls", action="store_true")
     p.add_argument("--behaviour", default="normal",
-                   choices=["normal", "close", "silent", "slow-data", "drop-data"])
+                   choices=["normal", "close", "silent", "slow-data", "drop-data",
+                            "garbage", "nul", "flood-lines", "flood-endless-line", "drip-lines",
+                            "stall-data"])
     return p.parse_args()
 
 
@@ -209,6 +218,85 @@ class Silent(asyncio.Protocol):
         self.transport = transport
 
 
+class Greeting(asyncio.Protocol):
+    """Greets with one line and then says nothing."""
+
+    def __init__(self, line):
+        self.line = line
+
+    def connection_made(self, transport):
+        log({"cmd": "CONNECT"})
+        transport.write(self.line)
+
+
+class Flood(asyncio.Protocol):
+    """Writes its piece again and again, as fast as the client takes it."""
+
+    def __init__(self, first, piece, pause=0):
+        self.first, self.piece, self.pause = first, piece, pause
+        self.transport = None
+        self.writable = asyncio.Event()
+        self.writable.set()
+        self.sent = 0
+
+    def connection_made(self, transport):
+        log({"cmd": "CONNECT"})
+        self.transport = transport
+        transport.write(self.first)
+        self.task = asyncio.get_running_loop().create_task(self.run())
+
+    async def run(self):
+        loop = asyncio.get_running_loop()
+        end = loop.time() + 60
+        while self.transport is not None and not self.transport.is_closing() and loop.time() < end:
+            if not self.writable.is_set():
+                try:
+                    await asyncio.wait_for(self.writable.wait(), 1)
+                except asyncio.TimeoutError:
+                    pass
+                continue
+            for _ in range(1 if self.pause else 64):
+                self.transport.write(self.piece)
+                self.sent += len(self.piece)
+            await asyncio.sleep(self.pause)
+        if self.transport is not None:
+            self.transport.close()
+
+    def pause_writing(self):
+        self.writable.clear()
+
+    def resume_writing(self):
+        self.writable.set()
+
+    def connection_lost(self, exc):
+        log({"cmd": "GONE", "bytes": self.sent})
+        self.transport = None
+        self.writable.set()
+
+
+class Stalling(asyncio.Protocol):
+    """Answers each command until DATA, then stops reading: what was sent stays in the
+    kernel's buffers."""
+
+    def connection_made(self, transport):
+        log({"cmd": "CONNECT"})
+        self.transport = transport
+        self.buffer = b""
+        transport.write(b"220 stall.test.example\r\n")
+
+    def data_received(self, data):
+        self.buffer += data
+        while b"\n" in self.buffer:
+            line, self.buffer = self.buffer.split(b"\n", 1)
+            cmd = line.strip().split(b" ")[0].upper().decode("ascii", "replace")
+            log({"cmd": cmd})
+            if cmd == "DATA":
+                self.transport.write(b"354 go on\r\n")
+                self.transport.pause_reading()
+                return
+            self.transport.write(b"221 bye\r\n" if cmd == "QUIT" else b"250 OK\r\n")
+
+
 def tls_context():
     ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     ctx.check_hostname = False
@@ -222,6 +310,18 @@ def factory():
         return Closing()
     if ARGS.behaviour == "silent":
         return Silent()
+    if ARGS.behaviour == "garbage":
+        return Greeting(b"Welcome to the chat server\r\n")
+    if ARGS.behaviour == "nul":
+        return Greeting(b"\0\0\0\0\0\0\r\n")
+    if ARGS.behaviour == "flood-lines":
+        return Flood(b"", b"220-" + b"x" * 994 + b"\r\n")
+    if ARGS.behaviour == "flood-endless-line":
+        return Flood(b"220 ", b"y" * 1000)
+    if ARGS.behaviour == "stall-data":
+        return Stalling()
+    if ARGS.behaviour == "drip-lines":
+        return Flood(b"", b"220-drip\r\n", 0.1)
     exclude = {"both": [], "plain": ["LOGIN"], "login": ["PLAIN"], "none": ["LOGIN", "PLAIN"]}[ARGS.auth]
     return LoggingSMTP(Handler(), hostname="mail.test.example",
                        tls_context=tls_context() if ARGS.tls == "starttls" else None,

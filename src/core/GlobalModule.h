@@ -10,6 +10,9 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 class cCanvas;
 
@@ -104,6 +107,9 @@ void PutPrefs();
 // GetPrefs asks the secret store without waiting for its answer; this waits for it. Whatever
 // reads or writes POPPassword or POPSMTPServerPassword calls it first.
 void WaitForStoredPasswords();
+// The same without waiting: `done` runs once the store has answered (at once when it has),
+// and not at all once `context` is gone.
+void WhenStoredPasswordsRead(QObject* context, std::function<void()> done);
 void CheckFiles();
 // Puts the pixel font back whole in the user's Fonts folder when something else holds its
 // name there, before anything draws text: the font library scans that folder at its first

@@ -408,6 +408,11 @@ void GetPrefs()
 
 void WaitForStoredPasswords() { secrets().WaitForReads(); }
 
+void WhenStoredPasswordsRead(QObject* context, std::function<void()> done)
+{
+    secrets().WhenReadsDone(context, std::move(done));
+}
+
 void PutPrefs()
 {
     SettingsSupport::Guarded(

@@ -10,6 +10,7 @@
 #include "texts/LocalizationModule.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QUrl>
 
@@ -22,6 +23,20 @@ bool openHttps(const QString& address)
     if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) return false;
     platform::Shell::OpenInDefaultApplication(url.toString(QUrl::FullyEncoded));
     return true;
+}
+
+// Boxes about the reply show once its handling has returned: their modal loop never runs
+// inside the network's handler, and the window, which may close under the box, is closed
+// afterwards only if it is still there.
+void afterReply(UpdateWindow* window, std::function<void()> show)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [window = QPointer<UpdateWindow>(window), show = std::move(show)] {
+            show();
+            if (window) window->close();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -94,8 +109,7 @@ void UpdateWindow::http_PageReceived(const QString&, int status, const platform:
     const QString downloadURL = UpdateReply::returnValue(text, QStringLiteral("DownloadURLOSX"));
     ProgressBar1.hide();
     if (UpdateReply::IsNewer(LocalVersion(), version)) {
-        askUpgrade(version, description, downloadURL, isFree);
-        close();
+        afterReply(this, [version, description, downloadURL, isFree] { askUpgrade(version, description, downloadURL, isFree); });
         return;
     }
     StaticText1.SetText(LocalizationModule::ksUWNoUpdate());
@@ -126,11 +140,12 @@ void UpdateWindow::askUpgrade(const QString& version, const QString& description
 
 void UpdateWindow::http_Error(int code)
 {
-    platform::Sound::Beep();
-    platform::MessageDialog::SimpleAlert(QStringLiteral("Error while communicating with the website. Please try ") +
-                                         QStringLiteral("again later.") + QStringLiteral("\r\r(Error code: ") +
-                                         QString::number(code) + QStringLiteral(")"));
-    close();
+    afterReply(this, [code] {
+        platform::Sound::Beep();
+        platform::MessageDialog::SimpleAlert(QStringLiteral("Error while communicating with the website. Please try ") +
+                                             QStringLiteral("again later.") + QStringLiteral("\r\r(Error code: ") +
+                                             QString::number(code) + QStringLiteral(")"));
+    });
 }
 
 UpdateWindow& UpdateWindow::Instance(bool modal)

@@ -24,7 +24,7 @@ public:
                            const QByteArray& content);
     void http_Error(int code);
     void CancelButton_Action() { close(); }
-    void askUpgrade(const QString& version, const QString& description, const QString& downloadURL, bool isFree);
+    static void askUpgrade(const QString& version, const QString& description, const QString& downloadURL, bool isFree);
 
     // The one window: an open one as it is, else a new one (modal or not), which starts a
     // new check. A closed window no longer counts, even before it is deleted.

@@ -73,6 +73,11 @@ const Localized kTlsRefused{
     "Der Mailserver hat die verschlüsselte Verbindung (TLS) abgelehnt. Benutzername und Passwort wurden nicht "
     "gesendet und die Nachricht nicht zugestellt."};
 
+const Localized kMayHaveIt{
+    "Cancelled. The server may already have the message.",
+    "Annulé. Le serveur a peut-être déjà reçu le message.",
+    "Abgebrochen, doch vielleicht schon zugestellt."};
+
 const Localized kBadAddress{
     "The address “%1” holds “<”, “>” or a space, which an e-mail address cannot hold. "
     "Please correct it before sending.",
@@ -276,11 +281,15 @@ void ZBMailWindow::SendMailButton_Action()
     }
     if (caption == LocalizationModule::kbCancel()) {
         CancelSend = true;
+        // Every byte went out: only the server's answer was missing.
+        const bool written = theSMTPSocket.AwaitingFinalReply();
         // The connection ends at once, so that nothing more goes out.
-        if (theSMTPSocket.Close())
+        if (theSMTPSocket.Close()) {
             theSMTPSocket_SendComplete(true);
-        else
-            composingAgain();
+            return;
+        }
+        composingAgain();
+        if (written) setStatus(kMayHaveIt.text());
         return;
     }
     if (!checksPass()) return;
@@ -291,7 +300,9 @@ void ZBMailWindow::SendMailButton_Action()
     SendMailButton.SetEnabled(false);
     ChasingArrows1.show();
     setStatus(QStringLiteral("Compiling message..."));
-    SendviaSMTPSocket();
+    // The send needs the password the store may still be reading: it starts once it has it,
+    // without a loop of its own that the window could close under.
+    GlobalModule::WhenStoredPasswordsRead(this, [this] { SendviaSMTPSocket(); });
 }
 
 bool ZBMailWindow::checksPass()
@@ -337,7 +348,14 @@ void ZBMailWindow::SendviaSMTPSocket()
     mail->Subject = SubjectField.Text();
     for (const QString& r : recipients()) mail->AddRecipient(r);
 
-    const platform::FolderItem file = RecordingsFolder.Child(ActiveRecordingFile.Name());
+    // The message may have gone while the store was read.
+    const QString name = ActiveRecordingFile.IsNil() ? QString() : ActiveRecordingFile.Name();
+    if (name.isEmpty() || !RecordingsFolder.Child(name).Exists()) {
+        composingAgain();
+        GlobalModule::ZBMsg(143, name.isEmpty() ? QString::number(RecordingNumber) : name);
+        return;
+    }
+    const platform::FolderItem file = RecordingsFolder.Child(name);
     CommitPendingVolume();
     ReleaseCurrentMovie();
     ActiveRecordingFile = platform::FolderItem();
@@ -359,7 +377,6 @@ void ZBMailWindow::SendviaSMTPSocket()
 
     theSMTPSocket.Address = GlobalModule::POPSMTPServer;
     theSMTPSocket.Port = GlobalModule::POPSMTPServerPort;
-    GlobalModule::WaitForStoredPasswords();
     const bool login = !GlobalModule::POPSMTPServerUsername.isEmpty();
     theSMTPSocket.Username = login ? GlobalModule::POPSMTPServerUsername : QString();
     theSMTPSocket.Password = login ? GlobalModule::POPSMTPServerPassword : QString();
@@ -476,7 +493,8 @@ void ZBMailWindow::theSMTPSocket_Error()
         alertLater([alert] { platform::MessageDialog::SimpleAlert(alert); });
         return;
     } else {
-        if (unsent && ConnectionEstablished) failedForm();
+        // Before the greeting too: the status line says the send failed, not that it connects.
+        if (unsent) failedForm();
         messages.append({188, reason});
     }
     if (!ConnectionEstablished) messages.append({189, reason});

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 #include <utility>
@@ -80,6 +81,8 @@ void SecretStore::ReadLater(const QString& key, std::function<void(Result, const
             --shared->pending;
             if (r == Result::Unreachable) shared->unreachable = true;
             done(r, value);
+            if (shared->pending == 0)
+                for (const auto& waiting : std::exchange(shared->whenDone, {})) waiting();
         });
     QObject::connect(job, &QKeychain::Job::finished, job, [job, answer](QKeychain::Job*) {
         if (!*answer) return;
@@ -99,6 +102,20 @@ void SecretStore::WaitForReads()
     // Each read answers or times out on the loop, so this always ends.
     while (mShared->pending > 0)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void SecretStore::WhenReadsDone(QObject* context, std::function<void()> done)
+{
+    if (mShared->pending == 0) {
+        done();
+        return;
+    }
+    // Run from a call of its own, after the answer's handling has returned.
+    mShared->whenDone.push_back([context = QPointer<QObject>(context), done = std::move(done)] {
+        if (!context) return;
+        QMetaObject::invokeMethod(
+            context.data(), [context, done] { if (context) done(); }, Qt::QueuedConnection);
+    });
 }
 
 SecretStore::Result SecretStore::Write(const QString& key, const QString& value)

@@ -8,6 +8,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QObject;
 
 namespace platform {
 
@@ -24,6 +27,9 @@ public:
     // Runs the event loop, user input held back, until every read begun with ReadLater
     // has had its answer.
     void WaitForReads();
+    // Runs `done` once every read begun with ReadLater has had its answer: at once when none
+    // is under way, else on the event loop, and not at all once `context` is gone.
+    void WhenReadsDone(QObject* context, std::function<void()> done);
     bool ReadsPending() const { return mShared->pending > 0; }
     // An empty value removes the entry.
     Result Write(const QString& key, const QString& value);
@@ -36,6 +42,7 @@ private:
     struct Shared {
         bool unreachable = false;
         int pending = 0;
+        std::vector<std::function<void()>> whenDone;
     };
     QString mService;
     int mTimeBoundMs;

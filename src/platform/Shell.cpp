@@ -67,46 +67,75 @@ bool OpenInDefaultApplication(const QString& pathOrUrl)
     return Launch(QStringLiteral("xdg-open"), {pathOrUrl});
 }
 
-void Watch(const QString& program, const QStringList& args, std::function<void(const Ending&)> done)
+namespace {
+
+// A watched program outlives us unkilled: destroyed with the application, it is let go.
+class WatchedProcess : public QProcess {
+public:
+    using QProcess::QProcess;
+    ~WatchedProcess() override
+    {
+        disconnect();
+        if (state() != NotRunning) setProcessState(NotRunning);
+    }
+};
+
+// Starts it; `ended` runs inside the process's own handling, once, when it ended or could
+// not start. The process object goes with the application at the latest.
+QProcess* startWatched(const QString& program, const QStringList& args, std::function<void(const Ending&)> ended)
 {
-    auto* p = new QProcess;
+    auto* p = new WatchedProcess(QCoreApplication::instance());
     p->setProgram(program);
     p->setArguments(args);
     // No pipes: a program it starts in turn may keep them open long after it has ended.
     p->setStandardInputFile(QProcess::nullDevice());
     p->setStandardOutputFile(QProcess::nullDevice());
     p->setStandardErrorFile(QProcess::nullDevice());
-    auto report = std::make_shared<std::function<void(const Ending&)>>(std::move(done));
-    // Reported from a call of its own: what `done` does (a modal box) never runs inside the
-    // process object's handlers.
-    const auto post = [report](Ending e) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [report, e] { if (*report) (*report)(e); }, Qt::QueuedConnection);
-    };
-    QObject::connect(p, &QProcess::finished, p, [p, program, post](int code, QProcess::ExitStatus status) {
+    QObject::connect(p, &QProcess::finished, p, [p, program, ended](int code, QProcess::ExitStatus status) {
         p->deleteLater();
         const bool crashed = status != QProcess::NormalExit;
-        post(Ending{program, true, crashed, crashed ? -1 : code, crashed ? p->errorString() : QString()});
+        ended(Ending{program, true, crashed, crashed ? -1 : code, crashed ? p->errorString() : QString()});
     });
-    QObject::connect(p, &QProcess::errorOccurred, p, [p, program, post](QProcess::ProcessError e) {
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, program, ended](QProcess::ProcessError e) {
         if (e != QProcess::FailedToStart) return;  // the others end in finished
         p->deleteLater();
-        post(Ending{program, false, false, -1, p->errorString()});
+        ended(Ending{program, false, false, -1, p->errorString()});
     });
     p->start();
+    return p;
+}
+
+// Reported from a call of its own: what `done` does (a modal box) never runs inside the
+// process object's handlers.
+void post(const std::shared_ptr<std::function<void(const Ending&)>>& done, const Ending& e)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [done, e] { if (*done) (*done)(e); }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void Watch(const QString& program, const QStringList& args, std::function<void(const Ending&)> done)
+{
+    auto report = std::make_shared<std::function<void(const Ending&)>>(std::move(done));
+    startWatched(program, args, [report](const Ending& e) { post(report, e); });
 }
 
 void WatchHandOff(const QString& program, const QStringList& args, std::function<void(const Ending&)> done)
 {
     auto report = std::make_shared<std::function<void(const Ending&)>>(std::move(done));
-    const auto once = [report](const Ending& e) {
-        if (!*report) return;
-        const std::function<void(const Ending&)> r = std::move(*report);
-        *report = nullptr;
-        r(e);
-    };
-    Watch(program, args, once);
-    QTimer::singleShot(kViewerStartedMs, QCoreApplication::instance(), [once, program] { once(Ending{program, true, false, 0, {}}); });
+    auto handedOff = std::make_shared<bool>(false);
+    QProcess* p = startWatched(program, args, [report, handedOff](const Ending& e) {
+        // An application that ran on and ended well has nothing more to say.
+        if (*handedOff && e.Succeeded()) return;
+        post(report, e);
+    });
+    // Watched by the process object: no timer runs on once the program has ended.
+    QTimer::singleShot(kViewerStartedMs, p, [p, report, handedOff, program] {
+        if (p->state() == QProcess::NotRunning) return;
+        *handedOff = true;
+        post(report, Ending{program, true, false, 0, {}});
+    });
 }
 
 QString HandOffFailure(const Ending& e, const QString& nothingSetUp)

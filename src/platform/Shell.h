@@ -27,12 +27,14 @@ struct Ending {
     bool Succeeded() const { return started && !crashed && exitCode == 0; }
 };
 // Starts a program and returns at once; `done` runs on the event loop, after the process's
-// own handling has returned, once it has ended or could not start.
+// own handling has returned, once it has ended or could not start. One still running when
+// the application ends is let go, not killed.
 void Watch(const QString& program, const QStringList& args, std::function<void(const Ending&)> done);
 // The same for a hand-off to the desktop (xdg-open, xdg-email) that may run the application
 // in the foreground and end with the application's own status when it is closed, much
-// later: `done` runs once, with the real ending when it fails or ends within
-// kViewerStartedMs, else with success at that time (an application has started).
+// later: `done` runs with the real ending when it ends within kViewerStartedMs, else with
+// success at that time (an application has started) and then once more should it end in
+// failure later (a non-zero status, a crash); a later good end says nothing.
 inline constexpr int kViewerStartedMs = 2000;
 void WatchHandOff(const QString& program, const QStringList& args, std::function<void(const Ending&)> done);
 // Why a hand-off of xdg-utils did not succeed, in words, by its documented exit statuses;

@@ -13,6 +13,10 @@ namespace {
 constexpr int kDefaultPort = 25;
 constexpr qint64 kChunk = 16 * 1024;
 constexpr qint64 kHighWater = 64 * 1024;
+// A reply line may be 512 bytes with its CRLF; real servers run a little longer.
+constexpr qsizetype kMaxLineBytes = 4096;
+// Far more than any EHLO lists.
+constexpr qsizetype kMaxReplyLines = 200;
 
 // Qt's socket errors as the client's codes; anything unlisted is OtherError.
 struct ErrorMap {
@@ -150,6 +154,7 @@ void SmtpSocket::SendMail()
     mLastErrorText.clear();
     mAuthDone = mQuitSent = mSslErrorsSeen = mUtf8 = false;
     mBuffer.clear();
+    mScanned = 0;
     mReplyLines.clear();
     const int port = Port == 0 ? kDefaultPort : Port;
     const quint64 gen = mGeneration;
@@ -213,12 +218,16 @@ void SmtpSocket::connectNext()
         if (mState != State::TlsHandshake) return;
         sayHello();
     });
-    const auto written = [this] {
+    // bytesWritten counts the message's own bytes as they leave, in the clear also over TLS.
+    QObject::connect(s, &QSslSocket::bytesWritten, this, [this](qint64 n) {
         Running running(*this);
-        writeMore();
-    };
-    QObject::connect(s, &QSslSocket::bytesWritten, this, written);
-    QObject::connect(s, &QSslSocket::encryptedBytesWritten, this, written);
+        written(n);
+    });
+    // Over TLS the encrypted bytes follow: more is handed as they leave.
+    QObject::connect(s, &QSslSocket::encryptedBytesWritten, this, [this] {
+        Running running(*this);
+        written(0);
+    });
 
     if (mImplicitTls)
         s->connectToHostEncrypted(address.toString(), mPort, Address);
@@ -254,24 +263,44 @@ void SmtpSocket::readReplies()
 {
     const quint64 gen = mGeneration;
     mBuffer += mSocket->readAll();
-    qsizetype end;
-    while (mSocket && (end = mBuffer.indexOf('\n')) >= 0) {
-        QByteArray line = mBuffer.left(end);
-        mBuffer.remove(0, end + 1);
+    // Incoming bytes do not move the deadline: each reply must be whole within the time of
+    // its command, however the server spreads it out.
+    qsizetype start = 0;
+    while (mSocket) {
+        const qsizetype end = mBuffer.indexOf('\n', mScanned);
+        if (end < 0) {
+            mScanned = mBuffer.size();
+            if (mScanned - start > kMaxLineBytes)
+                return notSmtp(QStringLiteral("a line of its reply is longer than %1 bytes").arg(kMaxLineBytes));
+            break;
+        }
+        if (end + 1 - start > kMaxLineBytes)
+            return notSmtp(QStringLiteral("a line of its reply is longer than %1 bytes").arg(kMaxLineBytes));
+        QByteArray line = mBuffer.mid(start, end - start);
+        start = mScanned = end + 1;
         if (line.endsWith('\r')) line.chop(1);
         bool ok = false;
         const int code = line.left(3).toInt(&ok);
-        if (!ok || line.size() < 3) {
-            fail(OtherError, QStringLiteral("The mail server's reply is not SMTP"));
-            return;
-        }
+        if (!ok || line.size() < 3) return notSmtp({});
         mReplyLines << QString::fromUtf8(line.mid(4));
-        if (line.size() > 3 && line.at(3) == '-') continue;
+        if (line.size() > 3 && line.at(3) == '-') {
+            if (mReplyLines.size() >= kMaxReplyLines)
+                return notSmtp(QStringLiteral("its reply runs on for more than %1 lines").arg(kMaxReplyLines));
+            continue;
+        }
         const QStringList lines = std::exchange(mReplyLines, {});
         reply(code, lines);
         // A new connection, or TLS starting: what is left belongs to no reply of ours.
         if (gen != mGeneration || mState == State::TlsHandshake) return;
     }
+    mBuffer.remove(0, start);
+    mScanned -= start;
+}
+
+void SmtpSocket::notSmtp(const QString& why)
+{
+    const QString text = QStringLiteral("The mail server's reply is not SMTP");
+    fail(OtherError, why.isEmpty() ? text : text + QStringLiteral(": ") + why);
 }
 
 void SmtpSocket::reply(int code, const QStringList& lines)
@@ -310,6 +339,7 @@ void SmtpSocket::reply(int code, const QStringList& lines)
         if (code != 220) return insecure(Insecurity::StartTlsRefused);
         // Bytes that came along with the reply were not protected: they are dropped.
         mBuffer.clear();
+        mScanned = 0;
         mSocket->readAll();
         mState = State::TlsHandshake;
         mTimeout.start(mReplyMs);
@@ -338,7 +368,8 @@ void SmtpSocket::reply(int code, const QStringList& lines)
     case State::DataStart:
         if (code != 354) return refused(code, text);
         mData = Mime::DotStuffed(Messages.first()->Source()) + ".\r\n";
-        mDataWritten = 0;
+        mDataHanded = mDataWritten = 0;
+        mWrittenBefore = mSocket->bytesToWrite();
         mState = State::Data;
         return writeMore();
     case State::Data:
@@ -423,12 +454,29 @@ void SmtpSocket::nextRecipient()
 void SmtpSocket::writeMore()
 {
     if (mState != State::Data || !mSocket) return;
-    const quint64 gen = mGeneration;
-    while (mDataWritten < mData.size() && mSocket->bytesToWrite() < kHighWater) {
-        const qint64 n = std::min(kChunk, qint64(mData.size()) - mDataWritten);
-        mSocket->write(mData.constData() + mDataWritten, n);
-        mDataWritten += n;
-        const bool abandon = SendProgress && SendProgress(mDataWritten, qint64(mData.size()) - mDataWritten);
+    while (mDataHanded < mData.size() && mSocket->bytesToWrite() + mSocket->encryptedBytesToWrite() < kHighWater) {
+        const qint64 n = std::min(kChunk, qint64(mData.size()) - mDataHanded);
+        mSocket->write(mData.constData() + mDataHanded, n);
+        mDataHanded += n;
+    }
+}
+
+void SmtpSocket::written(qint64 n)
+{
+    if (mState != State::Data || !mSocket) return;
+    // Bytes still queued before the message began are not the message's.
+    const qint64 before = std::min(n, mWrittenBefore);
+    mWrittenBefore -= before;
+    n -= before;
+    mDataWritten = std::min(qint64(mData.size()), mDataWritten + n);
+    const bool all = mDataWritten >= mData.size() && mSocket->encryptedBytesToWrite() == 0;
+    if (all) {
+        mState = State::DataEnd;
+        mTimeout.start(mFinalReplyMs);
+    }
+    if (n > 0 && SendProgress) {
+        const quint64 gen = mGeneration;
+        const bool abandon = SendProgress(mDataWritten, qint64(mData.size()) - mDataWritten);
         if (gen != mGeneration) return;
         if (abandon) {
             dropConnection();
@@ -437,10 +485,7 @@ void SmtpSocket::writeMore()
             return;
         }
     }
-    if (mDataWritten >= mData.size()) {
-        mState = State::DataEnd;
-        mTimeout.start(mFinalReplyMs);
-    }
+    if (!all) writeMore();
 }
 
 void SmtpSocket::refused(int code, const QString& text)

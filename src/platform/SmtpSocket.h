@@ -77,8 +77,10 @@ public:
     // Closes the connection at once; no event follows. True when the message was being
     // written at that moment.
     bool Close();
-    // True between the server's 354 and the end of the message's bytes.
+    // True between the server's 354 and the moment the message's last byte was written.
     bool Writing() const { return mState == State::Data; }
+    // True once the whole message was written, until the server's reply to it.
+    bool AwaitingFinalReply() const { return mState == State::DataEnd; }
     int LastErrorCode() const { return mLastError; }
     // The reason of the last Error event in words (the connection's own error text).
     QString LastErrorText() const { return mLastErrorText; }
@@ -89,7 +91,8 @@ public:
 
     // Events, in the order a send meets them.
     std::function<void(const QString& greeting)> ConnectionEstablished;
-    std::function<bool(qint64 sent, qint64 left)> SendProgress;   // true abandons the send
+    // Bytes of the message written to the connection and left to write; true abandons the send.
+    std::function<bool(qint64 sent, qint64 left)> SendProgress;
     std::function<void(const EmailMessage&)> MessageSent;
     std::function<void()> MailSent;
     std::function<void(int code, const QString& text, const EmailMessage&)> ServerError;
@@ -107,6 +110,7 @@ private:
     void connectTo(const QList<QHostAddress>& addresses);
     void connectNext();
     void readReplies();
+    void notSmtp(const QString& why);
     void reply(int code, const QStringList& lines);
     void sayHello();
     QByteArray hostLiteral() const;
@@ -114,6 +118,7 @@ private:
     void startMessage();
     void nextRecipient();
     void writeMore();
+    void written(qint64 bytes);
     void refused(int code, const QString& text);
     void insecure(Insecurity why);
     void finishQueue();
@@ -140,6 +145,7 @@ private:
     bool mUtf8 = false;         // the server offers SMTPUTF8
     bool mExtended = false;     // the greeting was EHLO
     QByteArray mBuffer;
+    qsizetype mScanned = 0;     // mBuffer holds no line end before this
     QStringList mReplyLines;
     QTimer mTimeout;
     int mGreetingMs = 30000;
@@ -152,7 +158,9 @@ private:
     bool mQuitSent = false;
     QStringList mPendingRecipients;
     QByteArray mData;
-    qint64 mDataWritten = 0;
+    qint64 mDataHanded = 0;     // given to the socket
+    qint64 mDataWritten = 0;    // written by it
+    qint64 mWrittenBefore = 0;  // queued before the message, still to be written
     quint64 mGeneration = 0;   // grows with every connection, so stale callbacks stop
 };
 

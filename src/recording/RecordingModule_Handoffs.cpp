@@ -12,6 +12,7 @@
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 #include "platform/SpecialFolder.h"
+#include "platform/Trace.h"
 #include "platform/Windows.h"
 #include "recorder/window/ZBWindow.h"
 
@@ -77,7 +78,9 @@ void ConvertToAAC(const platform::FolderItem& file)
 void iTunesNotSent(const QString& title)
 {
     InfoWindow& notice = platform::Implicit<InfoWindow>();
-    notice.MessageText.setText(QStringLiteral("'") + title + QStringLiteral("' could not be sent to iTunes."));
+    const QString text = QStringLiteral("'") + title + QStringLiteral("' could not be sent to iTunes.");
+    platform::Trace::Write(QStringLiteral("notice"), {text});
+    notice.MessageText.setText(text);
     notice.show();
     notice.update();
 }

@@ -251,6 +251,37 @@ TEST_F(UpdateCheck, CancelBeforeTheReplyBringsNoLaterDialog)
     EXPECT_TRUE(alerts.isEmpty());
 }
 
+// The window closes while its box is open, as the quit sequence closes every window, and
+// what was left for deletion goes in the box's loop: the box still answers, the address of
+// its answer is opened, and nothing is left of the window.
+TEST_F(UpdateCheck, TheWindowClosedUnderItsBoxLeavesTheAnswerWhole)
+{
+    const auto closeUnder = [this] {
+        EXPECT_FALSE(window.isNull()) << "the window is open under its box";
+        if (window) window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    platform::MessageDialog::SetDialogPresenter([&](const DialogSpec& s) {
+        dialogs << s;
+        closeUnder();
+        return DialogButton::Action;
+    });
+    platform::MessageDialog::SetPresenter([&](const platform::AlertSpec& a) {
+        alerts << a.message;
+        closeUnder();
+    });
+    serve(reply(QStringLiteral("9.1.0.0"), QStringLiteral("Yes"), QStringLiteral("https://downloads.example.com/z.dmg")));
+    check();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(opened(1).contains(QStringLiteral("https://downloads.example.com/z.dmg")));
+
+    UpdateWindow::ServerOverride += QStringLiteral("/missing");   // a 404
+    check();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+    EXPECT_EQ(alerts.size(), 1);
+}
+
 // A real server's certificate chains to a root of the system's store: the check must trust
 // that store, not only what the program adds. Here the store is a throw-away root bound over
 // the system's certificate folder in a private mount namespace; nothing is added through the

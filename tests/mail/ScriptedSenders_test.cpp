@@ -180,8 +180,8 @@ TEST_P(SenderEnding, AClientThatCannotStartOrFailsIsReportedWithTheReasonAfterTh
         ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 5000));
         EXPECT_EQ(failures, QStringList{QString::fromUtf8(e.reason)});
     } else {
-        // A client still running when the hand-off's time is over has started; what it ends
-        // with later, however late, says nothing about the hand-off.
+        // A client still running when the hand-off's time is over has started; ending well
+        // later says nothing more.
         QTest::qWait(platform::Shell::kViewerStartedMs + 1500);
         EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('|')).toStdString();
     }
@@ -195,7 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"OddStatus", true, "exit 9", EudoraXSend, "The program \"xdg-email\" ended with status 9."},
                       Ending{"NoXdgEmail", false, "", OESend,
                              "The program \"xdg-email\" could not be started: it is not installed."},
-                      Ending{"ClientClosedLater", true, "sleep 3; exit 1", MailXSend, ""},
+                      Ending{"ClientFailsLater", true, "sleep 3; exit 1", MailXSend,
+                             "The program \"xdg-email\" did not accept what it was given."},
+                      Ending{"ClientClosedLater", true, "sleep 3; exit 0", MailXSend, ""},
                       Ending{"NothingToOpenIt", true, "exit 3", iTunesMP3Panthertest, "No application is set up to open it."},
                       Ending{"NoXdgOpen", false, "", iTunesMP3Panthertest,
                              "The program \"xdg-open\" could not be started: it is not installed."}),

@@ -4,6 +4,7 @@
 #include "MailFixture.h"
 
 #include "core/GlobalModule.h"
+#include "platform/Fonts.h"
 #include "platform/SecretStore.h"
 #include "platform/Windows.h"
 #include "preferences/PreferencesWindow.h"
@@ -14,12 +15,15 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QLocalServer>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -272,13 +276,15 @@ TEST_F(ComposerTest, ARefusedRecipientShowsTheServersReplyAndNeverSent)
     EXPECT_EQ(status(w), QString());
 }
 
+const char* const kFailed = "Send error. The message cannot be delivered.";
+
 struct Failure {
     const char* name;
     const char* behaviour;   // "" for no server: the address and port below
     const char* address;
     int port;
     int code;
-    const char* status;      // "" for "Connecting ..." unchanged
+    const char* status;
     bool message187;
     bool message188;
 };
@@ -317,9 +323,8 @@ TEST_P(ComposerFailureTest, AConnectionFailureShowsItsMessagesInOrderAndKeepsCan
     if (f.message188) expected << msg(188, error);
     expected << msg(189, error);
     EXPECT_EQ(alerts, expected);
-    const QString connecting = QStringLiteral("Connecting to SMTP server ") + GlobalModule::POPSMTPServer +
-                               QLatin1Char(':') + QString::number(GlobalModule::POPSMTPServerPort);
-    QString want = *f.status ? QString::fromUtf8(f.status) : connecting;
+    // Never left saying that it connects.
+    QString want = QString::fromUtf8(f.status);
     want.replace(QLatin1String("<server>"), GlobalModule::POPSMTPServer + QLatin1Char(':') +
                                                 QString::number(GlobalModule::POPSMTPServerPort));
     EXPECT_EQ(status(w), want);
@@ -330,11 +335,13 @@ TEST_P(ComposerFailureTest, AConnectionFailureShowsItsMessagesInOrderAndKeepsCan
 INSTANTIATE_TEST_SUITE_P(
     Courses, ComposerFailureTest,
     ::testing::Values(
-        Failure{"ClosedPort", "", "127.0.0.1", -2, 104, "", false, true},
-        Failure{"UnknownName", "", "mail.unknown.example", 25, 103, "Send error. The message cannot be delivered.", true, false},
-        Failure{"PortOutOfRange", "", "127.0.0.1", 70000, 107, "", false, true},
+        Failure{"ClosedPort", "", "127.0.0.1", -2, 104, kFailed, false, true},
+        Failure{"UnknownName", "", "mail.unknown.example", 25, 103, kFailed, true, false},
+        Failure{"PortOutOfRange", "", "127.0.0.1", 70000, 107, kFailed, false, true},
         Failure{"CloseBeforeGreeting", "close", "", 0, 102, "Disconnected from <server>", false, false},
-        Failure{"NoGreeting", "silent", "", 0, 105, "", false, true}),
+        Failure{"NoGreeting", "silent", "", 0, 105, kFailed, false, true},
+        Failure{"GreetingNotSmtp", "garbage", "", 0, 100, kFailed, false, true},
+        Failure{"GreetingOfNulBytes", "nul", "", 0, 100, kFailed, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ComposerTest, CancelDuringTheWriteEndsTheSendAtOnceAsCancelled)
@@ -651,5 +658,157 @@ TEST_F(ComposerTest, AConnectionLostDuringTheMessageIsReportedAsNotSentWithItsRe
     EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Cancel"));
     EXPECT_EQ(server.messageCount(), 0);
 }
+
+}  // namespace
+
+namespace {
+
+using mailtest::ComposerTest;
+using zbtest::SmtpServer;
+
+// Every byte of the message is out and the server has not answered yet: Cancel goes back to
+// composing, and says in the user's language, within the status line, that the server may
+// have the message all the same.
+TEST_F(ComposerTest, CancelAfterTheWholeMessageWasWrittenSaysTheServerMayAlreadyHaveIt)
+{
+    const struct {
+        const char* language;   // "" for English
+        const char* says;
+    } cases[] = {{"", "Cancelled. The server may already have the message."},
+                 {"fr", "Annulé. Le serveur a peut-être déjà reçu le message."},
+                 {"de", "Abgebrochen, doch vielleicht schon zugestellt."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        std::unique_ptr<textstest::ScopedTranslator> installed;
+        if (*c.language) {
+            installed = textstest::ProgramLanguage(c.language);
+            ASSERT_TRUE(installed);
+        }
+        SmtpServer::Options o;
+        o.behaviour = QStringLiteral("slow-data");   // answers the final dot only after a minute
+        SmtpServer server(o);
+        ZB_REQUIRE(server.start());
+        useServer(server);
+        ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+        w.SendMailButton.Push();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.theSMTPSocket.AwaitingFinalReply(); }, 15000)) << status(w).toStdString();
+        const QString counter = w.theBytesSent.Text();
+        EXPECT_TRUE(counter.endsWith(QLatin1String("/0"))) << counter.toStdString();
+        w.SendMailButton.Push();
+        EXPECT_EQ(status(w), QString::fromUtf8(c.says));
+        EXPECT_LE(platform::Fonts::TextWidth(status(w), w.StaticNoticeText.font()), w.StaticNoticeText.width());
+        EXPECT_EQ(w.SendMailButton.Caption(), LocalizationModule::kbSend());
+        EXPECT_TRUE(w.ToField.Enabled());
+        EXPECT_EQ(w.ToField.Text(), QStringLiteral("a@x.example"));
+        QTest::qWait(300);
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join('\n').toStdString();
+        w.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The bytes of the connections to that port, as the kernel holds them: what the server's
+// side has received and not read, and what ours has sent and not seen acknowledged.
+struct Queued {
+    qint64 serverUnread = -1;
+    qint64 clientUnacknowledged = -1;
+};
+Queued queuedAt(int port)
+{
+    Queued q;
+    QFile f(QStringLiteral("/proc/net/tcp"));
+    if (!f.open(QIODevice::ReadOnly)) return q;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = raw.simplified().split(' ');
+        if (fields.size() < 5 || fields[3] != "01") continue;   // established
+        const int local = fields[1].split(':').value(1).toInt(nullptr, 16);
+        const int remote = fields[2].split(':').value(1).toInt(nullptr, 16);
+        const QList<QByteArray> queues = fields[4].split(':');
+        if (local == port) q.serverUnread = queues.value(1).toLongLong(nullptr, 16);
+        if (remote == port) q.clientUnacknowledged = queues.value(0).toLongLong(nullptr, 16);
+    }
+    return q;
+}
+
+// A server that stops reading once it has said 354: the counter stops at the bytes the
+// connection wrote, which are all in the kernel's buffers then, not at those handed to it.
+TEST_F(ComposerTest, TheCounterCountsTheBytesWrittenNotThoseHandedToTheConnection)
+{
+    // A message longer than the buffers: five minutes of sound.
+    QString out;
+    ASSERT_EQ(zbtest::run(QStringLiteral("ffmpeg"),
+                          {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=300", "-c:a", "adpcm_ima_qt",
+                           "-ar", "44100", "-ac", "1", messagePath},
+                          &out),
+              0)
+        << out.toStdString();
+    SmtpServer::Options o;
+    o.behaviour = QStringLiteral("stall-data");
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    useServer(server);
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    w.SendMailButton.Push();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.theBytesSent.Text().startsWith(QLatin1Char('-')); }, 15000));
+    // Until it stands still for a second.
+    QString counter;
+    for (int i = 0; i < 30 && counter != w.theBytesSent.Text(); ++i) {
+        counter = w.theBytesSent.Text();
+        QTest::qWait(1000);
+    }
+    ASSERT_EQ(counter, w.theBytesSent.Text()) << "the counter did not stop";
+    const qint64 sent = counter.section(QLatin1Char('/'), 0, 0).toLongLong();
+    const qint64 left = counter.section(QLatin1Char('/'), 1, 1).toLongLong();
+    EXPECT_GT(left, 0) << "the whole message went into the buffers";
+    const Queued q = queuedAt(server.port());
+    ASSERT_GE(q.serverUnread, 0);
+    ASSERT_GE(q.clientUnacknowledged, 0);
+    EXPECT_EQ(sent, q.serverUnread + q.clientUnacknowledged) << counter.toStdString();
+    EXPECT_TRUE(w.theSMTPSocket.Writing());
+}
+
+// The store still reads the password when Send is pressed (its bus takes the connection and
+// never answers): the send waits for it without a loop of its own. The window closed
+// meanwhile, as by its close box, ends it with nothing sent; left open, it sends once the
+// store's time is up. (One course per process: a store that timed out stays unreachable.)
+class ComposerStoreTest : public ComposerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ComposerStoreTest, TheSendWaitsForTheStoreWithoutALoopTheWindowCanCloseUnder)
+{
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
+    const bool closeIt = GetParam();
+    SmtpServer server;
+    ZB_REQUIRE(server.start());
+    useServer(server);
+    GlobalModule::PutPrefs();   // a file to read, written without the store
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(zbtest::home() + QStringLiteral("/silent-bus")));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(silent.fullServerName()));
+    const platform::FolderItem folder = RecordingModule::RecordingsFolder;
+    GlobalModule::GetPrefs();
+    RecordingModule::RecordingsFolder = folder;   // the settings name the default one
+
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    if (closeIt) QTimer::singleShot(200, &w, [&w] { w.close(); });
+    QElapsedTimer pressed;
+    pressed.start();
+    w.SendMailButton.Push();
+    EXPECT_LT(pressed.elapsed(), 1000) << "the press waited for the store";
+    EXPECT_EQ(status(w), QStringLiteral("Compiling message...")) << alerts.join('\n').toStdString();
+    if (closeIt) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+        QTest::qWait(2500);   // past the store's time bound
+        EXPECT_TRUE(server.commands().isEmpty()) << server.commands().join(' ').toStdString();
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return status(w) == QLatin1String("Message sent."); }, 15000))
+            << status(w).toStdString();
+        EXPECT_GE(pressed.elapsed(), 1500) << "sent before the store answered";
+        EXPECT_EQ(server.messageCount(), 1);
+    }
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, ComposerStoreTest, ::testing::Values(true, false),
+                         [](const auto& i) { return std::string(i.param ? "ClosedMeanwhile" : "LeftOpen"); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/SmtpServer.h"
 #include "support/TestEnv.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -478,6 +479,104 @@ TEST_F(SmtpClientTest, NoGreetingOrNoReplyToTheFinalDotWithinTheLimitIsATimeout)
         EXPECT_EQ(mEvents.seen.contains(QLatin1String("ConnectionEstablished")), !silent);
         EXPECT_FALSE(mEvents.seen.contains(QLatin1String("MessageSent")));
     }
+}
+
+// This process's resident memory in KB, from /proc.
+qint64 residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+struct NotSmtp {
+    const char* behaviour;
+    const char* reason;   // after "The mail server's reply is not SMTP"
+};
+void PrintTo(const NotSmtp& n, std::ostream* os) { *os << n.behaviour; }
+
+class SmtpNotSmtpTest : public SmtpClientTest, public ::testing::WithParamInterface<NotSmtp> {};
+
+// A greeting that is no SMTP reply, one of continuation lines without end, or one whose line
+// never ends: the connection ends as not SMTP as soon as it is seen, with the reason in words,
+// long before the greeting's time is up, and the flood takes no memory.
+TEST_P(SmtpNotSmtpTest, AGreetingThatIsNoSmtpEndsTheConnectionAtOnceWithItsReason)
+{
+    SmtpServer::Options o;
+    o.behaviour = QLatin1String(GetParam().behaviour);
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    const int greetingMs = 20000;
+    // The first connection of the process loads the TLS library and the system's
+    // certificates: only the second is measured.
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        mEvents = {};
+        SmtpSocket s;
+        s.SetTimeouts(greetingMs, greetingMs, greetingMs);
+        hook(s);
+        s.Address = QStringLiteral("127.0.0.1");
+        s.Port = server.port();
+        s.Messages << message();
+        const qint64 before = residentKb();
+        ASSERT_GT(before, 0);
+        qint64 peak = before;
+        QElapsedTimer took;
+        took.start();
+        s.SendMail();
+        // A client that keeps what it is sent would take the machine's memory: stopped early.
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                peak = std::max(peak, residentKb());
+                if (peak - before > 256 * 1024) s.Close();
+                return mEvents.finished() || peak - before > 256 * 1024;
+            },
+            greetingMs + 5000);
+        ASSERT_TRUE(ended);
+        EXPECT_LT(took.elapsed(), greetingMs / 2) << "ended by its time limit";
+        if (round == 2) {
+            EXPECT_LT(peak - before, 4 * 1024) << "KB taken by the flood";
+        }
+        EXPECT_EQ(mEvents.seen, QStringList{"Error"});
+        EXPECT_EQ(s.LastErrorCode(), SmtpSocket::OtherError);
+        EXPECT_EQ(s.LastErrorText(),
+                  QStringLiteral("The mail server's reply is not SMTP") + QLatin1String(GetParam().reason));
+    }
+    EXPECT_FALSE(server.commands().contains(QLatin1String("HELO")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Greetings, SmtpNotSmtpTest,
+    ::testing::Values(NotSmtp{"garbage", ""}, NotSmtp{"nul", ""},
+                      NotSmtp{"flood-lines", ": its reply runs on for more than 200 lines"},
+                      NotSmtp{"flood-endless-line", ": a line of its reply is longer than 4096 bytes"}),
+    [](const auto& info) {
+        std::string name = info.param.behaviour;
+        name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+        return name;
+    });
+
+// Lines that keep coming do not put the time limit off: a greeting must be whole within it.
+TEST_F(SmtpClientTest, AGreetingThatDripsOnStillEndsAtItsTimeLimit)
+{
+    SmtpServer::Options o;
+    o.behaviour = QStringLiteral("drip-lines");
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    SmtpSocket s;
+    // Were the limit put off by each line, the lines' own limit would end it, after 20 s.
+    s.SetTimeouts(1000, 10000, 10000);
+    ASSERT_TRUE(send(s, server));
+    EXPECT_EQ(mEvents.seen, QStringList{"Error"});
+    EXPECT_EQ(s.LastErrorCode(), SmtpSocket::TimedOut) << s.LastErrorText().toStdString();
+    // The server wrote a line every 100 ms meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("GONE")); }, 5000));
+    int written = 0;
+    for (const QJsonObject& d : server.dialogue())
+        if (d.value("cmd") == QLatin1String("GONE")) written = d.value("bytes").toInt();
+    EXPECT_GT(written, 20);
 }
 
 // ---- Abandoning and sending again

@@ -192,7 +192,7 @@ TEST_P(ShowLocation, OpensTheZembroltFolderOrSaysItCouldNot)
         EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }));
         EXPECT_EQ(messages.value(0), "M183");
     } else {
-        // Whatever the opener ends with, however late.
+        // However late the opener ends.
         EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(endedFile); }, 10000));
         QTest::qWait(300);
         EXPECT_TRUE(messages.isEmpty());
@@ -210,8 +210,10 @@ TEST_P(ShowLocation, OpensTheZembroltFolderOrSaysItCouldNot)
 INSTANTIATE_TEST_SUITE_P(Opener, ShowLocation,
                          ::testing::Values(OpenCase{"Opens", "exit 0", false}, OpenCase{"Fails", "exit 4", true},
                                            OpenCase{"Missing", "", true},
-                                           // xdg-open running the viewer in the foreground, which fails when closed
-                                           OpenCase{"ViewerClosedLater", "sleep 3; exit 1", false}),
+                                           // xdg-open running the viewer in the foreground, which ends
+                                           // when closed: a failure then is still reported
+                                           OpenCase{"ViewerFailsLater", "sleep 3; exit 1", true},
+                                           OpenCase{"ViewerClosedLater", "sleep 3; exit 0", false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // ---- Reaching the window

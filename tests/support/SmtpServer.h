@@ -31,7 +31,8 @@ public:
         bool injectAfterStartTls = false;            // a forged reply sent along with STARTTLS's 220
         QString refuse;                              // rcpt, data, auth, mail, mail-close (421 and
                                                      // the connection closed), ehlo, starttls
-        QString behaviour = QStringLiteral("normal");  // normal, close, silent, slow-data,
+        QString behaviour = QStringLiteral("normal");  // normal, close, silent, slow-data, garbage, nul,
+                                                       // flood-lines, flood-endless-line, drip-lines, stall-data,
                                                        // drop-data (closes after 20 KB of DATA)
         bool smtputf8 = false;                       // EHLO offers SMTPUTF8
         Certificate certificate;                     // made for 127.0.0.1 when empty and TLS is on
