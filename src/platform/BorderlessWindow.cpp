@@ -74,8 +74,10 @@ void BorderlessWindow::keyPressEvent(QKeyEvent* e)
 {
     mEventModifiers = e->modifiers();
     mEventKey = e->key();
+    mEventAutoRepeat = e->isAutoRepeat();
     const bool handled = Event_KeyDown(e->text());
     mEventKey = 0;
+    mEventAutoRepeat = false;
     if (!handled) QWidget::keyPressEvent(e);
 }
 
