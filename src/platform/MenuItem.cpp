@@ -1,6 +1,7 @@
 #include "platform/MenuItem.h"
 
 #include "platform/Application.h"
+#include "platform/Keyboard.h"
 #include "platform/Trace.h"
 #include "platform/Windows.h"
 
@@ -248,8 +249,14 @@ public:
     {
         switch (ev->type()) {
         case QEvent::ShortcutOverride: {
-            // One pass per key press, though the event visits the window and its widgets.
             auto* key = static_cast<QKeyEvent*>(ev);
+            // A repeat the framework took for a press reaches the focus as a key, so that no
+            // shortcut acts on it (those the framework sees as repeats it drops itself).
+            if (!key->isAutoRepeat() && Keyboard::IsAutoRepeat(*key)) {
+                key->accept();
+                return true;
+            }
+            // One pass per key press, though the event visits the window and its widgets.
             if (key == mLastKey && key->timestamp() == mLastStamp) break;
             mLastKey = key;
             mLastStamp = key->timestamp();
@@ -289,6 +296,7 @@ MenuBar::MenuBar() : MenuItem(QStringLiteral("MenuBar"), Kind::Submenu)
 {
     mFilter = new MenuBarFilter(this);
     if (qApp) qApp->installEventFilter(mFilter);
+    Keyboard::TrackHeldKeys();
 }
 
 MenuBar::~MenuBar()

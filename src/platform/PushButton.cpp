@@ -1,5 +1,7 @@
 #include "platform/PushButton.h"
 
+#include "platform/Keyboard.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -8,6 +10,7 @@ namespace platform {
 PushButton::PushButton(QWidget* parent, const QString& caption) : Control<QPushButton>(caption, parent)
 {
     setAutoDefault(false);
+    Keyboard::TrackHeldKeys();
     QObject::connect(this, &QPushButton::clicked, this, [this] {
         if (Action) Action();
     });
@@ -59,14 +62,15 @@ bool PushButton::eventFilter(QObject* watched, QEvent* e)
     const bool mine = (mDefault && isEnterKey(k)) || (mCancel && k->key() == Qt::Key_Escape);
     if (!mine || !isEnabled() || !isVisibleTo(mWatched)) return false;
     // Taken either way, so that the window's own handling (a dialog's) does not press it.
-    if (!k->isAutoRepeat()) click();
+    if (!Keyboard::IsAutoRepeat(*k)) click();
     return true;
 }
 
 void PushButton::keyPressEvent(QKeyEvent* e)
 {
-    if (isEnterKey(e) && (mFocusChosen || e->isAutoRepeat())) {
-        if (!e->isAutoRepeat()) click();
+    const bool repeat = Keyboard::IsAutoRepeat(*e);
+    if (isEnterKey(e) && (mFocusChosen || repeat)) {
+        if (!repeat) click();
         e->accept();
         return;
     }
