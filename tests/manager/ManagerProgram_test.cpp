@@ -295,7 +295,7 @@ TEST_F(ManagerModal, UnderTheDeleteQuestionNoOtherShortcutActsAndYesDeletes)
     ASSERT_TRUE(program.traced("dialog", "Are you sure"));
 
     otherWindowsShortcuts();
-    EXPECT_EQ(menuCommands(), QStringList()) << "a shortcut acted under the question";
+    EXPECT_EQ(menuCommands().join(", "), "") << "a shortcut acted under the question";
     EXPECT_TRUE(visible("Message Palette").isEmpty());
     EXPECT_EQ(visible("Zembrolt Message Manager"), manager);
     EXPECT_EQ(windows().size(), 2) << "the manager and the question alone";
@@ -332,7 +332,7 @@ TEST_F(ManagerModal, UnderGetInfoEscapeAndTheOtherShortcutsDoNothingAndReturnSav
     EXPECT_EQ(visible("Recording Information"), info) << "Escape closed the sheet";
 
     otherWindowsShortcuts();
-    EXPECT_EQ(menuCommands(), QStringList()) << "a shortcut acted under the sheet";
+    EXPECT_EQ(menuCommands().join(", "), "") << "a shortcut acted under the sheet";
     EXPECT_TRUE(visible("Message Palette").isEmpty());
     EXPECT_EQ(visible("Zembrolt Message Manager"), manager);
 

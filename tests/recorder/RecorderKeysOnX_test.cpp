@@ -175,13 +175,13 @@ TEST_F(RecorderKeysOnX, AHeldReturnRecordsOneMessage)
     start();
     ASSERT_GE(hold(QStringLiteral("Return"), 1500), 1400);
     QThread::msleep(500);
-    EXPECT_EQ(traced("sound"), QStringList()) << "a recording was stored while the key was held";
+    EXPECT_EQ(traced("sound").join(", "), "") << "a recording was stored while the key was held";
     xdotool({"key", "Return"});
     ASSERT_TRUE(program.waitFor("sound", "High")) << program.output().toStdString();
     QThread::msleep(1000);
     EXPECT_EQ(files(recordings()).size(), 1) << files(recordings()).join(", ").toStdString();
-    EXPECT_EQ(traced("msgbox"), QStringList());
-    EXPECT_EQ(traced("sound"), QStringList{"High"});
+    EXPECT_EQ(traced("msgbox").join(", "), "");
+    EXPECT_EQ(traced("sound").join(", "), "High");
 }
 
 // Held 1.5 s, Space starts the message once: the playback that began at the press is the
@@ -201,7 +201,7 @@ TEST_F(RecorderKeysOnX, AHeldSpacePlaysTheMessageOnce)
     xdotool({"keyup", "space"});
     ASSERT_EQ(first.size(), 1) << "Space started no playback";
     QThread::msleep(300);
-    EXPECT_EQ(playStreamsOf(p), first) << "the held key stopped or started the playback again";
+    EXPECT_EQ(playStreamsOf(p).join(", "), first.join(", ")) << "the held key stopped or started the playback again";
 }
 
 // With the confirmation off, Backspace held for a second sends one message to the Trash,
@@ -249,7 +249,7 @@ TEST_P(HeldMenuShortcut, RunsItsCommandOnce)
     const HeldShortcut& c = GetParam();
     ASSERT_GE(hold(QString::fromLatin1(c.keys), 1200), 1100);
     QThread::msleep(800);
-    EXPECT_EQ(traced("menu"), QStringList{QString::fromLatin1(c.command)});
+    EXPECT_EQ(traced("menu").join(", "), QString::fromLatin1(c.command));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shortcuts, HeldMenuShortcut,
@@ -272,11 +272,11 @@ TEST_F(RecorderKeysOnX, UnderTheDeleteConfirmationNoOtherShortcutActs)
         QThread::msleep(300);
     }
     QThread::msleep(700);
-    EXPECT_EQ(traced("menu"), QStringList());
+    EXPECT_EQ(traced("menu").join(", "), "");
     EXPECT_EQ(windows().size(), 2) << "the recorder and the confirmation alone";
     xdotool({"key", "Return"});
     EXPECT_TRUE(waitUntil([&] { return files(trash()).size() == 1; })) << program.output().toStdString();
-    EXPECT_EQ(files(recordings()), QStringList());
+    EXPECT_TRUE(files(recordings()).isEmpty());
     EXPECT_TRUE(waitUntil([&] { return windows() == QStringList{recorder}; }));
 }
 
