@@ -1,6 +1,6 @@
 // The recorder's keys as hands press them, on an X display of its own with its key repeat
 // on: a key held down gives its command once (Return, Space, Backspace, the menus'
-// shortcuts), the arrows go on stepping; under the delete confirmation no other window's
+// shortcuts, T), the arrows go on stepping; under the delete confirmation no other window's
 // shortcut acts, and Return presses the button the focus was moved to.
 
 #include "support/XDisplay.h"
@@ -228,6 +228,20 @@ TEST_F(RecorderKeysOnX, AHeldRightArrowStepsOnToTheLastMessage)
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.last(), "Eve") << shown.join(", ").toStdString();
     for (const QString& t : titles) EXPECT_TRUE(shown.contains(t)) << t.toStdString();
+}
+
+// Held, T opens the title field once, and its repeats type nothing into it: the title is
+// what is typed after it.
+TEST_F(RecorderKeysOnX, AHeldTOpensTheTitleAndTypesNothingIntoIt)
+{
+    put(QStringLiteral("Alpha"), 1);
+    start();
+    ASSERT_GE(hold(QStringLiteral("t"), 1200), 1100);
+    QThread::msleep(200);
+    xdotool({"type", "--delay", "60", "Bee"});
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitUntil([&] { return files(recordings()) == QStringList{"00120260101120001_Bee.mov"}; }, 3000))
+        << files(recordings()).join(", ").toStdString();
 }
 
 // A menu shortcut held for a second runs its command once: one sticky, one opening of the

@@ -117,7 +117,9 @@ void ZBWindow::KBShortcuts()
         call(w, QStringLiteral("ToggleSlider ") + state, [&] { ToggleSlider(state); });
     } else if (KeyHeld(Qt::Key_T)) {
         if (repeat) return;
+        const bool opening = MessageTitleField.isHidden();
         call(w, "ToggleMessageTitling", [&] { ToggleMessageTitling(); });
+        mTitleOpenedByKey = opening && !MessageTitleField.isHidden();
     } else if (KeyHeld(Qt::Key_I)) {
         if (RecordingNow || PlayingNow || repeat) return;
         press(w, iButton, 9);
