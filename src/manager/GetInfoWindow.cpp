@@ -8,6 +8,7 @@
 #include "recording/RecordingModule.h"
 #include "texts/LocalizationModule.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 
 namespace RM = RecordingModule;
@@ -134,6 +135,13 @@ GetInfoWindow::GetInfoWindow()
     CancelButton.Action = [this] { CancelButton_Action(); };
 
     GetInfo();
+}
+
+void GetInfoWindow::keyPressEvent(QKeyEvent* e)
+{
+    // No button is the cancel button: Escape presses nothing and keeps what was typed.
+    if (e->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(e);
 }
 
 void GetInfoWindow::ShowFromMenu()

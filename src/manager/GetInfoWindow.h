@@ -46,6 +46,9 @@ public:
     static QString RateText(double hz);
     static QString WrapPath(const QString& path, int limit);
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     bool mFilling = false;
 };

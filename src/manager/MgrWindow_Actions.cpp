@@ -18,6 +18,7 @@
 
 #include <QCursor>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace RM = RecordingModule;
 using platform::Picture;
@@ -298,7 +299,10 @@ void MgrWindow::DeleteMessages()
     spec.alternateCaption = QStringLiteral("No");
     spec.cancelVisible = true;
     spec.defaultButton = platform::DialogButton::Alternate;
-    if (platform::MessageDialog::ShowDialog(spec) != platform::DialogButton::Action) return;
+    // The question runs the event loop: whatever closed the manager meanwhile took its
+    // selection with it.
+    const QPointer<MgrWindow> self = this;
+    if (platform::MessageDialog::ShowDialog(spec) != platform::DialogButton::Action || !self) return;
     bool trashFailed = false;
     visitFiles(MessageList.SelectedRows(), [&](int r, int n, const QString& name, platform::FolderItem& file) {
         // A message whose file did not reach the Trash stays in the store and the list.
@@ -347,7 +351,8 @@ void MgrWindow::DeleteReminders()
     spec.icon = platform::DialogIcon::Caution;
     spec.message = QStringLiteral("Delete selected voice reminder(s)?");
     spec.cancelVisible = true;
-    if (platform::MessageDialog::ShowDialog(spec) != platform::DialogButton::Action) return;
+    const QPointer<MgrWindow> self = this;
+    if (platform::MessageDialog::ShowDialog(spec) != platform::DialogButton::Action || !self) return;
     const QList<int> rows = MessageList.SelectedRows();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         const int r = *it;
@@ -502,10 +507,13 @@ void MgrWindow::InfoButton_Action()
     GlobalModule::Channel = MMchannel;
     RM::RecordingNumber = row + 1;
     RM::ActivateRecording();
+    const QPointer<MgrWindow> self = this;
     GetInfoWindow::ShowModalDialog();
-    MessageList.SetCell(row, 5, RM::GetMessageDescription(RM::RecordingsArray(MMchannel, row + 1, 1)));
     GlobalModule::Channel = channel;
     RM::RecordingNumber = number;
+    // A manager closed under the sheet has handed the recorder its message back already.
+    if (!self) return;
+    MessageList.SetCell(row, 5, RM::GetMessageDescription(RM::RecordingsArray(MMchannel, row + 1, 1)));
     // The manager keeps no current recorder message while it is open.
     RM::ReleaseCurrentMovie();
     RM::ActiveRecordingFile = platform::FolderItem();
@@ -585,7 +593,9 @@ void MgrWindow::AtMenu_Action(const QString& item)
             });
         } else if (item == QLatin1String("Send to iTunes")) {
             QString title = RM::RecordingsArray(MMchannel, MMrecordingNumber, 2);
+            const QPointer<MgrWindow> self = this;
             if (title.isEmpty()) title = NameItWindow::Ask();
+            if (!self) return;
             if (title.isEmpty()) {
                 const QString channelName = GlobalModule::ChannelName[MMchannel];
                 title = QStringLiteral("Zembrolt ") +

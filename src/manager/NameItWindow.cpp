@@ -4,6 +4,7 @@
 #include "platform/ModalLoop.h"
 #include "platform/Windows.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 
 NameItWindow::NameItWindow()
@@ -33,6 +34,13 @@ void NameItWindow::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     const QRect screen = platform::Windows::MainScreen();
     move(int(screen.width() / 2.0 - width() / 2.0), int(screen.height() / 2.0 - height() / 2.0));
+}
+
+void NameItWindow::keyPressEvent(QKeyEvent* e)
+{
+    // The prompt has no cancel button: Escape presses nothing and keeps the title typed.
+    if (e->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(e);
 }
 
 void NameItWindow::PushButton1_Action()

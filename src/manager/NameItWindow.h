@@ -28,5 +28,6 @@ protected:
     // Closing is never refused (the dialog's own close would otherwise ask reject()).
     void closeEvent(QCloseEvent* e) override { e->accept(); }
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void reject() override { close(); }
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Canvas.h"
+#include "platform/Keyboard.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -74,8 +75,10 @@ void BorderlessWindow::keyPressEvent(QKeyEvent* e)
 {
     mEventModifiers = e->modifiers();
     mEventKey = e->key();
+    mEventAutoRepeat = Keyboard::IsAutoRepeat(*e);
     const bool handled = Event_KeyDown(e->text());
     mEventKey = 0;
+    mEventAutoRepeat = false;
     if (!handled) QWidget::keyPressEvent(e);
 }
 

@@ -40,6 +40,8 @@ public:
     bool EventIsContextual() const { return mEventContextual; }
     // The key of the KeyDown being handled.
     int EventKey() const { return mEventKey; }
+    // Whether that KeyDown is the key's auto-repeat (the key held down) rather than its press.
+    bool EventIsAutoRepeat() const { return mEventAutoRepeat; }
 
 protected:
     virtual bool Event_MouseDown(int, int) { return false; }
@@ -69,6 +71,7 @@ private:
     bool mProgramClose = false;
     Qt::KeyboardModifiers mEventModifiers;
     int mEventKey = 0;
+    bool mEventAutoRepeat = false;
     bool mEventContextual = false;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/KeyEvent.h"
 
+#include "platform/Keyboard.h"
+
 namespace platform {
 
 Key Key::From(const QKeyEvent& e)
@@ -8,6 +10,7 @@ Key Key::From(const QKeyEvent& e)
     k.Code = e.key();
     k.Modifiers = e.modifiers() & ~Qt::KeypadModifier;
     k.Keypad = e.modifiers().testFlag(Qt::KeypadModifier);
+    k.AutoRepeat = Keyboard::IsAutoRepeat(e);
     switch (e.key()) {
     case Qt::Key_Return: k.Text = QChar(13); break;
     case Qt::Key_Enter: k.Text = QChar(3); k.Keypad = true; break;

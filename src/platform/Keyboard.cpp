@@ -39,6 +39,18 @@ bool sameKey(const HeldKey& k, const QKeyEvent* e)
     return k.key == e->key();
 }
 
+// The latest key release any window of ours got.
+struct Release {
+    int key = 0;
+    quint32 scanCode = 0;
+    quint64 time = 0;
+};
+Release& lastRelease()
+{
+    static Release r;
+    return r;
+}
+
 void forget(const QKeyEvent* e)
 {
     held().removeIf([e](const HeldKey& k) { return sameKey(k, e); });
@@ -67,6 +79,7 @@ protected:
         }
         case QEvent::KeyRelease: {
             const auto* k = static_cast<QKeyEvent*>(e);
+            lastRelease() = {k->key(), k->nativeScanCode(), k->timestamp()};
             if (!k->isAutoRepeat()) forget(k);
             break;
         }
@@ -157,6 +170,15 @@ bool PlaceHeld(Place place)
         }
     }
     return false;
+}
+
+bool IsAutoRepeat(const QKeyEvent& press)
+{
+    if (press.isAutoRepeat()) return true;
+    const Release& r = lastRelease();
+    if (r.time == 0 || press.timestamp() != r.time) return false;
+    const quint32 scan = press.nativeScanCode();
+    return scan != 0 && r.scanCode != 0 ? scan == r.scanCode : press.key() == r.key;
 }
 
 void ForgetHeldKeys() { held().clear(); }

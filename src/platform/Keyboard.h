@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 namespace platform::Keyboard {
 
 Qt::KeyboardModifiers HeldModifiers();
@@ -32,6 +34,10 @@ void TrackHeldKeys();
 bool KeyHeld(int qtKey);
 // Whether the key at that place is held now.
 bool PlaceHeld(Place place);
+// Whether the press is the key's auto-repeat while it is held. X11 repeats a key as a release
+// and a press at the same instant; the framework marks the press only when both have
+// arrived together, which a busy moment breaks: the instant tells them apart here too.
+bool IsAutoRepeat(const QKeyEvent& press);
 // Forgets every held key (as losing focus does).
 void ForgetHeldKeys();
 // The X11 / evdev key code of a place (evdev code + 8), as QKeyEvent::nativeScanCode gives it.

@@ -1,6 +1,7 @@
 #include "platform/MenuItem.h"
 
 #include "platform/Application.h"
+#include "platform/Keyboard.h"
 #include "platform/Trace.h"
 #include "platform/Windows.h"
 
@@ -55,6 +56,8 @@ MenuItem::MenuItem(const QString& name, Kind kind, const QString& text) : mName(
     } else {
         mAction = new QAction;
         if (IsSeparator()) mAction->setSeparator(true);
+        // A held key gives its command once: a key's repeats make, open or delete nothing more.
+        mAction->setAutoRepeat(false);
         QObject::connect(mAction, &QAction::triggered, mAction, [this] {
             // Qt turns a checkable action's mark over by itself; the handler decides here.
             mAction->setChecked(Checked());
@@ -246,8 +249,14 @@ public:
     {
         switch (ev->type()) {
         case QEvent::ShortcutOverride: {
-            // One pass per key press, though the event visits the window and its widgets.
             auto* key = static_cast<QKeyEvent*>(ev);
+            // A repeat the framework took for a press reaches the focus as a key, so that no
+            // shortcut acts on it (those the framework sees as repeats it drops itself).
+            if (!key->isAutoRepeat() && Keyboard::IsAutoRepeat(*key)) {
+                key->accept();
+                return true;
+            }
+            // One pass per key press, though the event visits the window and its widgets.
             if (key == mLastKey && key->timestamp() == mLastStamp) break;
             mLastKey = key;
             mLastStamp = key->timestamp();
@@ -263,7 +272,8 @@ public:
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
             if (auto* w = qobject_cast<QWidget*>(obj); w && w->isWindow() && !w->inherits("QMenu")) {
-                // Every window of ours answers the shortcuts, whether or not another is shown.
+                // Every window of ours answers the shortcuts, whether or not another is shown
+                // (a modal one only Quit).
                 if (ev->type() == QEvent::WindowActivate) mBar->carryShortcuts(w);
                 mBar->RequestUpdate();
             }
@@ -286,6 +296,7 @@ MenuBar::MenuBar() : MenuItem(QStringLiteral("MenuBar"), Kind::Submenu)
 {
     mFilter = new MenuBarFilter(this);
     if (qApp) qApp->installEventFilter(mFilter);
+    Keyboard::TrackHeldKeys();
 }
 
 MenuBar::~MenuBar()
@@ -388,6 +399,9 @@ void MenuBar::RequestUpdate()
 bool MenuBar::Choose(MenuItem& item)
 {
     if (!item.mEnabled && item.mKind != Kind::Quit) return false;
+    // While a modal window is open the rest of the program takes no command, whatever way
+    // it came (a window a modal one does not block, the tray); quitting is never refused.
+    if (item.mKind != Kind::Quit && QApplication::activeModalWidget()) return false;
     if (item.mKind == Kind::Quit) {
         if (auto* app = Application::Instance()) app->Quit(0);
         return true;
@@ -435,12 +449,18 @@ QWidget* MenuBar::AttachTo(QWidget* window, bool drawnWithoutGlobalMenu)
 
 void MenuBar::carryShortcuts(QWidget* window)
 {
-    // A shortcut is live while a widget that carries its action is shown.
+    // A shortcut is live while a widget that carries its action is shown and no modal window
+    // blocks it. A modal window carries Quit alone, so that under it the other windows'
+    // shortcuts stay blocked as their clicks are.
     static const char* const kCarried = "zbMenuShortcuts";
-    if (window->property(kCarried).toBool()) return;
-    window->setProperty(kCarried, true);
-    ForEach([window](MenuItem& i) {
-        if (!i.Shortcut().isEmpty()) window->addAction(i.mAction);
+    enum Carried { QuitOnly = 1, All = 2 };
+    const Carried wanted = window->isModal() ? QuitOnly : All;
+    if (window->property(kCarried).toInt() == wanted) return;
+    window->setProperty(kCarried, int(wanted));
+    ForEach([window, wanted](MenuItem& i) {
+        if (i.Shortcut().isEmpty()) return;
+        if (wanted == All || i.mKind == Kind::Quit) window->addAction(i.mAction);
+        else window->removeAction(i.mAction);
     });
 }
 

@@ -140,7 +140,8 @@ public:
     int UpdateCount() const { return mUpdates; }
 
     // What choosing the item does: its handler runs (the quit item quits). Returns the
-    // handler's result; false when the item is disabled or has none.
+    // handler's result; false when the item is disabled or has none, or while a modal window
+    // is open (the quit item quits then too).
     bool Choose(MenuItem& item);
 
     // A new member of a control array: the declared member 0's text and AutoEnable, no
@@ -153,7 +154,7 @@ public:
     // in any case (drawn inside it where no global menu exists) asks for it; returns the bar.
     QWidget* AttachTo(QWidget* window, bool drawnWithoutGlobalMenu = false);
     // Makes the window answer the shortcuts while it is shown; every window gets this when
-    // it is first activated.
+    // it is activated. A modal window answers Quit alone.
     void carryShortcuts(QWidget* window);
     // The menus as one pop-up at a screen point (a contextual click); returns at once in
     // tests that inject a chooser.

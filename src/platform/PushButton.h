@@ -1,7 +1,8 @@
 #pragma once
 // The framework's push button. The default button takes Return and keypad Enter, the
 // cancel button Escape, when the key reaches the window unclaimed by the control that has
-// the focus.
+// the focus. A push button the user gave the focus to (Tab, a click) takes Return itself,
+// as everywhere on the desktop. A held key presses a button once: its repeats press none.
 
 #include "platform/Control.h"
 
@@ -29,10 +30,16 @@ public:
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void watchWindow();
     QWidget* mWatched = nullptr;
+    // The focus came by the user's or the program's doing, not as the first control of a
+    // window that opened.
+    bool mFocusChosen = false;
     bool mDefault = false;
     bool mCancel = false;
 };

@@ -4,12 +4,15 @@
 #include "ManagerFixture.h"
 
 #include "core/GlobalModule.h"
+#include "manager/GetInfoWindow.h"
 #include "platform/MessageDialog.h"
+#include "platform/ModalLoop.h"
 #include "platform/SpecialFolder.h"
 #include "recording/RecordingModule.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 
 namespace RM = RecordingModule;
@@ -136,6 +139,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeleteButtonPresses,
                                            DeletePress{"ImportChannelDoesNothing", 11, false, 0, 0},
                                            DeletePress{"ImportChannelWhilePlayingDoesNothing", 11, true, 0, 0}),
                          mgrfix::caseName<DeletePress>);
+
+// A manager closed and gone while its own question or sheet was open (as a palette opened
+// under it once closed it) is not touched again when the answer comes: the question's Yes
+// deletes nothing, the sheet's OK still saves, and neither uses the window after it was gone.
+TEST_F(Manage, AManagerGoneUnderItsDeleteQuestionIsNotTouchedByTheAnswer)
+{
+    const QString name = message(1, 1, "M1");
+    load();
+    GlobalModule::Channel = 1;
+    open();
+    select({0});
+    QPointer<MgrWindow> manager = &w();
+    platform::MessageDialog::SetDialogPresenter([this](const platform::DialogSpec& s) {
+        dialogs << s.message;
+        MgrWindow::CloseManager();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return platform::DialogButton::Action;
+    });
+    manager->DeleteButton_Action();
+    EXPECT_TRUE(manager.isNull());
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(trashed().isEmpty());
+    EXPECT_EQ(files(), QStringList{name});
+}
+
+TEST_F(Manage, AManagerGoneUnderItsGetInfoSheetIsNotTouchedWhenTheSheetCloses)
+{
+    const QString name = message(1, 1, "M1");
+    load();
+    GlobalModule::Channel = 1;
+    RM::RecordingNumber = 0;
+    open();
+    select({0});
+    QPointer<MgrWindow> manager = &w();
+    platform::ModalLoop::SetStandIn([](QWidget& sheet) {
+        platform::ModalLoop::SetStandIn({});
+        MgrWindow::CloseManager();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto& info = dynamic_cast<GetInfoWindow&>(sheet);
+        info.DescriptionField.SetText("kept");
+        info.OKButton.Push();
+    });
+    manager->InfoButton_Action();
+    platform::ModalLoop::SetStandIn({});
+    EXPECT_TRUE(manager.isNull());
+    EXPECT_EQ(RM::GetMessageDescription(name), "kept");
+    EXPECT_EQ(GlobalModule::Channel, 1);
+    EXPECT_EQ(RM::RecordingNumber, 0);
+}
 
 TEST_F(Manage, AFailedTrashMoveKeepsTheMessageAndReportsOnce)
 {

@@ -1,7 +1,8 @@
 // The real program's manager on a real X display: it and the palette close each other, a right
 // click on its background opens the menus (File > Export then exports its selected
-// message), the channel list scrolls to its "Voice Reminders" row, and the messages selected
-// when a drag starts are the ones dropped on a channel, however they were selected.
+// message), the channel list scrolls to its "Voice Reminders" row, the messages selected
+// when a drag starts are the ones dropped on a channel, however they were selected, and
+// under its modal windows no other window's shortcut acts.
 
 #include "ManagerFixture.h"
 
@@ -216,6 +217,149 @@ TEST_F(ManagerProgram, TheVoiceRemindersRowScrollsIntoViewAndIsChosen)
     for (int x = 337; x < 495; ++x)
         for (int y = 385; y < 399; ++y) dark += shot.pixelColor(x, y).lightness() < 100 ? 1 : 0;
     EXPECT_EQ(dark, 0);
+}
+
+// ---- Keys under the manager's modal windows
+
+class ManagerModal : public ManagerProgram {
+protected:
+    // The manager over two messages of channel 1, the first one selected; its modal windows
+    // wait for our keys.
+    QString managerWithTheFirstSelected()
+    {
+        put("00120260101120000_Alpha.mov");
+        put("00120260102120000_Beta.mov");
+        program.env().remove("ZB_DIALOGS");
+        const QString recorder = start();
+        if (recorder.isEmpty()) return {};
+        const QString manager = openManager(recorder);
+        if (manager.isEmpty()) return {};
+        QThread::msleep(500);
+        xdotool({"mousemove", "--window", manager, "300", "110", "click", "1"});
+        QThread::msleep(400);
+        return manager;
+    }
+    // Clicks one of the bevel buttons under the list and waits for the modal window it opens
+    // to take the keys.
+    QString openModal(const QString& manager, const char* x, const QString& title)
+    {
+        xdotool({"mousemove", "--window", manager, x, "391", "click", "1"});
+        QString modal;
+        if (!waitUntil([&] { return !(modal = visible(title)).isEmpty(); })) return {};
+        if (!waitUntil([&] { return xdotool({"getwindowfocus"}) == modal; })) return {};
+        QThread::msleep(300);
+        return modal;
+    }
+    // The shortcuts of the manager, a new sticky and, last, the palette (which closes the
+    // manager).
+    void otherWindowsShortcuts()
+    {
+        for (const char* keys : {"ctrl+m", "ctrl+l", "ctrl+d"}) {
+            xdotool({"key", keys});
+            QThread::msleep(300);
+        }
+        QThread::msleep(700);
+    }
+    // The menu commands run since the manager opened.
+    QStringList menuCommands() const
+    {
+        QStringList run;
+        for (const auto& line : program.trace())
+            if (line.kind == QLatin1String("menu")) run << line.fields.value(0);
+        while (!run.isEmpty() && run.first() == QLatin1String("ToolsManagerMenu")) run.removeFirst();
+        return run;
+    }
+    void endsWell()
+    {
+        started = false;
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.wait(20000), 0) << program.output().toStdString();
+    }
+    QString trashed(const QString& name) const
+    {
+        return qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/" + name;
+    }
+};
+
+// The delete question's Yes once the palette had closed the manager under it was a use of the
+// manager after it was gone.
+TEST_F(ManagerModal, UnderTheDeleteQuestionNoOtherShortcutActsAndYesDeletes)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    const QString manager = managerWithTheFirstSelected();
+    ASSERT_FALSE(manager.isEmpty()) << program.output().toStdString();
+    const QString box = openModal(manager, "793", "Zembrolt");
+    ASSERT_FALSE(box.isEmpty()) << program.output().toStdString();
+    ASSERT_TRUE(program.traced("dialog", "Are you sure"));
+
+    otherWindowsShortcuts();
+    EXPECT_EQ(menuCommands().join(", "), "") << "a shortcut acted under the question";
+    EXPECT_TRUE(visible("Message Palette").isEmpty());
+    EXPECT_EQ(visible("Zembrolt Message Manager"), manager);
+    EXPECT_EQ(windows().size(), 2) << "the manager and the question alone";
+
+    // Yes lies before the default button, No.
+    xdotool({"key", "shift+Tab"});
+    QThread::msleep(200);
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(trashed("00120260101120000_Alpha.mov")); }))
+        << program.output().toStdString();
+    EXPECT_TRUE(QFile::exists(recordings() + "/00120260102120000_Beta.mov"));
+    EXPECT_TRUE(waitUntil([&] { return visible("Zembrolt").isEmpty(); }));
+    EXPECT_EQ(visible("Zembrolt Message Manager"), manager);
+    endsWell();
+}
+
+// Escape in Get Info presses nothing and keeps what was typed; the other windows' shortcuts
+// under the sheet act not, and its Return, which once came after the manager had gone, saves
+// the description in the manager that is still there.
+TEST_F(ManagerModal, UnderGetInfoEscapeAndTheOtherShortcutsDoNothingAndReturnSaves)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    const QString manager = managerWithTheFirstSelected();
+    ASSERT_FALSE(manager.isEmpty()) << program.output().toStdString();
+    const QString info = openModal(manager, "711", "Recording Information");
+    ASSERT_FALSE(info.isEmpty()) << program.output().toStdString();
+
+    xdotool({"type", "--delay", "40", "said twice"});
+    QThread::msleep(300);
+    xdotool({"key", "Escape"});
+    QThread::msleep(500);
+    EXPECT_EQ(visible("Recording Information"), info) << "Escape closed the sheet";
+
+    otherWindowsShortcuts();
+    EXPECT_EQ(menuCommands().join(", "), "") << "a shortcut acted under the sheet";
+    EXPECT_TRUE(visible("Message Palette").isEmpty());
+    EXPECT_EQ(visible("Zembrolt Message Manager"), manager);
+
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitUntil([&] { return visible("Recording Information").isEmpty(); }));
+    EXPECT_EQ(visible("Zembrolt Message Manager"), manager);
+    endsWell();
+    EXPECT_EQ(RecordingModule::GetMessageDescription("00120260101120000_Alpha.mov"), "said twice");
+}
+
+// Quit works under a modal window as everywhere: the program ends well, its windows (the
+// manager among them) gone under the sheet.
+TEST_F(ManagerModal, QuitUnderGetInfoEndsTheProgramWell)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    const QString manager = managerWithTheFirstSelected();
+    ASSERT_FALSE(manager.isEmpty()) << program.output().toStdString();
+    const QString info = openModal(manager, "711", "Recording Information");
+    ASSERT_FALSE(info.isEmpty()) << program.output().toStdString();
+    xdotool({"type", "--delay", "40", "kept"});
+    QThread::msleep(300);
+    xdotool({"key", "ctrl+q"});
+    started = false;
+    EXPECT_EQ(program.wait(20000), 0) << program.output().toStdString();
+    EXPECT_TRUE(program.traced("quit", "PutPrefs"));
 }
 
 // ---- Dragging messages onto a channel

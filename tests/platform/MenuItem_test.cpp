@@ -255,6 +255,33 @@ TEST_F(LiveBar, TextFieldsKeepTheirOwnEditingKeys)
     EXPECT_TRUE(chosen.isEmpty());
 }
 
+// Under a modal window no other window's shortcut or command acts, whatever way it comes;
+// the modal window itself answers Quit alone.
+TEST_F(LiveBar, UnderAModalWindowOnlyQuitActs)
+{
+    MenuItem& quit = add(*file, "Quit", Kind::Quit, "Quit");
+    quit.SetKeyboardShortcut("Cmd+Q");
+    QWidget modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    modal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&modal));
+    QTest::keyClick(&modal, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QTest::qWait(50);
+    EXPECT_FALSE(bar.Choose(*bar.Lookup("Open")));
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_TRUE(modal.actions().contains(quit.QtAction()));
+    EXPECT_FALSE(modal.actions().contains(bar.Lookup("Open")->QtAction()));
+
+    modal.close();
+    window.activateWindow();
+    spinUntil([&] { return QApplication::activeWindow() == &window; });
+    EXPECT_TRUE(bar.Choose(*bar.Lookup("Auto")));
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(spinUntil([&] { return chosen.contains("Open"); })) << chosen.join(", ").toStdString();
+}
+
 TEST_F(LiveBar, OpeningAMenuAndActivatingAWindowRunThePass)
 {
     int before = rules;

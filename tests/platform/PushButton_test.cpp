@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 using platform::PushButton;
@@ -70,6 +72,77 @@ TEST(PushButton, DefaultRoleFollowsTheButtonIntoAnotherWindow)
     QTest::keyClick(&first, Qt::Key_Return);
     QTest::keyClick(&second, Qt::Key_Return);
     EXPECT_EQ(oks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A window as the user meets it: shown, in front, with the keys.
+bool active(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
+void pressReturn(bool autoRepeat = false)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), autoRepeat);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+}
+
+// Return presses the button the user moved the focus to, whichever it is; where the focus
+// is a field, the default button.
+TEST(PushButton, ReturnPressesTheButtonTheFocusWasMovedTo)
+{
+    Dialog d;
+    d.ok.SetDefault(true);
+    ASSERT_TRUE(active(d.window));
+    d.field.SetFocus();
+    pressReturn();
+    EXPECT_EQ(d.oks, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &d.cancel);
+    pressReturn();
+    EXPECT_EQ(d.cancels, 1);
+    EXPECT_EQ(d.oks, 1);
+}
+
+// The focus a window hands its first button when it opens is not the user's choice: Return
+// there still presses the default button.
+TEST(PushButton, TheFocusAnOpeningWindowGivesAButtonLeavesReturnToTheDefault)
+{
+    QWidget window;
+    PushButton cancel(&window, "Cancel"), ok(&window, "OK");
+    int oks = 0, cancels = 0;
+    ok.Action = [&] { ++oks; };
+    cancel.Action = [&] { ++cancels; };
+    ok.SetDefault(true);
+    ASSERT_TRUE(active(window));
+    ASSERT_EQ(QApplication::focusWidget(), &cancel);
+    pressReturn();
+    EXPECT_EQ(oks, 1);
+    EXPECT_EQ(cancels, 0);
+}
+
+// A held Return presses a button once: its repeats, whether the focus is on a field or on
+// the button itself, press nothing.
+TEST(PushButton, AHeldReturnPressesOnce)
+{
+    Dialog d;
+    d.ok.SetDefault(true);
+    ASSERT_TRUE(active(d.window));
+    d.field.SetFocus();
+    pressReturn();
+    for (int i = 0; i < 3; ++i) pressReturn(true);
+    EXPECT_EQ(d.oks, 1);
+    d.cancel.setFocus(Qt::TabFocusReason);
+    pressReturn();
+    for (int i = 0; i < 3; ++i) pressReturn(true);
+    EXPECT_EQ(d.cancels, 1);
+    EXPECT_EQ(d.oks, 1);
 }
 
 }  // namespace

@@ -50,11 +50,13 @@ protected:
         const auto m = at.match(xdotool({"getwindowgeometry", window}));
         return m.hasMatch() ? QPoint(m.captured(1).toInt(), m.captured(2).toInt()) : QPoint(-1, -1);
     }
-    // Ctrl+N in the recorder: New Voice Reminder, for the current message.
+    // Ctrl+N in the recorder: New Voice Reminder, for the current message. Pressed again only
+    // while no dialog shows: under the modal dialog the recorder takes no keys.
     QString openDialog()
     {
         QString dialog;
         waitUntil([&] {
+            if (!(dialog = windowNamed("Voice Reminder")).isEmpty()) return true;
             xdotool({"windowfocus", "--sync", recorder});
             xdotool({"key", "ctrl+n"});
             return waitUntil([&] { return !(dialog = windowNamed("Voice Reminder")).isEmpty(); }, 1000);

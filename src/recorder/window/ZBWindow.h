@@ -244,5 +244,7 @@ private:
     void dropTitling();
     std::unique_ptr<platform::PressWatcher> mTitlePresses;
     bool mPainted = false;
+    // The T key opened the title field and has not been let go: its repeats type nothing.
+    bool mTitleOpenedByKey = false;
     bool mEQFailed = false;   // the failure box of the equalizer shown in this playback
 };

@@ -1,7 +1,8 @@
 // The recorder window's own keys. Most imitate a click: the button is drawn pressed, its
 // command runs, and the click timer draws it back. The table is read from the keys held
 // now, not from the key that came: the first entry whose keys are all held decides, even
-// when its condition then refuses.
+// when its condition then refuses. A key held down repeats only the stepping entries (the
+// arrows); its repeats start, stop, delete, toggle or open nothing.
 
 #include "recorder/window/ZBWindow.h"
 
@@ -57,9 +58,10 @@ void ZBWindow::KBShortcuts()
 {
     ZBWindow& w = *this;
     const int count = RecordingModule::MessagesInChannel[GlobalModule::Channel];
+    const bool repeat = EventIsAutoRepeat();
 
     if (KeyHeld(Qt::Key_Space)) {
-        if (RecordingNow) return;
+        if (RecordingNow || repeat) return;
         press(w, PlayButton, 1);
         call(w, "PlayMessage", RecordingModule::PlayMessage);
         if (!PlayingNow && MessageTitleField.isHidden()) armRelease(w, PlayButton, 1);
@@ -74,7 +76,7 @@ void ZBWindow::KBShortcuts()
         call(w, "ForwardMessage", [&] { ForwardMessage(); });
         armRelease(w, ForwardButton, 3);
     } else if (PlaceHeld(Place::MainReturn)) {
-        if (PlayingNow) return;
+        if (PlayingNow || repeat) return;
         press(w, RecordButton, 4);
         call(w, "RecordMessage", RecordingModule::RecordMessage);
         if (!RecordingNow) armRelease(w, RecordButton, 4);
@@ -87,11 +89,11 @@ void ZBWindow::KBShortcuts()
         channelStep(w);
         GlobalModule::DownArrow = false;
     } else if (modifierHeld(Qt::ControlModifier) && KeyHeld(Qt::Key_Backspace)) {
-        if (PlayingNow || RecordingNow) return;
+        if (PlayingNow || RecordingNow || repeat) return;
         if (!SlideArea.isHidden()) low();
         else call(w, "DeleteWindow", [] { Menus::Calls().ShowDeleteWindow(); });
     } else if (KeyHeld(Qt::Key_Backspace)) {
-        if (PlayingNow || RecordingNow) return;
+        if (PlayingNow || RecordingNow || repeat) return;
         const int n = RecordingModule::RecordingNumber;
         if (!SlideArea.isHidden() || n < 1 || n > count) {
             low();
@@ -102,37 +104,45 @@ void ZBWindow::KBShortcuts()
         armRelease(w, DeleteButton, 6);
         Blit(IndicatorLight, 7, 1);
     } else if (KeyHeld(Qt::Key_C)) {
+        if (repeat) return;
         GlobalModule::ChannelNaming = GlobalModule::ChannelNaming == 1 ? 0 : 1;
         UpdateCounters();
     } else if (KeyHeld(Qt::Key_M)) {
+        if (repeat) return;
         GlobalModule::MessageDateTime = GlobalModule::MessageDateTime == 1 ? 0 : 1;
         UpdateCounters();
     } else if (KeyHeld(Qt::Key_B)) {
-        if (RecordingNow || count == 0) return;
+        if (RecordingNow || count == 0 || repeat) return;
         const QString state = SlideArea.isHidden() ? QStringLiteral("On") : QStringLiteral("Off");
         call(w, QStringLiteral("ToggleSlider ") + state, [&] { ToggleSlider(state); });
     } else if (KeyHeld(Qt::Key_T)) {
+        if (repeat) return;
+        const bool opening = MessageTitleField.isHidden();
         call(w, "ToggleMessageTitling", [&] { ToggleMessageTitling(); });
+        mTitleOpenedByKey = opening && !MessageTitleField.isHidden();
     } else if (KeyHeld(Qt::Key_I)) {
-        if (RecordingNow || PlayingNow) return;
+        if (RecordingNow || PlayingNow || repeat) return;
         press(w, iButton, 9);
         call(w, "ToggleSoundControls", [&] { ToggleSoundControls(); });
         armRelease(w, iButton, 9);
     } else if (modifierHeld(Qt::ShiftModifier) && PlaceHeld(Place::Digit2)) {
-        if (RecordingNow || PlayingNow) return;
+        if (RecordingNow || PlayingNow || repeat) return;
         press(w, iButton, 9);
         platform::Shell::OpenInDefaultApplication(QStringLiteral("https://") + GlobalModule::ProductURL);
         armRelease(w, iButton, 9);
     } else if (modifierHeld(Qt::ControlModifier) && PlaceHeld(Place::Slash)) {
+        if (repeat) return;
         call(w, "QuickStartWindow", [] { QuickStartWindow::ShowFromRecorder(); });
     } else if (PlaceHeld(Place::LeftControl) && KeyHeld(Qt::Key_W)) {
+        if (repeat) return;
         hide();
         GlobalModule::ZBWindowOpen = false;
     } else if (KeyHeld(Qt::Key_P)) {
-        if (!RecordingNow) return;
+        if (!RecordingNow || repeat) return;
         if (!RecordingModule::PausedNow) call(w, "PauseRecording", RecordingModule::PauseRecording);
         else call(w, "RecordMessage", RecordingModule::RecordMessage);
     } else if (PlaceHeld(Place::LeftControl) && KeyHeld(Qt::Key_Q)) {
+        if (repeat) return;
         if (RecordingNow) call(w, "StopRecording", RecordingModule::StopRecording);
         call(w, "Quit", [] {
             if (auto* app = platform::Application::Instance()) app->Quit(0);

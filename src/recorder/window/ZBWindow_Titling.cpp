@@ -58,6 +58,9 @@ void ZBWindow::ToggleMessageTitling()
 
 bool ZBWindow::MessageTitleField_KeyDown(const platform::Key& key)
 {
+    // The T held down that opened the field goes on repeating into it: that types nothing.
+    if (mTitleOpenedByKey && key.AutoRepeat && key.Code == Qt::Key_T) return true;
+    mTitleOpenedByKey = false;
     // Tab is refused too, before the focus chain could take it.
     const QString& t = key.Text;
     const bool printable = t.size() == 1 && t[0].unicode() >= 0x20 && t[0].unicode() != 0x7f;
