@@ -37,7 +37,6 @@ private:
     QString mFolder;
     QFileSystemWatcher mWatcher;
     QTimer mClock;      // never more than a minute between looks at the clock
-    platform::MoviePlayer mPlayer;
     std::deque<ReminderQueue::Reminder> mDue;
     std::optional<ReminderQueue::Reminder> mPlaying;
     QSet<QString> mHandled;
@@ -47,4 +46,7 @@ private:
     QProcess mProbe;
     bool mEnding = false;
     bool mFinishing = false;
+    // Last, so destroyed first: letting go of its sound output runs the event loop, whose
+    // handlers use the members above.
+    platform::MoviePlayer mPlayer;
 };

@@ -106,6 +106,16 @@ double cpuMs()
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
+// What a read may cost: 50 ms of CPU and a few MB, four times that in the sanitizer
+// build, whose every access is checked and whose freed memory is held a while.
+#ifdef ZB_SANITIZED_BUILD
+constexpr double kCostScale = 4;
+#else
+constexpr double kCostScale = 1;
+#endif
+constexpr double kReadMs = 50.0 * kCostScale;
+constexpr qint64 kReadPeakKb = qint64(32 * 1024 * kCostScale);
+
 qint64 peakKb()
 {
     rusage u{};
@@ -227,7 +237,7 @@ TEST_F(PropertyList, SharedObjectsCostNoMoreThanTheirVisitsAllow)
             EXPECT_TRUE(error.contains("stands for more data")) << levels << ": " << error.toStdString();
         }
     }
-    EXPECT_LT(slowest, 50.0) << "a chain of " << slowestLevels << " arrays";
+    EXPECT_LT(slowest, kReadMs) << "a chain of " << slowestLevels << " arrays";
 
     // Few visits, but one large piece of data a hundred times over.
     QByteArray data = QByteArray("\x4F\x12") + char(0) + char(0x09) + char(0x27) + char(0xC0);   // 600000 bytes
@@ -237,8 +247,8 @@ TEST_F(PropertyList, SharedObjectsCostNoMoreThanTheirVisitsAllow)
     QByteArray xml;
     const double from = cpuMs();
     EXPECT_TRUE(BinaryToXml(binaryList({array, data}), xml).contains("stands for more data"));
-    EXPECT_LT(cpuMs() - from, 50.0);
-    EXPECT_LT(peakKb() - peakBefore, 32 * 1024) << "kB more at the peak";
+    EXPECT_LT(cpuMs() - from, kReadMs);
+    EXPECT_LT(peakKb() - peakBefore, kReadPeakKb) << "kB more at the peak";
 }
 
 // The bound leaves room for lists far larger than real ones, whose objects are named once.
@@ -249,6 +259,6 @@ TEST_F(PropertyList, ALargeListOfDistinctObjectsIsConverted)
     ASSERT_LT(bytes.size(), 1 << 20);
     const double from = cpuMs();
     EXPECT_EQ(BinaryToXml(bytes, xml), QString());
-    EXPECT_LT(cpuMs() - from, 50.0);
+    EXPECT_LT(cpuMs() - from, kReadMs);
     EXPECT_TRUE(xml.contains("<string>10040000</string>"));
 }

@@ -537,7 +537,14 @@ TEST_P(SmtpNotSmtpTest, AGreetingThatIsNoSmtpEndsTheConnectionAtOnceWithItsReaso
         ASSERT_TRUE(ended);
         EXPECT_LT(took.elapsed(), greetingMs / 2) << "ended by its time limit";
         if (round == 2) {
-            EXPECT_LT(peak - before, 4 * 1024) << "KB taken by the flood";
+#ifdef ZB_SANITIZED_BUILD
+            // The sanitizer keeps what was freed in quarantine and its own books beside
+            // it: only a client that keeps the flood passes this.
+            const qint64 fewMb = 128 * 1024;
+#else
+            const qint64 fewMb = 4 * 1024;
+#endif
+            EXPECT_LT(peak - before, fewMb) << "KB taken by the flood";
         }
         EXPECT_EQ(mEvents.seen, QStringList{"Error"});
         EXPECT_EQ(s.LastErrorCode(), SmtpSocket::OtherError);
