@@ -5,6 +5,7 @@
 #include "platform/Trace.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -103,10 +104,7 @@ void TrayIcon::rebuild()
         const QString text = e.text;
         // Later, once the menu has closed: the action may rebuild this very menu.
         QObject::connect(a, &QAction::triggered, this, [this, action, text] {
-            QTimer::singleShot(0, this, [action, text] {
-                Trace::Write(QStringLiteral("tray"), {text});
-                runGuarded(action);
-            });
+            QTimer::singleShot(0, this, [this, action, text] { act(text, action); });
         });
     }
 }
@@ -125,11 +123,19 @@ bool TrayIcon::Choose(const QString& text)
     for (const Entry& e : mEntries)
         if (!isSeparator(e.text) && e.text == text) {
             const auto action = e.action;   // the action may rebuild the entries
-            Trace::Write(QStringLiteral("tray"), {text});
-            runGuarded(action);
-            return true;
+            return act(text, action);
         }
     return false;
+}
+
+// The tray's menu is the desktop's, out of reach of the framework's modality: a command
+// from it would act behind an open modal window (and may close the window under it).
+bool TrayIcon::act(const QString& text, const std::function<void()>& action)
+{
+    if (QApplication::activeModalWidget()) return false;
+    Trace::Write(QStringLiteral("tray"), {text});
+    runGuarded(action);
+    return true;
 }
 
 void TrayIcon::Click()

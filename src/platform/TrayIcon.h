@@ -42,13 +42,15 @@ public:
     std::function<void()> Clicked;
 
     // What the user sees and does. MenuTexts builds the menu as an opening does; Choose
-    // runs the entry of that text (false when there is none).
+    // runs the entry of that text (false when there is none, or while a modal window is
+    // open: the rest of the program takes no command then).
     QStringList MenuTexts();
     bool Choose(const QString& text);
     void Click();
 
 private:
     void rebuild();
+    bool act(const QString& text, const std::function<void()>& action);
     QSystemTrayIcon* mIcon = nullptr;
     QMenu* mMenu = nullptr;
     QList<Entry> mEntries;

@@ -13,6 +13,9 @@
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QElapsedTimer>
 
 namespace {
@@ -96,6 +99,32 @@ TEST_F(Tray, TheRecordEntryClosesTheManagerAndPaletteFirst)
     EXPECT_EQ(w.calls, (QStringList{"close manager", "close palette"}));
     EXPECT_FALSE(RM::RecordingNow);
     EXPECT_EQ(tray().MenuTexts().last(), QStringLiteral("Start Recording"));
+}
+
+// Under a modal window the tray's entries act not (the record entry would close the
+// manager behind it); once it has closed they act again.
+TEST_F(Tray, UnderAModalWindowNoEntryActs)
+{
+    GlobalModule::AppleMenuBar = 1;
+    MacOSModule::InitCocoaMenu();
+    GlobalModule::ZBMgrWindowOpen = GlobalModule::PaletteWindowOpen = true;
+    GlobalModule::Channel = 11;
+    QDialog modal;
+    modal.setModal(true);
+    QStringList refused;
+    bool answered = false;
+    QTimer::singleShot(0, &modal, [&] {
+        answered = modal.isVisible() && QApplication::activeModalWidget() == &modal;
+        for (const char* t : {"Play", "Next Recording", "Previous Recording", "Start Recording"})
+            if (!tray().Choose(t)) refused << t;
+        modal.reject();
+    });
+    modal.exec();
+    ASSERT_TRUE(answered) << "answered from inside the modal window's loop";
+    EXPECT_EQ(refused, (QStringList{"Play", "Next Recording", "Previous Recording", "Start Recording"}));
+    EXPECT_TRUE(w.calls.isEmpty()) << w.calls.join(", ").toStdString();
+    EXPECT_TRUE(tray().Choose("Start Recording"));
+    EXPECT_EQ(w.calls, (QStringList{"close manager", "close palette"}));
 }
 
 TEST_F(Tray, AClickShowsAHiddenRecorder)
