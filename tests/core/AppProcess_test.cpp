@@ -198,9 +198,21 @@ TEST(AppProcess, TheBackgroundWarningLeavesTheFocusWithTheOtherProgram)
     QProcessEnvironment otherEnv = QProcessEnvironment::systemEnvironment();
     otherEnv.insert("DISPLAY", display.name());
     other.setProcessEnvironment(otherEnv);
-    other.start("xmessage", {"-geometry", "+0+0", "another program"});
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    // On a busy machine a display just started may still turn the first client away: one
+    // that ended is started again.
     QString otherWindow;
-    ASSERT_TRUE(eventually([&] { return !(otherWindow = display.x("xdotool", {"search", "--classname", "xmessage"})).isEmpty(); }));
+    QByteArray otherSaid;
+    ASSERT_TRUE(eventually(
+        [&] {
+            if (other.state() == QProcess::NotRunning) {
+                otherSaid += other.readAll();
+                other.start("xmessage", {"-geometry", "+0+0", "another program"});
+            }
+            return !(otherWindow = display.x("xdotool", {"search", "--classname", "xmessage"})).isEmpty();
+        },
+        30000))
+        << otherSaid.toStdString();
     otherWindow = otherWindow.section('\n', 0, 0);
 
     zbtest::Program p({"-R"});
