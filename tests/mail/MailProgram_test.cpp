@@ -3,6 +3,7 @@
 // greeting, or through a mail client (or iTunes' opener) that fails only after a while.
 
 #include "support/SmtpServer.h"
+#include "support/TestEnv.h"
 #include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,7 @@ namespace {
 
 using namespace xdisplay;
 
-// The program's resident memory in KB, from /proc (-1 once it is gone).
-qint64 residentKb(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
+using zbtest::residentKb;
 
 qint64 msOf(qint64 ticks) { return ticks * 1000 / sysconf(_SC_CLK_TCK); }
 

@@ -10,6 +10,7 @@
 #include "support/SmtpServer.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -481,15 +482,8 @@ TEST_F(SmtpClientTest, NoGreetingOrNoReplyToTheFinalDotWithinTheLimitIsATimeout)
     }
 }
 
-// This process's resident memory in KB, from /proc.
-qint64 residentKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
+// This process's resident memory in KB.
+qint64 residentKb() { return zbtest::residentKb(QCoreApplication::applicationPid()); }
 
 struct NotSmtp {
     const char* behaviour;
