@@ -184,6 +184,13 @@ TEST_F(OlderBackup, NamesThatTryToLeaveTheBackupAreNotFollowed)
     EXPECT_TRUE(log.contains(QStringLiteral("...mdbackup is nil - skipping")));
     EXPECT_TRUE(log.contains(QStringLiteral("..mdbackup is nil - skipping")));
     EXPECT_TRUE(log.contains(QStringLiteral("folder.mdbackup is a directory - skipping")));
+    // Each may have been a recording: found, and told by name with its reason.
+    const QString unformable = QStringLiteral(": its name cannot be a file name in the backup");
+    EXPECT_EQ(filesNotImported, (QStringList{QStringLiteral("../../../../outside") + unformable, QStringLiteral("..") + unformable,
+                                             QStringLiteral(".") + unformable,
+                                             QStringLiteral("folder.mdbackup: its file in the backup is a folder")}));
+    EXPECT_EQ(totalRecordingFiles, 4);
+    EXPECT_EQ(totalFilesImported + totalFilesSkipped, 0);
 }
 
 TEST_F(OlderBackup, DamagedMdbackupsWriteNothing)
