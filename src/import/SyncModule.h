@@ -102,7 +102,7 @@ bool ConvertBPListToXMLPlist(const platform::FolderItem& source, const platform:
 // ---- Newer backup index (SyncModule_Index.cpp) ----
 
 bool ImportZBRecordings_iTunes91();
-// The closing line of that import: its counts.
+// The closing line of an import, of either backup form: its counts.
 QString IndexSummary();
 void FixRecordingFilename(QString& name);
 
@@ -138,10 +138,10 @@ bool ImportRefusedWithoutDecoder();
 // took: its stamp moved on n seconds, as the store names two recordings of one second; a
 // name without a stamp takes a number before its extension.
 QString NameOfItsOwn(const QString& name, int n);
-// Where a recording found under that name goes. Its own name when this run has not given
-// it to another: previously imported when a file of that name is there. Else the first
-// name of its own that is free, or that holds this same recording (sameRecording tells)
-// and so was imported before. target is nil when no name can be had.
+// Where a recording found under that name goes: the first of its own name and the names of
+// its own that holds this same recording (sameRecording tells), which was imported before;
+// else the first of them that is free and not given to another recording in this run.
+// target is nil when no name can be had.
 struct Placement {
     platform::FolderItem target;
     bool previouslyImported = false;
@@ -241,9 +241,13 @@ DataObjectContent ReadDataObjectContent(QIODevice& bs, quint64 objectPosition);
 bool IsDataObjectMarker(quint8 marker);
 QString HexByte(quint8 value);   // upper case, no leading zero
 
-// The first 256 bytes of a property-list file, where the phone's path is expected.
+// The first bytes of a property-list file, where the phone's path is expected: room for the
+// longest path a phone keeps (1024 bytes, its last part up to 255) behind the list's other
+// objects, so that a long name is seen whole.
+inline constexpr qint64 kTestWindowBytes = 4096;
 QByteArray TestWindow(QIODevice& file);
-// The phone's file name found in the window (".aiff" before ".caf"), or empty.
+// The phone's file name found in the window (".aiff" before ".caf"), or empty: its bytes
+// as the window holds them, or as UTF-8 where the window holds it in UTF-16.
 QByteArray PhoneName(const QByteArray& window);
 // The name an older backup's recording is imported under.
 QString ImportNameFromPhone(const QByteArray& phoneName);

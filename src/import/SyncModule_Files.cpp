@@ -7,6 +7,8 @@
 #include "platform/MessageDialog.h"
 #include "platform/MovieFile.h"
 
+#include "recording/RecordingModule.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QTimeZone>
@@ -24,6 +26,8 @@ constexpr qint64 kWholeFileLimit = 64 * 1024 * 1024;
 constexpr qint64 kChunk = 64 * 1024;
 // Names of its own tried for one recording before it is told as not imported.
 constexpr int kOwnNameTries = 100;
+// Imported recordings are channel 11's messages.
+constexpr int kImportChannel = 11;
 
 int lastError() { return errno ? errno : EIO; }
 }  // namespace
@@ -34,6 +38,8 @@ QString ImportNameProblem(const QString& name)
     if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") || name.contains(QLatin1Char('/')) ||
         name.contains(QChar(0)))
         return QStringLiteral("its name cannot be a file name");
+    // Counted as imported, it would be in no channel.
+    if (!RecordingModule::StaysMessageOf(name, kImportChannel)) return QStringLiteral("its name cannot be a message's name");
     return {};
 }
 
@@ -92,17 +98,20 @@ Placement PlaceRecording(const QString& name, const std::function<bool(const pla
     const platform::FolderItem own = ImportTarget(name);
     // A name that cannot be formed counts as imported before, as it always has.
     if (own.IsNil()) return {own, true};
-    if (!namesTakenThisRun.contains(name)) return {own, own.Exists()};
+    // A name holds this recording only when it holds its bytes: another recording of that
+    // name (another app's, or one whose content was missing before) takes the next second's.
+    // Every name is looked at: one a user deleted must not bring the recording in twice.
+    platform::FolderItem free;
     for (int n = 0; n <= kOwnNameTries; ++n) {
         const platform::FolderItem t = n == 0 ? own : ImportTarget(NameOfItsOwn(name, n));
         if (t.IsNil()) break;
         if (!t.Exists()) {
-            if (namesTakenThisRun.contains(t.Name())) continue;
-            return {t, false};
+            if (free.IsNil() && !namesTakenThisRun.contains(t.Name())) free = t;
+            continue;
         }
         if (sameRecording(t)) return {t, true};
     }
-    return {};
+    return {free, false};
 }
 
 bool SameBytes(QIODevice& source, qint64 from, qint64 length, const platform::FolderItem& file)

@@ -77,7 +77,7 @@ void importRecording(const QByteArray& path, const QString& keyText, BackupFiles
     if (const QString problem = RecordingProblem(source.NativePath()); !problem.isEmpty())
         return NotImported(name, problem);
     if (target.Name() != name)
-        LogEvent(name + QStringLiteral(" is another recording's name in this backup - importing it as ") + target.Name());
+        LogEvent(name + QStringLiteral(" is another recording's name - importing it as ") + target.Name());
     LogEvent(QStringLiteral("Importing ") + target.Name());
     LogProgress(QStringLiteral("Importing ") + target.Name());
     int error = EIO;

@@ -88,15 +88,38 @@ QByteArray RecordingNameFromPath(const QByteArray& path)
 QByteArray TestWindow(QIODevice& file)
 {
     if (!file.seek(0)) return {};
-    return file.read(256);
+    return file.read(kTestWindowBytes);
 }
+
+namespace {
+
+// A binary property list keeps a text that is not all ASCII as UTF-16 (big-endian): a
+// recording's name is found in that form too, after the "/" before it, and given as UTF-8.
+QByteArray utf16PhoneName(const QByteArray& window)
+{
+    const QByteArray lower = window.toLower();
+    qsizetype at = lower.indexOf(QByteArray("\0.\0a\0i\0f\0f", 10));
+    qsizetype end = at + 10;
+    if (at < 0) {
+        at = lower.indexOf(QByteArray("\0.\0c\0a\0f", 8));
+        end = at + 8;
+    }
+    if (at < 0) return {};
+    qsizetype start = at;
+    while (start >= 2 && !(window[start - 2] == '\0' && window[start - 1] == '/')) start -= 2;
+    if (start < 2) return {};
+    QStringDecoder utf16(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+    return QString(utf16.decode(window.mid(start, end - start))).toUtf8();
+}
+
+}  // namespace
 
 QByteArray PhoneName(const QByteArray& window)
 {
     qsizetype end = 0;
     if (const qsizetype aiff = InStr(window, ".aiff")) end = aiff - 1 + 5;
     else if (const qsizetype caf = InStr(window, ".caf")) end = caf - 1 + 4;
-    if (end == 0) return {};
+    if (end == 0) return utf16PhoneName(window);
     const QByteArray upTo = window.left(end);
     return upTo.mid(upTo.lastIndexOf('/') + 1);
 }

@@ -31,6 +31,18 @@ bool presentOrSkip(const platform::FolderItem& file)
     return true;
 }
 
+// A listed entry whose file cannot be read may hold a recording: it is found, and told by
+// the name of that file.
+void unreadableEntry(const QString& n, const platform::FolderItem& file, QString reason = {})
+{
+    // The empty entry that leads a group of names lists no file.
+    if (n.isEmpty()) return;
+    if (reason.isEmpty()) reason = BackupFileProblem(file);
+    if (reason.isEmpty()) reason = QStringLiteral("its file in the backup cannot be read");
+    ++totalRecordingFiles;
+    NotImported(file.IsNil() ? n : file.Name(), reason);
+}
+
 // The recording inside a ".mdbackup": its first data object's content. True when written.
 bool writeDataObject(QIODevice& in, const platform::FolderItem& target)
 {
@@ -113,13 +125,13 @@ void importName(const QString& n)
     LogEvent(QStringLiteral("Finding ") + n + QStringLiteral(".mdbackup or .mddata"));
     if (!formsBackupName(n)) {
         LogEvent(n + QStringLiteral(".mdbackup") + QStringLiteral(" is nil - skipping"));
-        return;
+        return unreadableEntry(n, {}, QStringLiteral("its name cannot be a file name in the backup"));
     }
     platform::FolderItem f = currentBackupFolder.Child(n + QStringLiteral(".mdbackup"));
     platform::FolderItem info;
     if (f.Directory()) {
         LogEvent(f.Name() + QStringLiteral(" is a directory - skipping"));
-        return;
+        return unreadableEntry(n, f);
     }
     const bool mdbackup = f.Exists();
     if (mdbackup) {
@@ -128,19 +140,21 @@ void importName(const QString& n)
         f = currentBackupFolder.Child(n + QStringLiteral(".mddata"));
         info = currentBackupFolder.Child(n + QStringLiteral(".mdinfo"));
         if (!presentOrSkip(f)) {
-            // Its description still names a recording: one found, not one passed over.
-            const auto described = info.Exists() ? OpenBackupFile(info) : nullptr;
-            const QByteArray phoneName = described ? PhoneName(TestWindow(*described)) : QByteArray();
-            if (!phoneName.isEmpty()) NotImported(ImportNameFromPhone(phoneName), BackupFileProblem(f));
-            return;
+            // Its description still tells whether it was a recording.
+            const auto described = OpenBackupFile(info);
+            if (!described) return unreadableEntry(n, f);
+            const QByteArray phoneName = PhoneName(TestWindow(*described));
+            if (phoneName.isEmpty()) return;
+            ++totalRecordingFiles;
+            return NotImported(ImportNameFromPhone(phoneName), BackupFileProblem(f));
         }
-        if (!presentOrSkip(info)) return;
+        if (!presentOrSkip(info)) return unreadableEntry(n, info);
     }
 
     const auto in = OpenBackupFile(mdbackup ? f : info);
     if (!in) {
         LogEvent(QStringLiteral("Bad binary file - skipping"));
-        return;
+        return unreadableEntry(n, mdbackup ? f : info);
     }
     const QByteArray phoneName = PhoneName(TestWindow(*in));
     if (phoneName.isEmpty()) {
@@ -150,6 +164,7 @@ void importName(const QString& n)
     }
     LogEvent(QStringLiteral("*** ") + NameFromBytes(phoneName) +
              QStringLiteral(" appears to be a recording file. Checking if already imported."));
+    ++totalRecordingFiles;
     const QString name = ImportNameFromPhone(phoneName);
     // Never counted as imported before: no file of that name can be there.
     if (const QString problem = ImportNameProblem(name); !problem.isEmpty()) return NotImported(name, problem);
@@ -167,7 +182,7 @@ void importName(const QString& n)
     if (place.target.IsNil()) return NotImported(name, QStringLiteral("no name of its own is free in the recordings folder"));
     const platform::FolderItem& target = place.target;
     if (target.Name() != name)
-        LogEvent(name + QStringLiteral(" is another recording's name in this backup - importing it as ") + target.Name());
+        LogEvent(name + QStringLiteral(" is another recording's name - importing it as ") + target.Name());
     LogProgress(QStringLiteral("Importing ") + ProgressTitle(target.Name()));
     if (!(mdbackup ? writeDataObject(*in, target) : copyDataFile(f, target))) return;
     namesTakenThisRun.insert(target.Name());
@@ -192,7 +207,9 @@ bool ImportZBRecordings()
     LogProgress(QStringLiteral("Beginning Zembrolt recording import"));
     SetProgressMaximum(int(std::max<qsizetype>(last, 0)));
     QThread::msleep(500);
+    totalRecordingFiles = 0;
     totalFilesImported = 0;
+    totalFilesSkipped = 0;
     filesNotImported.clear();
     namesTakenThisRun.clear();
     if (ImportRefusedWithoutDecoder()) return false;

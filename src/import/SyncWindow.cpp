@@ -110,11 +110,8 @@ void SyncWindow::SyncTimer_Action()
     currentBackupFolder = {};
     ProgressBar1.SetValue(ProgressBar1.Maximum());
     ProgressBar1.repaint();
-    if (iTunes91)
-        LogProgress(IndexSummary());
-    else
-        LogProgress(QStringLiteral("Import complete. ") + QString::number(totalFilesImported) +
-                    QStringLiteral(" file(s) imported."));
+    // Both backup forms count what they found: found = imported + previously imported + not imported.
+    LogProgress(IndexSummary());
     CancelButton.SetCaption(QStringLiteral("OK"));
     // The status line has no room for more: recordings that may be missing are told at once.
     QStringList told;

@@ -101,6 +101,9 @@ void SaveMessageTitle(int channel, int message, const QString& title);
 int ChannelOf(const QString& name);
 QString TitleOf(const QString& name);
 bool IsMessageName(const QString& name);
+// Whether the store keeps a regular file of this name as a message of that channel: a
+// message name of the channel, not one of the leftover work files it clears away.
+bool StaysMessageOf(const QString& name, int channel);
 // Whether a name in the recordings folder is one of the numbered files (a channel's
 // messages and their ".dat" side files, the stickies' "00S" and the reminders' "00R"
 // files): those whose names begin with a digit. Bulk deletions move only these.

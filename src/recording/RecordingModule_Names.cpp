@@ -143,6 +143,12 @@ bool IsMessageName(const QString& name)
     return ext.compare(QLatin1String("m4a"), Qt::CaseInsensitive) == 0 && ChannelOf(name) == 11;
 }
 
+bool StaysMessageOf(const QString& name, int channel)
+{
+    // "#res" marks leftover work files, which the loader clears away.
+    return IsMessageName(name) && ChannelOf(name) == channel && !name.contains(QLatin1String("#res"), Qt::CaseInsensitive);
+}
+
 bool IsValidTitle(const QString& title)
 {
     for (const QChar c : title) {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QBuffer file(&bytes);
     file.open(QIODevice::ReadOnly);
     const QByteArray window = TestWindow(file);
-    if (window.size() > 256) std::abort();
+    if (window.size() > kTestWindowBytes) std::abort();
     const QByteArray phone = PhoneName(window);
     if (!phone.isEmpty()) {
         const QString name = ImportNameFromPhone(phone);

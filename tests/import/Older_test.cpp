@@ -100,6 +100,10 @@ TEST_F(OlderBackup, ImportsMdbackupsAndPairsByteForByte)
     view.statuses.clear();
     ASSERT_TRUE(ImportZBRecordings());
     EXPECT_EQ(totalFilesImported, 3);
+    // A listed name without files may have been a recording; the empty entry that leads the
+    // second group lists none, and a file that is no recording is not one found.
+    EXPECT_EQ(filesNotImported, QStringList{QStringLiteral("ddd4.mddata: its file is missing from the backup")});
+    EXPECT_EQ(totalRecordingFiles, 4);
     const QString folder = importFolder.NativePath();
     EXPECT_EQ(recordings(), (QStringList{QStringLiteral("01120090315101500_Call Bob.caf"),
                                          QStringLiteral("01120100101120000_Pro.caf"), QStringLiteral("011_Memo 2~1.caf")}));
@@ -149,6 +153,7 @@ TEST_F(OlderBackup, ImportsMdbackupsAndPairsByteForByte)
     ASSERT_TRUE(ImportZBRecordings());
     EXPECT_EQ(totalFilesImported, 0);
     EXPECT_EQ(totalFilesSkipped, 3);
+    EXPECT_EQ(totalRecordingFiles, 4);
     EXPECT_TRUE(logMessages().contains(QStringLiteral("011_Memo 2~1.caf already imported or nil - skipping")));
     EXPECT_EQ(recordings().size(), 3);
     EXPECT_TRUE(QFileInfo::exists(dev + QStringLiteral("/aaa1.mdbackup")));
@@ -184,6 +189,13 @@ TEST_F(OlderBackup, NamesThatTryToLeaveTheBackupAreNotFollowed)
     EXPECT_TRUE(log.contains(QStringLiteral("...mdbackup is nil - skipping")));
     EXPECT_TRUE(log.contains(QStringLiteral("..mdbackup is nil - skipping")));
     EXPECT_TRUE(log.contains(QStringLiteral("folder.mdbackup is a directory - skipping")));
+    // Each may have been a recording: found, and told by name with its reason.
+    const QString unformable = QStringLiteral(": its name cannot be a file name in the backup");
+    EXPECT_EQ(filesNotImported, (QStringList{QStringLiteral("../../../../outside") + unformable, QStringLiteral("..") + unformable,
+                                             QStringLiteral(".") + unformable,
+                                             QStringLiteral("folder.mdbackup: its file in the backup is a folder")}));
+    EXPECT_EQ(totalRecordingFiles, 4);
+    EXPECT_EQ(totalFilesImported + totalFilesSkipped, 0);
 }
 
 TEST_F(OlderBackup, DamagedMdbackupsWriteNothing)

@@ -199,6 +199,11 @@ TEST(IndexReader, HeadersAcceptTheMagicAnywhereInTheFirstSixBytes)
 
 TEST(Names, PhoneNamesAndImportNamesOfOlderBackups)
 {
+    const auto utf16 = [](const QString& text) {
+        QByteArray bytes;
+        for (const QChar c : text) bytes.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+        return bytes;
+    };
     struct Case {
         QByteArray window;
         QByteArray phone;
@@ -212,6 +217,12 @@ TEST(Names, PhoneNamesAndImportNamesOfOlderBackups)
         {"Documents/001_a.caf and Documents/002_b.aiff", "002_b.aiff", QStringLiteral("011_b.caf"), QStringLiteral("_b")},
         {"no recording here", "", QString(), QString()},
         {"Documents/ab.caf", "ab.caf", QStringLiteral("011caf"), QStringLiteral("011caf")},
+        // A name that is not all ASCII, as a binary property list keeps it: in UTF-16.
+        {QByteArray("\x6F\x10\x0E", 3) + utf16(QStringLiteral("Doc/001_C\u00e9.CAF")), "001_C\xc3\xa9.CAF",
+         QStringLiteral("011_C\u00e9.CAF"), QStringLiteral("_C\u00e9")},
+        {utf16(QStringLiteral("D/002_\u00e9.caf then D/003_x.aiff")), "003_x.aiff", QStringLiteral("011_x.caf"), QStringLiteral("_x")},
+        // Without a folder before it, no name can be told from the bytes before it.
+        {utf16(QStringLiteral("ab.caf")), "", QString(), QString()},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PhoneName(c.window), c.phone) << c.window.toStdString();

@@ -240,7 +240,8 @@ TEST_F(SyncRun, ADamagedIndexRecordIsSkippedAndTheOthersImported)
                                                     QStringLiteral("Import complete")}));
 }
 
-TEST_F(SyncRun, AnOlderBackupShowsItsOwnSummary)
+// An older backup's summary counts what it found, as a newer one's does.
+TEST_F(SyncRun, AnOlderBackupsSummaryCountsWhatItFound)
 {
     const QJsonObject files{{QStringLiteral("a1"), olderFile(QStringLiteral("mdbackup"),
                                                              QStringLiteral("Documents/00320090315101500_Call Bob.caf"),
@@ -250,7 +251,7 @@ TEST_F(SyncRun, AnOlderBackupShowsItsOwnSummary)
                {{QStringLiteral("older"), QJsonObject{{QStringLiteral("apps"), apps}, {QStringLiteral("files"), files}}}});
     ASSERT_TRUE(start());
     ASSERT_TRUE(waitUntil([this] { return finished(); }));
-    EXPECT_EQ(window->StatusText.Text(), QStringLiteral("Import complete. 1 file(s) imported."));
+    EXPECT_EQ(window->StatusText.Text(), QStringLiteral("1  recordings found. 1 imported, 0 previously imported."));
     EXPECT_EQ(RecordingModule::MessagesInChannel[11], 1);
     EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(QStringLiteral("01120090315101500_Call Bob.caf")).NativePath()),
               sound(QStringLiteral("caf")));
@@ -298,7 +299,7 @@ TEST_F(SyncRun, AnOlderBackupWithNeitherEditionCompletesWithNothingImported)
     makeBackup(QStringLiteral("dev"), {{QStringLiteral("older"), QJsonObject{{QStringLiteral("apps"), apps}}}});
     ASSERT_TRUE(start());
     ASSERT_TRUE(waitUntil([this] { return finished(); }));
-    EXPECT_EQ(window->StatusText.Text(), QStringLiteral("Import complete. 0 file(s) imported."));
+    EXPECT_EQ(window->StatusText.Text(), QStringLiteral("0  recordings found. 0 imported, 0 previously imported."));
     EXPECT_TRUE(alerts.isEmpty());
 }
 
@@ -477,7 +478,7 @@ TEST_F(SyncRun, AnOlderBackupImportsOnlyRecordings)
                {{QStringLiteral("older"), QJsonObject{{QStringLiteral("apps"), apps}, {QStringLiteral("files"), files}}}});
     ASSERT_TRUE(start());
     ASSERT_TRUE(waitUntil([this] { return finished(); }));
-    EXPECT_EQ(window->StatusText.Text(), QStringLiteral("Import complete. 1 file(s) imported."));
+    EXPECT_EQ(window->StatusText.Text(), QStringLiteral("3  recordings found. 1 imported, 0 previously imported."));
     // What was cut out of a property list and refused leaves no temporary file behind.
     EXPECT_EQ(recordings(), QStringList{QStringLiteral("011_Good.caf")});
     EXPECT_EQ(RecordingModule::MessagesInChannel[11], 1);
@@ -671,12 +672,8 @@ TEST_F(SyncRun, EveryRecordingFoundEndsImportedPreviouslyImportedOrToldWhy)
             c.put(content);
             ASSERT_TRUE(start());
             ASSERT_TRUE(waitUntil([this] { return finished(); }));
-            if (form == Form::Newer) {
-                EXPECT_EQ(window->StatusText.Text(), QStringLiteral("3  recordings found. 1 imported, 1 previously imported."));
-                EXPECT_EQ(totalRecordingFiles, totalFilesImported + totalFilesSkipped + filesNotImported.size());
-            } else {
-                EXPECT_EQ(window->StatusText.Text(), QStringLiteral("Import complete. 1 file(s) imported."));
-            }
+            EXPECT_EQ(window->StatusText.Text(), QStringLiteral("3  recordings found. 1 imported, 1 previously imported."));
+            EXPECT_EQ(totalRecordingFiles, totalFilesImported + totalFilesSkipped + filesNotImported.size());
             EXPECT_EQ(totalFilesImported, 1);
             EXPECT_EQ(alerts, QStringList{QStringLiteral("1 recording(s) of the backup were not imported:\n") + bad +
                                           QStringLiteral(": ") + c.reason});
@@ -718,26 +715,192 @@ TEST_F(SyncRun, TwoAppsRecordingsOfOneNameAreBothImportedAndNeitherTwice)
             ASSERT_TRUE(waitUntil([this] { return window.isNull(); }));
         };
         const bool newer = form == Form::Newer;
-        run(newer ? QStringLiteral("2  recordings found. 2 imported, 0 previously imported.")
-                  : QStringLiteral("Import complete. 2 file(s) imported."));
+        run(QStringLiteral("2  recordings found. 2 imported, 0 previously imported."));
         EXPECT_EQ(recordings(), (QStringList{first, second}));
         EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(first).NativePath()), sound(QStringLiteral("caf")));
         EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(second).NativePath()), sound(QStringLiteral("caf"), 550));
         EXPECT_EQ(RecordingModule::MessagesInChannel[11], 2);
 
-        run(newer ? QStringLiteral("2  recordings found. 0 imported, 2 previously imported.")
-                  : QStringLiteral("Import complete. 0 file(s) imported."));
+        run(QStringLiteral("2  recordings found. 0 imported, 2 previously imported."));
         EXPECT_EQ(recordings(), (QStringList{first, second}));
 
         // The first one deleted: it comes back, and the second is still found under its own name.
         ASSERT_TRUE(QFile::remove(RecordingModule::RecordingsFolder.Child(first).NativePath()));
-        run(newer ? QStringLiteral("2  recordings found. 1 imported, 1 previously imported.")
-                  : QStringLiteral("Import complete. 1 file(s) imported."));
+        run(QStringLiteral("2  recordings found. 1 imported, 1 previously imported."));
         EXPECT_EQ(recordings(), (QStringList{first, second}));
         EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(first).NativePath()), sound(QStringLiteral("caf")));
         EXPECT_TRUE(logMessages().contains(second + (newer ? QStringLiteral(" already imported - skipping")
                                                            : QStringLiteral(" already imported or nil - skipping"))))
             << logMessages().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// Every recording a backup names, and every entry an older backup lists whose file cannot
+// be read, ends imported, previously imported or told by name with its reason: found =
+// imported + previously imported + not imported, and every one imported is in channel 11.
+TEST_F(SyncRun, EveryEntryEndsImportedPreviouslyImportedOrToldByNameAndReason)
+{
+    // Names of 230 and 255 bytes: their path runs past the first 256 bytes of a property list.
+    const auto longName = [](int bytes) {
+        return QStringLiteral("00120100101130000_") + QString(bytes - 22, QLatin1Char('L')) + QStringLiteral(".caf");
+    };
+    const QString n230 = longName(230), n255 = longName(255);
+    ASSERT_EQ(n230.toUtf8().size(), 230);
+    ASSERT_EQ(n255.toUtf8().size(), 255);
+    const QString notAMessage = QStringLiteral(": its name cannot be a message's name");
+    const auto replaceBy = [](const char* file, std::function<void(const QString&)> put) {
+        return [file, put](const QString& backup) {
+            const QString path = backup + QLatin1Char('/') + QLatin1String(file);
+            ASSERT_TRUE(QFile::remove(path));
+            put(path);
+        };
+    };
+    const auto nothing = [](const QString&) {};
+    struct Case {
+        const char* what;
+        Form form;
+        bool allMdbackup;   // an older backup's third entry in a ".mdbackup", else a pair
+        QString path;       // the third recording's path on the phone
+        std::function<void(const QString& backup)> alter;
+        QString imported;   // the name it is imported under, or
+        QString told;       // the name and reason it is told by
+    };
+    const Case cases[] = {
+        {"230 bytes", Form::Newer, false, QStringLiteral("Documents/") + n230, nothing, QStringLiteral("011") + n230.mid(3), {}},
+        {"255 bytes", Form::Newer, false, QStringLiteral("Documents/") + n255, nothing, QStringLiteral("011") + n255.mid(3), {}},
+        {"no extension left", Form::Newer, false, QStringLiteral("Documents/Hi.caf"), nothing, {},
+         QStringLiteral("011caf") + notAMessage},
+        {"a folder's name", Form::Newer, false, QStringLiteral("Documents/foo.caf/.."), nothing, {},
+         QStringLiteral("011.caf~..") + notAMessage},
+        {"content missing", Form::Newer, false, QStringLiteral("Documents/00120100101130000_Bad.caf"),
+         [](const QString& backup) { ASSERT_TRUE(QFile::remove(backup + QLatin1Char('/') + key(3))); }, {},
+         QStringLiteral("01120100101130000_Bad.caf: its file is missing from the backup")},
+        {"230 bytes", Form::Older, true, QStringLiteral("Documents/") + n230, nothing, QStringLiteral("011") + n230.mid(3), {}},
+        {"255 bytes", Form::Older, true, QStringLiteral("Documents/") + n255, nothing, QStringLiteral("011") + n255.mid(3), {}},
+        {"255 bytes in a pair", Form::Older, false, QStringLiteral("Documents/") + n255, nothing,
+         QStringLiteral("011") + n255.mid(3), {}},
+        // Kept in UTF-16 by the property list.
+        {"a name not all ASCII", Form::Older, true, QStringLiteral("Documents/00120100101130000_Caf\u00e9.caf"), nothing,
+         QStringLiteral("01120100101130000_Caf\u00e9.caf"), {}},
+        {"a name not all ASCII in a pair", Form::Older, false, QStringLiteral("Documents/00120100101130000_Caf\u00e9.caf"),
+         nothing, QStringLiteral("01120100101130000_Caf\u00e9.caf"), {}},
+        {".mdbackup a link", Form::Older, true, QStringLiteral("Documents/00120100101130000_Bad.caf"),
+         [](const QString& backup) {
+             // To its whole recording, moved out of the backup: a link is not followed.
+             const QString outside = zbtest::home() + QStringLiteral("/outside.mdbackup");
+             ASSERT_TRUE(QFile::rename(backup + QStringLiteral("/f3.mdbackup"), outside));
+             ASSERT_TRUE(QFile::link(outside, backup + QStringLiteral("/f3.mdbackup")));
+         },
+         {}, QStringLiteral("f3.mdbackup: its file in the backup is a link")},
+        {".mdbackup a FIFO", Form::Older, true, QStringLiteral("Documents/00120100101130000_Bad.caf"),
+         replaceBy("f3.mdbackup", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }),
+         {}, QStringLiteral("f3.mdbackup: its file in the backup is not a regular file")},
+        {".mdbackup a folder", Form::Older, true, QStringLiteral("Documents/00120100101130000_Bad.caf"),
+         replaceBy("f3.mdbackup", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }), {},
+         QStringLiteral("f3.mdbackup: its file in the backup is a folder")},
+        {"no extension left", Form::Older, false, QStringLiteral("Documents/Hi.caf"), nothing, {},
+         QStringLiteral("011caf") + notAMessage},
+        {"no extension left of an .aiff", Form::Older, true, QStringLiteral("Recordings/1.aiff"), nothing, {},
+         QStringLiteral("011af") + notAMessage},
+        {"both files missing", Form::Older, false, QStringLiteral("Documents/00120100101130000_Bad.caf"),
+         [](const QString& backup) {
+             ASSERT_TRUE(QFile::remove(backup + QStringLiteral("/f3.mddata")));
+             ASSERT_TRUE(QFile::remove(backup + QStringLiteral("/f3.mdinfo")));
+         },
+         {}, QStringLiteral("f3.mddata: its file is missing from the backup")},
+        {"description missing", Form::Older, false, QStringLiteral("Documents/00120100101130000_Bad.caf"),
+         [](const QString& backup) { ASSERT_TRUE(QFile::remove(backup + QStringLiteral("/f3.mdinfo"))); }, {},
+         QStringLiteral("f3.mdinfo: its file is missing from the backup")},
+    };
+    const QString good = QStringLiteral("01120100101110000_Good.caf"), before = QStringLiteral("01120100101120000_Before.caf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(formName(c.form)) + ", " + c.what);
+        zbtest::clearHome();
+        QDir().mkpath(platform::SpecialFolder::Documents().Child(QStringLiteral("Zembrolt")).NativePath());
+        alerts.clear();
+        const QString backup = makeBackup(
+            QStringLiteral("dev"),
+            backupOf(c.form,
+                     {{QStringLiteral("Documents/00120100101110000_Good.caf"), soundText(QStringLiteral("caf"))},
+                      {QStringLiteral("Documents/00120100101120000_Before.caf"), soundText(QStringLiteral("caf"), 550)},
+                      {c.path, soundText(QStringLiteral("caf"), 660)}},
+                     false, c.allMdbackup));
+        writeBytes(RecordingModule::RecordingsFolder.Child(before).NativePath(), sound(QStringLiteral("caf"), 550));
+        c.alter(backup);
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(waitUntil([this] { return finished(); }));
+        const int imported = c.imported.isEmpty() ? 1 : 2;
+        const QStringList told = c.told.isEmpty() ? QStringList() : QStringList{c.told};
+        EXPECT_EQ(window->StatusText.Text(), QStringLiteral("3  recordings found. %1 imported, 1 previously imported.").arg(imported));
+        EXPECT_EQ(3, imported + 1 + told.size());
+        EXPECT_EQ(filesNotImported, told);
+        if (told.isEmpty()) {
+            EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_EQ(alerts, QStringList{QStringLiteral("1 recording(s) of the backup were not imported:\n") + c.told});
+            const QString name = c.told.section(QStringLiteral(": "), 0, 0), reason = c.told.section(QStringLiteral(": "), 1);
+            EXPECT_TRUE(logMessages().contains(name + QStringLiteral(" not imported - ") + reason))
+                << logMessages().join(QLatin1Char('|')).toStdString();
+        }
+        QStringList expected{good, before};
+        if (!c.imported.isEmpty()) {
+            expected << c.imported;
+            EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(c.imported).NativePath()), sound(QStringLiteral("caf"), 660));
+        }
+        expected.sort();
+        EXPECT_EQ(recordings(), expected);
+        EXPECT_EQ(RecordingModule::MessagesInChannel[11], expected.size());
+        window->CancelButton.Push();
+        ASSERT_TRUE(waitUntil([this] { return window.isNull(); }));
+    }
+}
+
+// Two apps' recordings of one name, the first's content missing at the first import: the
+// second takes the name; once the first's content is there it takes the next second's
+// name, since the name holds other bytes; then both are previously imported.
+TEST_F(SyncRun, ANameHoldingOtherBytesIsNotTakenForPreviouslyImported)
+{
+    const QString first = QStringLiteral("01120260101130000_Same.caf");
+    const QString next = QStringLiteral("01120260101130001_Same.caf");
+    for (const auto& [form, allMdbackup] : {std::pair{Form::Newer, false}, {Form::Older, false}, {Form::Older, true}}) {
+        SCOPED_TRACE(std::string(formName(form)) + (allMdbackup ? ", both in .mdbackup files" : ""));
+        zbtest::clearHome();
+        QDir().mkpath(platform::SpecialFolder::Documents().Child(QStringLiteral("Zembrolt")).NativePath());
+        const QString backup = makeBackup(
+            QStringLiteral("dev"),
+            backupOf(form,
+                     {{QStringLiteral("Documents/00120260101130000_Same.caf"), soundText(QStringLiteral("caf"))},
+                      {QStringLiteral("Documents/00120260101130000_Same.caf"), soundText(QStringLiteral("caf"), 550)}},
+                     true, allMdbackup));
+        // The first one's content: its key's file, or its ".mdbackup".
+        const QString content = backup + QLatin1Char('/') + (form == Form::Newer ? key(1) : QStringLiteral("f1.mdbackup"));
+        const QByteArray kept = bytesOf(content);
+        ASSERT_FALSE(kept.isEmpty());
+        ASSERT_TRUE(QFile::remove(content));
+        const auto run = [&](const QString& summary, int toldCount) {
+            alerts.clear();
+            ASSERT_TRUE(start());
+            ASSERT_TRUE(waitUntil([this] { return finished(); }));
+            EXPECT_EQ(window->StatusText.Text(), summary);
+            EXPECT_EQ(alerts.size(), toldCount) << alerts.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(filesNotImported.size(), toldCount);
+            window->CancelButton.Push();
+            ASSERT_TRUE(waitUntil([this] { return window.isNull(); }));
+        };
+        run(QStringLiteral("2  recordings found. 1 imported, 0 previously imported."), 1);
+        EXPECT_EQ(recordings(), QStringList{first});
+        EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(first).NativePath()), sound(QStringLiteral("caf"), 550));
+
+        writeBytes(content, kept);
+        run(QStringLiteral("2  recordings found. 1 imported, 1 previously imported."), 0);
+        EXPECT_EQ(recordings(), (QStringList{first, next}));
+        EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(first).NativePath()), sound(QStringLiteral("caf"), 550));
+        EXPECT_EQ(bytesOf(RecordingModule::RecordingsFolder.Child(next).NativePath()), sound(QStringLiteral("caf")));
+        EXPECT_EQ(RecordingModule::MessagesInChannel[11], 2);
+
+        run(QStringLiteral("2  recordings found. 0 imported, 2 previously imported."), 0);
+        EXPECT_EQ(recordings(), (QStringList{first, next}));
+        EXPECT_EQ(RecordingModule::MessagesInChannel[11], 2);
     }
 }
 
