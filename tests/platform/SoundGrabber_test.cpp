@@ -700,20 +700,30 @@ TEST(SoundGrabberInput, TheLevelFollowsASoundThatChangesTenTimesASecond)
     const FolderItem movie = folder().Child(QStringLiteral("level.mov"));
     ASSERT_EQ(start(*g, movie), 0);
 
-    // Read as often as a lively meter could; count the changes over two seconds.
-    int changes = 0, last = -1, high = 0, low = 255;
+    // Read as often as a lively meter could. Each read notes where in the captured sound it
+    // fell: two reads an odd number of 100-ms steps apart have a switch of the tone between
+    // them, and the level should differ. What is asked is counted from the sound captured
+    // and the reads made, so a busy machine that captures or reads less is asked for less.
+    int changes = 0, straddles = 0, last = -1, high = 0, low = 255;
+    qint64 lastStep = -1;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 2000) {
+    while (straddles < 20 && t.elapsed() < 8000) {
+        const qint64 step = qint64(g->RecordedSeconds() * 10);
         const int level = g->GetSoundLevelMeterValue();
         if (last >= 0 && level != last) ++changes;
+        if (lastStep >= 0 && (step - lastStep) % 2 == 1) ++straddles;
         last = level;
+        lastStep = step;
         high = std::max(high, level);
         low = std::min(low, level);
         spin(10);
     }
     g->Stop();
-    EXPECT_GE(changes, 20) << "the level changed " << changes << " times in two seconds";
+    ASSERT_GE(straddles, 10) << "in " << t.elapsed() << " ms only " << straddles
+                             << " reads fell across a switch of the tone";
+    EXPECT_GE(changes, straddles / 2) << "the level changed " << changes << " times across "
+                                      << straddles << " switches of the tone";
     EXPECT_GT(high, 100);
     EXPECT_LT(low, 20);
 }
