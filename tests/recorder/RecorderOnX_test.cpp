@@ -250,7 +250,8 @@ TEST_F(RecorderOnX, ReturnThatClosedADialogStartsNoRecordingInTheRecorder)
     QElapsedTimer held;
     held.start();
     xdotool({"keydown", "Return"});
-    const bool closed = waitUntil([&] { return visibleWindows() == windows; }, 400);
+    // Half the delay for the dialog to go, whatever the machine's load: the rest is left for B.
+    const bool closed = waitUntil([&] { return visibleWindows() == windows; }, kRepeatDelayMs / 2);
     xdotool({"windowfocus", "--sync", window});   // where the window system puts it varies
     const QString focus = xdotool({"getwindowfocus"}).trimmed();
     xdotool({"key", "b"});
