@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QLocale>
 
+#include <cmath>
+
 namespace RM = RecordingModule;
 using mgrfix::Manager;
 
@@ -249,7 +251,9 @@ TEST_P(InfoLanguages, EachLabelStandsOnOneLineBesideItsValue)
             ASSERT_FALSE(value.isEmpty()) << qPrintable(lines[i]) << ": no value shown";
             const double labelMiddle = c.labels->mapTo(&w, QPoint(0, 0)).y() + (drawn[i].first + drawn[i].second) / 2.0;
             const double valueMiddle = c.values[i]->mapTo(&w, QPoint(0, 0)).y() + (value[0].first + value[0].second) / 2.0;
-            EXPECT_NEAR(labelMiddle, valueMiddle, 3.5) << qPrintable(lines[i]) << " beside " << qPrintable(c.values[i]->Text());
+            // Nearer its own value than half the 14-pixel line pitch: a label one line off
+            // stands beside the next value.
+            EXPECT_LT(std::abs(labelMiddle - valueMiddle), 6.0) << qPrintable(lines[i]) << " beside " << qPrintable(c.values[i]->Text());
         }
     }
     const QString dir = qEnvironmentVariable("ZB_SCREENSHOT_DIR");

@@ -433,7 +433,11 @@ TEST_P(QuitUnderGetInfo, KeepsTheTypedDescription)
         ASSERT_FALSE(recorder.isEmpty()) << program.output().toStdString();
         ASSERT_TRUE(keysTo(recorder, "ctrl+i", "ToolsGetInfo")) << program.output().toStdString();
         ASSERT_TRUE(waitUntil([&] { return !(info = visible("Recording Information")).isEmpty(); }));
-        ASSERT_TRUE(waitUntil([&] { return xdotool({"getwindowfocus"}) == info; }));
+        // No window manager here gives the new window the focus: a click would.
+        ASSERT_TRUE(waitUntil([&] {
+            xdotool({"windowfocus", "--sync", info});
+            return xdotool({"getwindowfocus"}) == info;
+        }));
         QThread::msleep(300);
     }
     ASSERT_FALSE(info.isEmpty()) << program.output().toStdString();
