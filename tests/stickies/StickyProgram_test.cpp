@@ -293,7 +293,7 @@ TEST_F(StickyProgram, AQuitThatCannotStoreANoteStopsAndTheNextOneStoresIt)
     const auto boxes = [](const zbtest::Program& p) {
         int n = 0;
         for (const zbtest::TraceLine& l : p.trace())
-            if (l.kind == "msgbox" && l.fields.value(0).startsWith("An Error occured while saving sticky data")) ++n;
+            if (l.kind == "msgbox" && l.fields.join("|").contains("An Error occured while saving sticky data")) ++n;
         return n;
     };
     for (const bool bySignal : {false, true}) {
