@@ -5,6 +5,7 @@
 #include "platform/Sound.h"
 #include "platform/Trace.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <QTimer>
@@ -130,9 +131,13 @@ void Application::Quit(int status, bool mayRefuse)
     try {
         // Every window first says whether it can let go of what it holds; one that cannot
         // keeps the program running, when the user is there to act on what it said.
-        bool refused = false;
+        // Held by guards: a window may go while another one's message is shown.
+        QList<QPointer<BorderlessWindow>> windows;
         for (QWidget* w : topLevelWidgets())
-            if (auto* b = dynamic_cast<BorderlessWindow*>(w); b && b->CancelClose(true)) refused = true;
+            if (auto* b = dynamic_cast<BorderlessWindow*>(w)) windows.append(b);
+        bool refused = false;
+        for (const QPointer<BorderlessWindow>& b : windows)
+            if (b && b->CancelClose(true)) refused = true;
         if (refused && QuitMayBeRefused()) {
             Trace::Write(QStringLiteral("quit-refused"), {});
             mQuitting = false;
