@@ -439,6 +439,11 @@ TEST_P(QuitUnderGetInfo, KeepsTheTypedDescription)
             return xdotool({"getwindowfocus"}) == info;
         }));
         QThread::msleep(300);
+        // The menu's sheet is modal as the manager's is: no other window's shortcut acts.
+        otherWindowsShortcuts();
+        EXPECT_EQ(menuCommands().join(", "), "ToolsGetInfo") << "a shortcut acted under the sheet";
+        EXPECT_EQ(visible("Recording Information"), info);
+        xdotool({"windowfocus", "--sync", info});
     }
     ASSERT_FALSE(info.isEmpty()) << program.output().toStdString();
     xdotool({"type", "--delay", "40", "kept"});
