@@ -721,7 +721,7 @@
     <message>
         <source>Sample Rate</source>
         <comment>ksSampleRate</comment>
-        <translation>Échantillonnage</translation>
+        <translation>Fréquence</translation>
     </message>
     <message>
         <source>Channels</source>

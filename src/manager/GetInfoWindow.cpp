@@ -11,6 +11,9 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <algorithm>
+#include <functional>
+
 namespace RM = RecordingModule;
 namespace LM = LocalizationModule;
 
@@ -144,23 +147,34 @@ void GetInfoWindow::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
+namespace {
+// A quit while the sheet is open answers OK: the description typed so far is kept.
+std::function<void()> okOnQuit(GetInfoWindow& w)
+{
+    return [p = QPointer<GetInfoWindow>(&w)] {
+        if (p) p->OKButton_Action();
+    };
+}
+}  // namespace
+
 void GetInfoWindow::ShowFromMenu()
 {
     GetInfoWindow& w = platform::Implicit<GetInfoWindow>();
     const QRect screen = platform::Windows::MainScreen();
     w.move(screen.left() + screen.width() / 2 - w.width() / 2, 120);
-    platform::Windows::BringToFront(&w);
+    platform::ModalLoop::Show(w, okOnQuit(w));
 }
 
-void GetInfoWindow::ShowDialog() { platform::Windows::BringToFront(&platform::Implicit<GetInfoWindow>()); }
+void GetInfoWindow::ShowDialog()
+{
+    GetInfoWindow& w = platform::Implicit<GetInfoWindow>();
+    platform::ModalLoop::Show(w, okOnQuit(w));
+}
 
 void GetInfoWindow::ShowModalDialog()
 {
-    // A quit request answers OK: the description typed so far is kept.
-    QPointer<GetInfoWindow> w = &platform::Implicit<GetInfoWindow>();
-    platform::ModalLoop::Exec(*w, [w] {
-        if (w) w->OKButton_Action();
-    });
+    GetInfoWindow& w = platform::Implicit<GetInfoWindow>();
+    platform::ModalLoop::Exec(w, okOnQuit(w));
 }
 
 QString GetInfoWindow::SizeText(qint64 bytes)
@@ -201,6 +215,8 @@ void GetInfoWindow::GetInfo()
     const platform::FolderItem f = RM::ActiveRecordingFile;
     if (f.IsNil() || c < 0 || c > 21 || RM::MessagesInChannel[c] == 0 || n < 1) return;
     const QString ext = GlobalModule::Extension(f).toLower();
+    mChannel = c;
+    mShownName = f.Name();
 
     const QString title = RM::RecordingsArray(c, n, 2);
     MMTitle.SetText(title.isEmpty() ? QStringLiteral("Message ") + QString::number(n) : title);
@@ -242,6 +258,14 @@ void GetInfoWindow::GetInfo()
 
 void GetInfoWindow::OKButton_Action()
 {
-    if (InfoChanged) RM::SaveMessageDesc(GlobalModule::Channel, RM::RecordingNumber, DescriptionField.Text());
+    // Saved to the message the sheet shows, wherever it stands in its channel now; a sheet
+    // that shows none saves nowhere.
+    if (InfoChanged && !mShownName.isEmpty()) {
+        for (int n = 1; n <= std::min(RM::MessagesInChannel[mChannel], 201); ++n) {
+            if (RM::RecordingsArray(mChannel, n, 1) != mShownName) continue;
+            RM::SaveMessageDesc(mChannel, n, DescriptionField.Text());
+            break;
+        }
+    }
     close();
 }

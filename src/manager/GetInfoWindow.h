@@ -51,4 +51,7 @@ protected:
 
 private:
     bool mFilling = false;
+    // The message shown: its channel and its file's name (empty when none is).
+    int mChannel = 0;
+    QString mShownName;
 };

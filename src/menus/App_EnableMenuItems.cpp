@@ -91,9 +91,11 @@ void messagesMenu(const State& s)
         item("ToolsSimpleRecordingEditor").SetVisible(false);
         item("ToolsVoiceReminder").SetVisible(true);
         item("ToolsSpacer1").SetVisible(true);
-        for (const char* name : {"ToolsVoiceReminder", "ToolsPlayFast", "ToolsPlaySlow", "ToolsPlayReverse", "ToolsLoop",
-                                 "ToolsGetInfo"})
+        for (const char* name : {"ToolsVoiceReminder", "ToolsPlayFast", "ToolsPlaySlow", "ToolsPlayReverse", "ToolsLoop"})
             enable(name);
+        // The sheet describes the recorder's current message: none while the manager hides
+        // the recorder (its own info button describes the row chosen there).
+        enable("ToolsGetInfo", !s.managerOpen);
     }
     enable("ToolsArmRecordingTime");
     enable("MessagesConvertToAAC", s.currentFile);

@@ -1,9 +1,11 @@
 #include "platform/Application.h"
 
+#include "platform/BorderlessWindow.h"
 #include "platform/MessageDialog.h"
 #include "platform/Sound.h"
 #include "platform/Trace.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <QTimer>
@@ -55,7 +57,7 @@ Application::Application(int& argc, char** argv) : QApplication(withPlatformChos
     // Like the Mac framework: closing the last window does not end the program.
     setQuitOnLastWindowClosed(false);
 
-    // SIGTERM and SIGINT end the program through the normal quit sequence.
+    // SIGTERM, SIGINT and SIGHUP end the program through the unattended quit sequence.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalFds) == 0) {
         mSignalNotifier = new QSocketNotifier(gSignalFds[1], QSocketNotifier::Read, this);
         connect(mSignalNotifier, &QSocketNotifier::activated, this, &Application::onSignal);
@@ -65,6 +67,7 @@ Application::Application(int& argc, char** argv) : QApplication(withPlatformChos
         sa.sa_flags = SA_RESTART;
         ::sigaction(SIGTERM, &sa, nullptr);
         ::sigaction(SIGINT, &sa, nullptr);
+        ::sigaction(SIGHUP, &sa, nullptr);
     }
 
     connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
@@ -78,6 +81,7 @@ Application::~Application()
     if (mSignalNotifier) {
         ::signal(SIGTERM, SIG_DFL);
         ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGHUP, SIG_DFL);
     }
 }
 
@@ -107,20 +111,44 @@ int Application::Run()
     return mExitStatus ? mExitStatus : status;
 }
 
-void Application::Quit(int status)
+void Application::Quit(int status, bool mayRefuse)
 {
+    mQuitRefused = false;
     if (mQuitting) return;
     if (mOpening) {
         // Open is still running its steps: they end first, and the quit sequence then
         // sees what they set up, never a half-read state.
         if (!mQuitPending && status) mExitStatus = status;
+        if (!mayRefuse) mMayRefuse = false;
         mQuitPending = true;
         MessageDialog::CloseOpenByDefault();
         return;
     }
     mQuitting = true;
+    mQuitPending = false;
+    mMayRefuse = mMayRefuse && mayRefuse && !mUnattended;
     if (status) mExitStatus = status;
     try {
+        // Every window first says whether it can let go of what it holds; one that cannot
+        // keeps the program running, when the user is there to act on what it said.
+        // Held by guards: a window may go while another one's message is shown.
+        QList<QPointer<BorderlessWindow>> windows;
+        for (QWidget* w : topLevelWidgets())
+            if (auto* b = dynamic_cast<BorderlessWindow*>(w)) windows.append(b);
+        bool refused = false;
+        for (const QPointer<BorderlessWindow>& b : windows)
+            if (b && b->CancelClose(true)) refused = true;
+        if (refused && QuitMayBeRefused()) {
+            Trace::Write(QStringLiteral("quit-refused"), {});
+            mQuitting = false;
+            mMayRefuse = true;
+            mExitStatus = 0;
+            mQuitRefused = true;
+            return;
+        }
+        // Each open box and modal window answers as its button that keeps the user's data,
+        // before the windows under it close.
+        MessageDialog::CloseOpenByDefault();
         // As the framework does, the program's windows close before the application's Close.
         for (QWidget* w : topLevelWidgets())
             if (w->isWindow() && !w->inherits("QMenu")) w->close();
@@ -131,6 +159,23 @@ void Application::Quit(int status)
         std::_Exit(mExitStatus ? mExitStatus : 1);
     }
     exit(mExitStatus);
+}
+
+void Application::QuitUnattended(int status)
+{
+    const bool first = !QuitRequested();
+    mUnattended = true;
+    mMayRefuse = false;
+    // Nobody is there to answer a box: the session is ending and will not wait.
+    MessageDialog::SetAnswerByDefault(true);
+    Quit(status, false);
+    // When this call ran the quit sequence (Open was not running its steps), end here, so
+    // that a handler that was waiting in a nested loop never goes on after it. A second
+    // request during the sequence lets it finish.
+    if (first && mQuitting) {
+        Sound::Shutdown();
+        EndProcess(mExitStatus);
+    }
 }
 
 void Application::QuitWithoutClose(int status)
@@ -145,7 +190,7 @@ void Application::RunHandler(const std::function<void()>& f)
     try {
         f();
     } catch (const QuitSignal&) {
-        Quit(mExitStatus);
+        quitSignalled();
     } catch (...) {
         handleEscaped(CurrentAsRuntimeException());
     }
@@ -194,11 +239,21 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const QuitSignal&) {
-        Quit(mExitStatus);
+        quitSignalled();
     } catch (...) {
         handleEscaped(CurrentAsRuntimeException());
     }
     return false;
+}
+
+void Application::quitSignalled()
+{
+    // The handler that threw asked for the quit first; one a window refused stays refused.
+    if (mQuitRefused) {
+        mQuitRefused = false;
+        return;
+    }
+    Quit(mExitStatus);
 }
 
 void Application::handleEscaped(std::exception_ptr e)
@@ -221,24 +276,24 @@ void Application::handleEscaped(std::exception_ptr e)
     }
     // The framework's default course for an unhandled exception: end the program, through
     // the quit sequence so that a running recording is stored.
-    if (!handled) Quit(1);
+    if (!handled) Quit(1, false);
 }
 
 void Application::onSignal()
 {
     char c;
     [[maybe_unused]] auto n = ::read(gSignalFds[1], &c, 1);
-    // Nobody is there to answer a box: the session is ending and will not wait.
-    const bool first = !QuitRequested();
-    MessageDialog::SetAnswerByDefault(true);
-    Quit(0);
-    // When this call ran the quit sequence (Open was not running its steps), end here, so
-    // that a handler that was waiting in a nested loop never goes on after it. A second
-    // signal during the sequence lets it finish.
-    if (first && mQuitting) {
-        Sound::Shutdown();
-        EndProcess(mExitStatus);
+    QuitUnattended(0);
+}
+
+bool Application::event(QEvent* e)
+{
+    // The session manager ends the session (a logout): the same unattended quit.
+    if (e->type() == QEvent::Quit) {
+        QuitUnattended(0);
+        return true;
     }
+    return QApplication::event(e);
 }
 
 }  // namespace platform

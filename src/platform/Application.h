@@ -4,9 +4,10 @@
 // The program's own application object implements ApplicationEvents and registers
 // itself; this class raises its events (Open once at the start of the loop, Close in
 // the quit sequence, Activate/Deactivate from the application state) and routes every
-// exception that escapes an event handler to Event_UnhandledException. SIGTERM and SIGINT
-// (the desktop logging out) quit unattended: message boxes are traced and answered by
-// their default buttons instead of waiting for a user who is gone.
+// exception that escapes an event handler to Event_UnhandledException. SIGTERM, SIGINT,
+// SIGHUP and the session manager's end of the session (the desktop logging out) quit
+// unattended: message boxes are traced and answered by their default buttons instead of
+// waiting for a user who is gone.
 
 #include "platform/RuntimeException.h"
 
@@ -55,13 +56,23 @@ public:
     // process's exit status.
     int Run();
 
-    // Ends the program through the quit sequence (Close), then leaves the event loop with
-    // the given status. Safe to call from anywhere, more than once; only the first counts.
-    // Asked for while Open runs, it closes the open message boxes as by their default
-    // buttons and waits for Open to return (Open should stop at its next step, see
-    // QuitRequested).
-    void Quit(int status = 0);
+    // Ends the program through the quit sequence, then leaves the event loop with the given
+    // status. Safe to call from anywhere, more than once; only the first counts. The
+    // sequence: every window may refuse a quit the user asked for (BorderlessWindow's
+    // CancelClose), which then stops here and the program goes on; every open message box
+    // and modal window is answered as by its button that keeps the user's data; the
+    // windows close; Close runs. Asked for while Open runs, it answers the open boxes and
+    // waits for Open to return (Open should stop at its next step, see QuitRequested).
+    // Quit is the user's (a menu's Quit, Ctrl+Q, the tray); mayRefuse false for a quit
+    // that must end the program (a failure nobody can mend).
+    void Quit(int status = 0, bool mayRefuse = true);
+    // The session's end (a signal, a logout): nobody answers a box, and no window may
+    // refuse; the process ends as soon as the sequence has run.
+    void QuitUnattended(int status = 0);
     bool Quitting() const { return mQuitting; }
+    // Whether the quit under way waits for the user: a window that cannot keep what it
+    // holds refuses it, so that the user can make room and quit again.
+    bool QuitMayBeRefused() const { return mQuitting && mMayRefuse; }
     // A quit has been asked for (it may still wait for Open to return).
     bool QuitRequested() const { return mQuitting || mQuitPending; }
     // Leaves the event loop without the quit sequence (a second copy of the program).
@@ -82,6 +93,7 @@ public:
     static void YieldToBackgroundTask();
 
     bool notify(QObject* receiver, QEvent* event) override;
+    bool event(QEvent* e) override;
 
     // Ends the process once everything of ours is closed and saved, without tearing down
     // the application object and the libraries' statics: Qt 6.4's PulseAudio engine can
@@ -91,6 +103,7 @@ public:
 private:
     void handleEscaped(std::exception_ptr e);
     void onSignal();
+    void quitSignalled();
     // The trace's "window-shown": a window's first paint after it was shown.
     void traceShown(QObject* receiver, QEvent* event);
     QSet<QObject*> mShowing;
@@ -99,6 +112,9 @@ private:
     bool mOpening = false;
     bool mQuitPending = false;
     bool mQuitting = false;
+    bool mMayRefuse = true;
+    bool mUnattended = false;
+    bool mQuitRefused = false;
     bool mActive = true;
     int mExitStatus = 0;
     QSocketNotifier* mSignalNotifier = nullptr;

@@ -28,6 +28,9 @@ public:
     bool Opened() const { return mOpened; }
     // Closes the window for good (its Close event runs).
     void Close();
+    // Asked before the window closes for the application's quit: true when it cannot let go
+    // of what it holds (its CancelClose said so, once it has told the user why).
+    bool CancelClose(bool appQuitting) { return mOpened && Event_CancelClose(appQuitting); }
     void setVisible(bool visible) override;
 
     // The pointer's window coordinates now, measured from where the window was last placed
@@ -53,6 +56,7 @@ protected:
     virtual bool Event_KeyDown(const QString&) { return false; }
     virtual void Event_Open() {}
     virtual void Event_Close() {}
+    virtual bool Event_CancelClose(bool) { return false; }
     // A contextual click that neither the window nor any control took, at a screen point.
     virtual void Event_ContextualClick(const QPoint&) {}
     virtual void Event_CloseRequested() { hide(); }

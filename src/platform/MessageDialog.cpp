@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace platform {
 
 namespace {
@@ -94,8 +96,11 @@ void present(const AlertSpec& spec)
     Trace::Write(spec.simple ? QStringLiteral("alert-simple") : QStringLiteral("msgbox"),
                  {spec.message, spec.explanation});
     if (gByDefault) {
-        // Ending unattended: no box shows, but whoever stands in still sees it.
+        // Ending unattended: no box shows, but whoever stands in still sees it, and the
+        // session's log has what it said.
         if (presenter()) presenter()(spec);
+        const QString said = lines(spec.simple ? spec.message : spec.message + QLatin1Char('\n') + spec.explanation);
+        std::fprintf(stderr, "zembrolt: %s\n", said.toLocal8Bit().constData());
         return;
     }
 

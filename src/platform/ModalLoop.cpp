@@ -1,6 +1,7 @@
 #include "platform/ModalLoop.h"
 
 #include "platform/MessageDialog.h"
+#include "platform/Windows.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -14,6 +15,7 @@ namespace {
 struct Open {
     QPointer<QWidget> window;
     std::function<void()> byDefault;
+    bool waited = true;
 };
 QList<Open>& open()
 {
@@ -107,12 +109,23 @@ int Exec(QDialog& dialog, std::function<void()> byDefault)
     return dialog.exec();
 }
 
+bool Show(QWidget& window, std::function<void()> byDefault)
+{
+    if (MessageDialog::AnsweringByDefault()) return false;
+    open().removeIf([&](const Open& o) { return !o.window || o.window == &window; });
+    open().append({&window, std::move(byDefault), false});
+    window.setWindowModality(Qt::ApplicationModal);
+    Windows::BringToFront(&window);
+    return true;
+}
+
 void CloseOpenByDefault()
 {
     // A copy: pressing a button may end a loop, and so take its window off the list.
     const QList<Open> now = open();
     for (const Open& o : now)
-        if (o.window && o.byDefault) o.byDefault();
+        if (o.window && o.byDefault && (o.waited || o.window->isVisible())) o.byDefault();
+    open().removeIf([](const Open& o) { return !o.window || (!o.waited && !o.window->isVisible()); });
 }
 
 std::shared_ptr<bool> AnswerInside(QWidget& window, std::function<void()> answer)

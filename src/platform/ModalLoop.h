@@ -21,7 +21,11 @@ bool Run(QWidget& window, std::function<void()> byDefault);
 // The same for a dialog that runs its own loop; QDialog::Rejected when not shown.
 int Exec(QDialog& dialog, std::function<void()> byDefault);
 
-// Presses the button by default of every window waited for now.
+// Shows window modally without waiting for it; byDefault is its answer to a quit while it
+// is open, as for Run. Not shown when the program is already ending unattended.
+bool Show(QWidget& window, std::function<void()> byDefault);
+
+// Presses the button by default of every window waited for or shown by Show now.
 void CloseOpenByDefault();
 
 // Runs answer once the loop entered next (the one that is to wait for window) is running,

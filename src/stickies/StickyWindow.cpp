@@ -5,6 +5,7 @@
 
 #include "core/GlobalModule.h"
 #include "menus/Menu.h"
+#include "platform/Application.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
 #include "platform/Windows.h"
@@ -211,7 +212,24 @@ void StickyWindow::Event_Close()
 {
     CommitTimer.SetMode(platform::Timer::ModeOff);
     StickyModule::StickyWindowArray.removeAll(this);
-    if (!DeleteStickyFlag) SaveStickyInfo();
+    if (!DeleteStickyFlag && (mQuitStored.isEmpty() || storedForm(StickyTitleField.Text()) != mQuitStored))
+        SaveStickyInfo();
+    mQuitStored.clear();
+}
+
+// The quit stores the sticky before any window closes. When that fails, the message has
+// said why, and a quit the user asked for stops, the note still on screen, so that nothing
+// typed is lost: the user can make room and quit again. The session's end cannot wait.
+bool StickyWindow::Event_CancelClose(bool)
+{
+    if (DeleteStickyFlag) return false;
+    const QString title = StickyTitleField.Text();
+    storeStickyInfo(title);
+    mQuitStored = storedForm(title);
+    const platform::Application* app = platform::Application::Instance();
+    if (!mStoreFailed || !app || !app->QuitMayBeRefused()) return false;
+    mQuitStored.clear();
+    return true;
 }
 
 void StickyWindow::StickyChanged()

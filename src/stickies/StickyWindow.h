@@ -126,6 +126,7 @@ protected:
     void Event_Paint(platform::Graphics& g) override;
     void Event_Open() override;
     void Event_Close() override;
+    bool Event_CancelClose(bool appQuitting) override;
     void Event_Moved() override { StickyChanged(); }
     void resizeEvent(QResizeEvent* e) override;
 
@@ -152,6 +153,10 @@ private:
     bool mRestoring = false;
     // Stores the sticky under that title; false when nothing could be stored.
     bool storeStickyInfo(const QString& title);
+    // The last store failed and said so (a full disk, a file that refused the write).
+    bool mStoreFailed = false;
+    // What the quit stored, or tried to: the close that follows need not store it again.
+    QString mQuitStored;
     // Names the note's own file for that title; false when there is nothing to keep.
     bool placeNoteFile(const QString& title);
     // The note's own file goes once a recording holds the note.

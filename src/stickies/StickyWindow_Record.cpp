@@ -57,6 +57,7 @@ QString StickyWindow::storedForm(const QString& title) const
 
 bool StickyWindow::storeStickyInfo(const QString& title)
 {
+    mStoreFailed = false;
     try {
         platform::FolderItem file = recordingFile();
         if (StickyMessageFilename.isEmpty()) {
@@ -86,6 +87,7 @@ bool StickyWindow::storeStickyInfo(const QString& title)
             const auto movie = platform::MovieFile::Open(file.NativePath());
             if (!movie || !movie->IsEditable() || !movie->SetUserDataText(kInfo, 1, StickyModule::InfoText(d)) ||
                 !movie->CommitChanges()) {
+                mStoreFailed = true;
                 GlobalModule::ZBMsg(17);
                 return false;
             }
@@ -95,6 +97,7 @@ bool StickyWindow::storeStickyInfo(const QString& title)
         }
         const platform::FolderItem companion = RM::RecordingsFolder.Child(companionName());
         if (companion.IsNil()) {
+            mStoreFailed = true;
             GlobalModule::ZBMsg(16);
             return false;
         }
@@ -105,6 +108,7 @@ bool StickyWindow::storeStickyInfo(const QString& title)
         const int code = platform::StyledTextField::SaveStyledFile(companion.NativePath(), d.text + tail,
                                                                    platform::StyledTextField::EncodeStyleData(runs));
         if (code != 0) {
+            mStoreFailed = true;
             GlobalModule::ZBMsg(15, QStringLiteral("Error ") + QString::number(code) + QLatin1Char('\r') +
                                         platform::FolderItem::ErrorText(code));
             return false;
@@ -113,6 +117,7 @@ bool StickyWindow::storeStickyInfo(const QString& title)
         if (!StickyMessageFilename.isEmpty()) dropNoteFile();
         return true;
     } catch (const platform::RuntimeException& e) {
+        mStoreFailed = true;
         GlobalModule::ZBMsg(19, e);
         return false;
     }

@@ -7,8 +7,14 @@
 #include "manager/GetInfoWindow.h"
 #include "platform/Windows.h"
 #include "recording/RecordingModule.h"
+#include "texts/LocalizationModule.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLocale>
+
+#include <cmath>
 
 namespace RM = RecordingModule;
 using mgrfix::Manager;
@@ -160,5 +166,103 @@ TEST_F(Manager, NoCurrentMessageLeavesTheLayoutTexts)
     w.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The manager keeps no current message while it is open: a sheet opened then shows none,
+// and what is typed into it lands on no message, least of all the recorder's.
+TEST_F(Manager, ASheetThatShowsNoMessageSavesOntoNone)
+{
+    message(2, 1, "Keys");
+    load();
+    RM::SaveMessageDesc(2, 1, "first words");
+    GlobalModule::Channel = 2;
+    RM::RecordingNumber = 1;
+    RM::ReleaseCurrentMovie();
+    RM::ActiveRecordingFile = platform::FolderItem();
+    GetInfoWindow& w = platform::Implicit<GetInfoWindow>();
+    EXPECT_EQ(w.MMTitle.Text(), "MessageTitle");
+    w.DescriptionField.SetText("typed for another");
+    w.InfoChanged = true;
+    w.OKButton.Push();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(RM::GetMessageDescription(RM::RecordingsArray(2, 1, 1)), "first words");
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of `image` that hold ink (dark pixels), grouped into runs: the lines of text drawn.
+QList<QPair<int, int>> inkRows(const QImage& image)
+{
+    QList<QPair<int, int>> runs;
+    bool inRun = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x) ink = image.pixelColor(x, y).lightness() < 128;
+        if (ink && !inRun) runs.append({y, y});
+        if (ink) runs.last().second = y;
+        inRun = ink;
+    }
+    return runs;
+}
+
+class InfoLanguages : public mgrfix::Manager, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QString(GetParam())));
+        LocalizationModule::InstallTranslator();
+        Manager::SetUp();
+    }
+};
+
+// Each label of the sheet stands on one line of its column, beside its value, in every
+// language: a label that wrapped pushed those under it down a line, beside another value.
+TEST_P(InfoLanguages, EachLabelStandsOnOneLineBesideItsValue)
+{
+    // In a process of its own: the program takes its language once per run.
+    if (!zbtest::inOwnProcess()) return zbtest::runInOwnProcess();
+    put("00420260101120000_.mov", mgrfix::sound({"-c:a", "adpcm_ima_qt", "-f", "mov"}, 2.0, 1, 8000));
+    load();
+    GlobalModule::Channel = 4;
+    RM::RecordingNumber = 1;
+    RM::ActivateRecording();
+    GetInfoWindow& w = platform::Implicit<GetInfoWindow>();
+    w.show();
+    QCoreApplication::processEvents();
+    const struct {
+        platform::StaticText* labels;
+        QList<platform::StaticText*> values;
+    } columns[] = {
+        {&w.GeneralInfoText, {&w.MTitle, &w.MChannelNumber, &w.MChannelName, &w.MTime, &w.MSize, &w.MCreated, &w.MPath}},
+        {&w.RecordingInfoText, {&w.MKind, &w.MBitSize, &w.MSampleRate, &w.MChannels, &w.MCompression, &w.MVolume}},
+        {&w.StaticText1, {}},
+    };
+    for (const auto& c : columns) {
+        const QStringList lines = c.labels->Text().split(QChar(13));
+        SCOPED_TRACE(c.labels->Text().replace(QChar(13), " | ").toStdString());
+        const QFontMetrics fm(c.labels->font());
+        for (const QString& line : lines)
+            EXPECT_LE(fm.horizontalAdvance(line), c.labels->contentsRect().width()) << qPrintable(line) << " is wider than its column";
+        const QList<QPair<int, int>> drawn = inkRows(c.labels->grab().toImage());
+        ASSERT_EQ(drawn.size(), lines.size()) << "the labels take more lines than they are";
+        for (int i = 0; i < c.values.size(); ++i) {
+            const QList<QPair<int, int>> value = inkRows(c.values[i]->grab().toImage());
+            ASSERT_FALSE(value.isEmpty()) << qPrintable(lines[i]) << ": no value shown";
+            const double labelMiddle = c.labels->mapTo(&w, QPoint(0, 0)).y() + (drawn[i].first + drawn[i].second) / 2.0;
+            const double valueMiddle = c.values[i]->mapTo(&w, QPoint(0, 0)).y() + (value[0].first + value[0].second) / 2.0;
+            // Nearer its own value than half the 14-pixel line pitch: a label one line off
+            // stands beside the next value.
+            EXPECT_LT(std::abs(labelMiddle - valueMiddle), 6.0) << qPrintable(lines[i]) << " beside " << qPrintable(c.values[i]->Text());
+        }
+    }
+    const QString dir = qEnvironmentVariable("ZB_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) w.grab().save(dir + "/getinfo_" + GetParam() + ".png");
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InfoLanguages, ::testing::Values("en", "fr", "de"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

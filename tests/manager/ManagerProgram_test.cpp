@@ -362,6 +362,107 @@ TEST_F(ManagerModal, QuitUnderGetInfoEndsTheProgramWell)
     EXPECT_TRUE(program.traced("quit", "PutPrefs"));
 }
 
+// Messages > Get Info (Ctrl+I) while the manager hides the recorder: the recorder's message is
+// none of the rows, and what a sheet takes is never saved onto another message than its
+// own. Each row's text lands in its own message or in none, checked after each.
+TEST_F(ManagerModal, GetInfoFromTheMenuUnderTheManagerDescribesNoOtherMessage)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    put("00120260103120000_Gamma.mov");
+    const QString manager = managerWithTheFirstSelected();
+    ASSERT_FALSE(manager.isEmpty()) << program.output().toStdString();
+    const QStringList names = {"00120260101120000_Alpha.mov", "00120260102120000_Beta.mov", "00120260103120000_Gamma.mov"};
+    QStringList typed = {"", "", ""};
+    // The last row first: a text that went to the recorder's message is not hidden by a later one.
+    for (const int row : {2, 1}) {
+        SCOPED_TRACE(row);
+        xdotool({"mousemove", "--window", manager, "300", QString::number(110 + 19 * row), "click", "1"});
+        QThread::msleep(400);
+        xdotool({"windowfocus", "--sync", manager});
+        xdotool({"key", "ctrl+i"});
+        QString info;
+        if (waitUntil([&] { return !(info = visible("Recording Information")).isEmpty(); }, 2000)) {
+            ASSERT_TRUE(waitUntil([&] { return xdotool({"getwindowfocus"}) == info; }));
+            QThread::msleep(300);
+            xdotool({"type", "--delay", "40", "for row " + QString::number(row)});
+            QThread::msleep(300);
+            xdotool({"key", "Return"});
+            ASSERT_TRUE(waitUntil([&] { return visible("Recording Information").isEmpty(); }));
+            typed[row] = "for row " + QString::number(row);
+        }
+        QThread::msleep(300);
+        for (int i = 0; i < names.size(); ++i) {
+            const QString d = RecordingModule::GetMessageDescription(names[i]);
+            EXPECT_TRUE(d.isEmpty() || d == typed[i]) << qPrintable(names[i]) << " reads " << qPrintable(d);
+        }
+    }
+    endsWell();
+}
+
+// ---- Quitting under Get Info
+
+struct QuitCase {
+    const char* name;
+    bool fromManager;   // the manager's info button, else the recorder's Ctrl+I
+    bool bySignal;      // SIGTERM, else Ctrl+Q
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
+
+class QuitUnderGetInfo : public ManagerModal, public ::testing::WithParamInterface<QuitCase> {};
+
+// A quit, whichever way it comes, answers the sheet as its OK: what was typed is the
+// message's description in the next run.
+TEST_P(QuitUnderGetInfo, KeepsTheTypedDescription)
+{
+    const QuitCase& c = GetParam();
+    ZB_REQUIRE(zbtest::needXvfb());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    QString info;
+    if (c.fromManager) {
+        const QString manager = managerWithTheFirstSelected();
+        ASSERT_FALSE(manager.isEmpty()) << program.output().toStdString();
+        info = openModal(manager, "711", "Recording Information");
+    } else {
+        put("00120260101120000_Alpha.mov");
+        program.env().remove("ZB_DIALOGS");
+        const QString recorder = start();
+        ASSERT_FALSE(recorder.isEmpty()) << program.output().toStdString();
+        ASSERT_TRUE(keysTo(recorder, "ctrl+i", "ToolsGetInfo")) << program.output().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !(info = visible("Recording Information")).isEmpty(); }));
+        // No window manager here gives the new window the focus: a click would.
+        ASSERT_TRUE(waitUntil([&] {
+            xdotool({"windowfocus", "--sync", info});
+            return xdotool({"getwindowfocus"}) == info;
+        }));
+        QThread::msleep(300);
+        // The menu's sheet is modal as the manager's is: no other window's shortcut acts.
+        otherWindowsShortcuts();
+        EXPECT_EQ(menuCommands().join(", "), "ToolsGetInfo") << "a shortcut acted under the sheet";
+        EXPECT_EQ(visible("Recording Information"), info);
+        xdotool({"windowfocus", "--sync", info});
+    }
+    ASSERT_FALSE(info.isEmpty()) << program.output().toStdString();
+    xdotool({"type", "--delay", "40", "kept"});
+    QThread::msleep(300);
+    if (c.bySignal) program.signal(SIGTERM);
+    else xdotool({"key", "ctrl+q"});
+    started = false;
+    EXPECT_EQ(program.wait(20000), 0) << program.output().toStdString();
+    EXPECT_TRUE(program.traced("quit", "PutPrefs"));
+    EXPECT_EQ(RecordingModule::GetMessageDescription("00120260101120000_Alpha.mov"), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuitUnderGetInfo,
+                         ::testing::Values(QuitCase{"CtrlQFromTheRecorder", false, false},
+                                           QuitCase{"CtrlQFromTheManager", true, false},
+                                           QuitCase{"SigtermFromTheRecorder", false, true},
+                                           QuitCase{"SigtermFromTheManager", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Dragging messages onto a channel
 
 struct DragCase {

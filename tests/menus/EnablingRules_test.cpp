@@ -76,10 +76,11 @@ TEST_F(EnablingRules, EachStateEnablesShowsAndTitlesItsItems)
          {"EditPreferences", "AppleSoundPreferences"}, {}, {}, {}},
         {"the help window open", [](auto&) { GlobalModule::MoreHelpOpen = true; }, {"HelpQuickStart"},
          {"EditPreferences", "AppleSoundPreferences"}, {}, {}, {}},
+        // The manager hides the recorder and holds no current message: Get Info has none to show.
         {"manager open without a selection", [](auto&) { GlobalModule::ZBMgrWindowOpen = true; }, {},
-         {"FileExport"}, {}, {}, {}},
+         {"FileExport", "ToolsGetInfo"}, {}, {}, {}},
         {"manager open with its first row", [](auto& w) { GlobalModule::ZBMgrWindowOpen = true; w.managerRow = 0; },
-         {"FileExport"}, {}, {}, {}, {}},
+         {"FileExport"}, {"ToolsGetInfo"}, {}, {}, {}},
         {"no current file", [](auto&) { RM::ActiveRecordingFile = {}; }, {}, {"FileExport"}, {}, {}, {}},
         {"recorder and manager closed", [](auto&) { GlobalModule::ZBWindowOpen = false; }, {}, {"FileExport"}, {}, {},
          {}},

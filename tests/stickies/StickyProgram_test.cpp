@@ -273,4 +273,77 @@ TEST_F(StickyProgram, ANoteTypedIntoANewStickyComesBackAfterTheQuit)
     EXPECT_TRUE(text.startsWith("call the plumber today||")) << text.toStdString();
 }
 
+// On a full disk the quit the user asks for cannot store a sticky's note: the message says
+// so, and the program goes on with the note on screen; once there is room, the next quit
+// stores it. A SIGTERM there cannot wait: it ends the program and says why.
+TEST_F(StickyProgram, AQuitThatCannotStoreANoteStopsAndTheNextOneStoresIt)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("StickyProgram.AQuitThatCannotStoreANoteStopsAndTheNextOneStoresIt");
+    ZB_REQUIRE(zbtest::needXvfb());
+    ZB_REQUIRE(zbtest::mountSmallDisk(folderPath()));
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    const auto noteText = [&] {
+        const QStringList notes = QDir(folderPath()).entryList({"00S*.note"}, QDir::Files);
+        QString text, style;
+        if (notes.size() != 1 || !platform::StyledTextField::LoadStyledFile(path(notes[0]), &text, &style)) return QString();
+        return text.section("||", 0, 0);
+    };
+    const auto boxes = [](const zbtest::Program& p) {
+        int n = 0;
+        for (const zbtest::TraceLine& l : p.trace())
+            if (l.kind == "msgbox" && l.fields.join("|").contains("An Error occured while saving sticky data")) ++n;
+        return n;
+    };
+    for (const bool bySignal : {false, true}) {
+        SCOPED_TRACE(bySignal ? "SIGTERM" : "Ctrl+Q");
+        QDir folder(folderPath());
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) folder.remove(name);
+        zbtest::Program p;
+        onDisplay(p);
+        ASSERT_TRUE(p.start());
+        ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+        const QString recorder =
+            xdotool({"search", "--onlyvisible", "--pid", QString::number(p.pid()), "--name", "^Zembrolt$"}).section('\n', 0, 0);
+        ASSERT_FALSE(recorder.isEmpty());
+        ASSERT_TRUE(waitUntil([&] {
+            xdotool({"windowfocus", "--sync", recorder});
+            xdotool({"key", "ctrl+l"});
+            return p.waitFor("menu", "StickiesNewSticky", 1500);
+        })) << p.output().toStdString();
+        const QString sticky = stickyWindowOf(p);
+        ASSERT_FALSE(sticky.isEmpty());
+        openNote(sticky);
+        xdotool({"type", "--delay", "40", "first words"});
+        ASSERT_TRUE(waitUntil([&] { return noteText() == "first words"; }, 10000)) << qPrintable(noteText());
+        ZB_REQUIRE(zbtest::fillDisk(folderPath()));
+        xdotool({"type", "--delay", "40", " and more"});
+        const int before = boxes(p);
+        if (bySignal) {
+            p.signal(SIGTERM);
+            EXPECT_EQ(p.wait(20000), 0) << p.output().toStdString();
+            EXPECT_GT(boxes(p), before);
+            EXPECT_TRUE(p.output().contains("An Error occured while saving sticky data")) << p.output().toStdString();
+            EXPECT_EQ(noteText(), "first words") << "the full disk took what it could not hold";
+            continue;
+        }
+        xdotool({"key", "ctrl+q"});
+        ASSERT_TRUE(p.waitFor("quit-refused", {}, 10000)) << p.output().toStdString();
+        EXPECT_EQ(boxes(p), before + 1);
+        // Still running, the note on screen, and no step of the quit ran.
+        EXPECT_EQ(p.wait(1500), -1);
+        EXPECT_EQ(sizeOf(sticky), QSize(222, 200));
+        EXPECT_FALSE(p.traced("quit", "StopRecording"));
+        EXPECT_EQ(noteText(), "first words");
+
+        ASSERT_TRUE(QFile::remove(path(zbtest::kFiller)));
+        xdotool({"windowfocus", "--sync", sticky});
+        xdotool({"key", "ctrl+q"});
+        EXPECT_EQ(p.wait(20000), 0) << p.output().toStdString();
+        EXPECT_EQ(noteText(), "first words and more");
+        EXPECT_EQ(boxes(p), before + 1);
+    }
+}
+
 }  // namespace
