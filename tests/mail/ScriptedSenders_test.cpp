@@ -245,6 +245,7 @@ TEST_F(ComposerTest, SendToiTunesSaysSoAndWhyWhenThePlayerCannotTakeTheMovie)
             << notice.MessageText.text().toStdString();
         EXPECT_TRUE(notice.isVisible());
         notice.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the next case's notice is a new one
         RecordingModule::RecordingsArray(1, 1, 2).clear();
     }
 }

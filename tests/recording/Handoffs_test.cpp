@@ -186,7 +186,7 @@ TEST_F(Editor, ACopyThatCannotBeMadeIsReportedAndStartsNoEditor)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].message, "Error");
     EXPECT_TRUE(shown[0].explanation.startsWith("Error occurred while opening the recording file for editing."))
-        << shown[0].explanation.toStdString();
+        << QString(shown[0].explanation).replace('\r', '|').toStdString();
     EXPECT_EQ(extraOf(shown[0]), "The disk is full");
     EXPECT_EQ(launched(), QStringList());
     EXPECT_EQ(zbtest::entriesBesideFiller(folder + "/Edited"), QStringList());
