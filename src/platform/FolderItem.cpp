@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -402,16 +403,30 @@ int trashWithParts(const QByteArray& trash)
     return ownedFolder(trash + "/info");
 }
 
-// The top folder of the disk that holds `folder` (an absolute path without links): the last
-// folder upwards still on its device.
-QByteArray topOfDisk(const QByteArray& folder, dev_t device)
+// Which mount a path is on: its device and, where the system tells it, the mount itself (a
+// folder bound elsewhere is a mount of the same device, and no rename crosses into it).
+struct Mount {
+    dev_t device = 0;
+    quint64 id = 0;
+    bool operator==(const Mount&) const = default;
+};
+
+std::optional<Mount> mountOf(const QByteArray& path, bool follow)
+{
+    struct statx sx {};
+    if (::statx(AT_FDCWD, path.constData(), follow ? 0 : AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &sx) != 0) return std::nullopt;
+    return Mount{makedev(sx.stx_dev_major, sx.stx_dev_minor), (sx.stx_mask & STATX_MNT_ID) ? quint64(sx.stx_mnt_id) : 0};
+}
+
+// The top folder of the mount that holds `folder` (an absolute path without links): the
+// last folder upwards still on it.
+QByteArray topOfDisk(const QByteArray& folder, const Mount& mount)
 {
     QByteArray top = folder;
     while (top != "/") {
         const qsizetype slash = top.lastIndexOf('/');
         const QByteArray up = slash <= 0 ? QByteArray("/") : top.left(slash);
-        struct stat st;
-        if (::stat(up.constData(), &st) != 0 || st.st_dev != device) break;
+        if (mountOf(up, true) != std::optional<Mount>(mount)) break;
         top = up;
     }
     return top;
@@ -448,8 +463,8 @@ bool FolderItem::MoveToTrash()
 {
     if (IsNil()) { mLastError = EINVAL; return false; }
     const QByteArray path = QFile::encodeName(mPath);
-    struct stat file;
-    if (::lstat(path.constData(), &file) != 0) { mLastError = errno; return false; }
+    const std::optional<Mount> file = mountOf(path, false);
+    if (!file) { mLastError = errno; return false; }
     // Without a home Trash nothing goes anywhere else either (never into the working folder).
     const FolderItem home = TrashFolder();
     if (home.IsNil()) { mLastError = ENOTDIR; return false; }
@@ -463,14 +478,14 @@ bool FolderItem::MoveToTrash()
     const QByteArray name = QFile::encodeName(where.fileName());
     const QByteArray absolute = (folder == "/" ? QByteArray() : folder) + "/" + name;
 
-    // A file on the home's disk goes to the home Trash with its whole path; one on another
-    // disk to that disk's Trash with its path from the disk's top, or nowhere.
+    // A file on the home Trash's disk goes there with its whole path; one on another disk
+    // (or another mount of it) to that disk's Trash with its path from the top, or nowhere.
     QByteArray trash = QFile::encodeName(home.NativePath());
     QByteArray origin = absolute;
-    struct stat homeSt;
-    if (::stat(trash.constData(), &homeSt) != 0) { mLastError = errnoOr(EIO); return false; }
-    if (homeSt.st_dev != file.st_dev) {
-        const QByteArray top = topOfDisk(folder, file.st_dev);
+    const std::optional<Mount> homeMount = mountOf(trash, true);
+    if (!homeMount) { mLastError = errnoOr(EIO); return false; }
+    if (*homeMount != *file) {
+        const QByteArray top = topOfDisk(folder, *file);
         if (const int error = topTrash(top, trash)) { mLastError = error; return false; }
         origin = absolute.mid(top == "/" ? 1 : top.size() + 1);
     }
