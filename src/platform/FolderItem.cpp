@@ -515,7 +515,15 @@ bool FolderItem::MoveToTrash()
         }
     }
     if (fd < 0) { mLastError = EEXIST; return false; }
-    if ((mLastError = finishPart(fd, info, writeAll(fd, entry.constData(), size_t(entry.size())))) != 0) return false;
+    // Whole on the disk before the file goes, or no entry at all.
+    int error = writeAll(fd, entry.constData(), size_t(entry.size())) ? 0 : errnoOr(EIO);
+    if (error == 0 && ::fsync(fd) != 0) error = errnoOr(EIO);
+    if (::close(fd) != 0 && error == 0) error = errnoOr(EIO);
+    if (error != 0) {
+        ::unlink(info.constData());
+        mLastError = error;
+        return false;
+    }
     syncFolder(trash + "/info");
     if (RenameNoReplace(path.constData(), inTrash.constData()) != 0) {
         mLastError = errnoOr(EIO);
