@@ -1,9 +1,10 @@
 // Installing the reminder helper on the first run of this build: stop the helper that
 // runs from its installed place, drop our autostart entry, move old copies aside and put
-// the packaged copy in place. Nothing here is ever reported.
+// the packaged copy in place. Only a copy that cannot be put in place is reported.
 
 #include "core/App.h"
 
+#include "core/GlobalModule.h"
 #include "platform/FolderItem.h"
 #include "platform/Autostart.h"
 #include "platform/NamedMutex.h"
@@ -15,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace {
 
 const QString kHelperName = QStringLiteral("DORuz.uvu");
@@ -22,6 +26,7 @@ const QString kObsoleteLookUp = QStringLiteral("RAZer_Obsolete.app");
 const QString kObsoleteRename = QStringLiteral("RAZer_obsolete.app");
 const QString kAutostartEntry = QStringLiteral("DORuz.uvu.desktop");
 const QString kHelperLock = QStringLiteral("razer");
+const QString kFreshName = QStringLiteral(".DORuz.uvu.new");
 
 platform::FolderItem packagedHelper() { return platform::FolderItem(platform::ProgramFiles::Lib(kHelperName)); }
 
@@ -56,6 +61,14 @@ void stopRunningHelper(const platform::FolderItem& installed)
     platform::Processes::QuitProcess(pid, installed.NativePath(), 1000);
 }
 
+// The one thing this installation says: why the helper already in place was kept.
+void notInstalled(const QString& why)
+{
+    GlobalModule::ZBMsg(QStringLiteral("Zembrolt Reminders Error"),
+                        QStringLiteral("Unable to update the Zembrolt voice reminders service. The installed one stays in use."),
+                        why);
+}
+
 }  // namespace
 
 // The first run of this build: the installed helper is missing or is not the packaged one.
@@ -88,12 +101,28 @@ void App::InstallRAZer()
 
         for (platform::FolderItem old : childrenNamed(support, kObsoleteLookUp)) old.MoveToTrash();
 
-        for (platform::FolderItem old : childrenNamed(support, kHelperName)) {
-            old.MoveToTrash();
-            if (old.LastErrorCode() != 0 || old.Exists()) old.Rename(kObsoleteRename);
+        // The new copy is made whole beside the old one before the old one goes: when it
+        // cannot be made (a full disk), the helper that works stays in place.
+        platform::FolderItem fresh = support.Child(kFreshName);
+        if (fresh.IsRegularFile()) fresh.Delete();   // left by an installation cut short
+        platform::FolderItem source(packaged);
+        if (!source.CopyFileTo(fresh)) {
+            notInstalled(source.LastErrorText());
+            return;
         }
 
-        platform::FolderItem(packaged).CopyFileTo(support);
+        platform::FolderItem renamed;
+        for (platform::FolderItem old : childrenNamed(support, kHelperName)) {
+            old.MoveToTrash();
+            if ((old.LastErrorCode() != 0 || old.Exists()) && old.Rename(kObsoleteRename) && renamed.IsNil()) renamed = old;
+        }
+        // Over whatever copy could not be moved aside.
+        if (::rename(QFile::encodeName(fresh.NativePath()).constData(), QFile::encodeName(installed.NativePath()).constData()) != 0) {
+            const int error = errno;
+            fresh.Delete();
+            if (!renamed.IsNil() && !installed.Exists()) renamed.Rename(kHelperName);
+            notInstalled(platform::FolderItem::ErrorText(error));
+        }
     } catch (const platform::QuitSignal&) {
         throw;
     } catch (...) {

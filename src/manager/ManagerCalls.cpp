@@ -22,7 +22,7 @@ void sendToiTunes(const platform::FolderItem& file, const QString& title)
     notice.MessageText.setText(QStringLiteral("'") + title + QStringLiteral("' sent to iTunes."));
     notice.show();
     platform::Shell::OpenInDefaultApplication(file.NativePath(), [title](const QString& failure) {
-        if (!failure.isEmpty()) RecordingModule::iTunesNotSent(title);
+        if (!failure.isEmpty()) RecordingModule::iTunesNotSent(title, failure);
     });
 }
 

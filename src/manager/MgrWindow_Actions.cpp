@@ -303,20 +303,24 @@ void MgrWindow::DeleteMessages()
     // selection with it.
     const QPointer<MgrWindow> self = this;
     if (platform::MessageDialog::ShowDialog(spec) != platform::DialogButton::Action || !self) return;
-    bool trashFailed = false;
+    // Why files stayed out of the Trash, each reason once.
+    QStringList reasons;
+    const auto failed = [&](const platform::FolderItem& f) {
+        if (!reasons.contains(f.LastErrorText())) reasons << f.LastErrorText();
+    };
     visitFiles(MessageList.SelectedRows(), [&](int r, int n, const QString& name, platform::FolderItem& file) {
         // A message whose file did not reach the Trash stays in the store and the list.
         if (!file.MoveToTrash()) {
-            trashFailed = true;
+            failed(file);
             return;
         }
-        const platform::FolderItem side = RM::RecordingsFolder.Child(QFileInfo(name).completeBaseName() + QStringLiteral(".dat"));
-        if (!side.IsNil() && side.Exists()) platform::FolderItem(side).MoveToTrash();
+        platform::FolderItem side = RM::RecordingsFolder.Child(QFileInfo(name).completeBaseName() + QStringLiteral(".dat"));
+        if (!side.IsNil() && side.Exists() && !side.MoveToTrash()) failed(side);
         RM::RemoveFromStore(MMchannel, n);
         MessageList.RemoveRow(r);
     });
     afterRemoval(MMchannel);
-    if (trashFailed) GlobalModule::ZBMsg(146);
+    if (!reasons.isEmpty()) GlobalModule::ZBMsg(146, reasons.join(QLatin1Char('\r')));
 }
 
 void MgrWindow::visitFiles(const QList<int>& rows,

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -124,13 +124,6 @@ int copyWhole(const QString& from, const QString& to)
     }
     syncFolder(folder);
     return 0;
-}
-
-// A whole entry of the Trash's info folder: its header, the original path and the date.
-bool wholeTrashInfo(const QString& path)
-{
-    const std::optional<QByteArray> info = FolderItem::ReadRegular(path, 64 * 1024);
-    return info && info->startsWith("[Trash Info]\nPath=") && info->contains("\nDeletionDate=") && info->endsWith('\n');
 }
 }  // namespace
 
@@ -386,40 +379,159 @@ FolderItem FolderItem::TrashFolder()
     return FolderItem(trash);
 }
 
+namespace {
+
+// A folder of the Trash that is ours to use: a real folder (never a link), owned by us.
+bool ownFolder(const QByteArray& path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+}
+
+// `path` as a folder of our own, made (0700) when missing; 0 or the system's error.
+int ownedFolder(const QByteArray& path)
+{
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return errnoOr(EIO);
+    return ownFolder(path) ? 0 : ENOTDIR;
+}
+
+// A Trash folder with its "files" and "info" folders; 0 or the system's error.
+int trashWithParts(const QByteArray& trash)
+{
+    if (const int error = ownedFolder(trash)) return error;
+    if (const int error = ownedFolder(trash + "/files")) return error;
+    return ownedFolder(trash + "/info");
+}
+
+// Which mount a path is on: its device and, where the system tells it, the mount itself (a
+// folder bound elsewhere is a mount of the same device, and no rename crosses into it).
+struct Mount {
+    dev_t device = 0;
+    quint64 id = 0;
+    bool operator==(const Mount&) const = default;
+};
+
+std::optional<Mount> mountOf(const QByteArray& path, bool follow)
+{
+    struct statx sx {};
+    if (::statx(AT_FDCWD, path.constData(), follow ? 0 : AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &sx) != 0) return std::nullopt;
+    return Mount{makedev(sx.stx_dev_major, sx.stx_dev_minor), (sx.stx_mask & STATX_MNT_ID) ? quint64(sx.stx_mnt_id) : 0};
+}
+
+// The top folder of the mount that holds `folder` (an absolute path without links): the
+// last folder upwards still on it.
+QByteArray topOfDisk(const QByteArray& folder, const Mount& mount)
+{
+    QByteArray top = folder;
+    while (top != "/") {
+        const qsizetype slash = top.lastIndexOf('/');
+        const QByteArray up = slash <= 0 ? QByteArray("/") : top.left(slash);
+        if (mountOf(up, true) != std::optional<Mount>(mount)) break;
+        top = up;
+    }
+    return top;
+}
+
+// The Trash of another disk: its administrator's ".Trash" (a sticky folder, not a link)
+// holds one per user; else the user's own ".Trash-UID", made when missing. 0 or why none.
+int topTrash(const QByteArray& top, QByteArray& trash)
+{
+    const QByteArray base = top == "/" ? QByteArray() : top;
+    const QByteArray uid = QByteArray::number(qulonglong(::getuid()));
+    struct stat st;
+    const QByteArray shared = base + "/.Trash";
+    if (::lstat(shared.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+        trash = shared + "/" + uid;
+        if (trashWithParts(trash) == 0) return 0;
+    }
+    trash = base + "/.Trash-" + uid;
+    return trashWithParts(trash);
+}
+
+// The name in the Trash for its n-th try: "name", then "name 2.ext", "name 3.ext"...
+QByteArray trashName(const QByteArray& name, int n)
+{
+    if (n == 1) return name;
+    const qsizetype dot = name.lastIndexOf('.');
+    const QByteArray number = " " + QByteArray::number(n);
+    return dot <= 0 ? name + number : name.left(dot) + number + name.mid(dot);
+}
+
+}  // namespace
+
 bool FolderItem::MoveToTrash()
 {
-    if (!Exists()) { mLastError = ENOENT; return false; }
-    // When the home Trash cannot be made, Qt falls back to "files" and "info" folders
-    // relative to the working directory; refuse instead of scattering files there.
-    if (TrashFolder().IsNil()) {
-        mLastError = ENOTDIR;
-        return false;
+    if (IsNil()) { mLastError = EINVAL; return false; }
+    const QByteArray path = QFile::encodeName(mPath);
+    const std::optional<Mount> file = mountOf(path, false);
+    if (!file) { mLastError = errno; return false; }
+    // Without a home Trash nothing goes anywhere else either (never into the working folder).
+    const FolderItem home = TrashFolder();
+    if (home.IsNil()) { mLastError = ENOTDIR; return false; }
+
+    // The entry itself goes: a link is moved, never what it points to; its folder is
+    // named without links, as the entry will be looked for to put it back.
+    const QFileInfo where(mPath);
+    const QString folderPath = QFileInfo(where.absolutePath()).canonicalFilePath();
+    if (folderPath.isEmpty()) { mLastError = errnoOr(ENOENT); return false; }
+    const QByteArray folder = QFile::encodeName(folderPath);
+    const QByteArray name = QFile::encodeName(where.fileName());
+    const QByteArray absolute = (folder == "/" ? QByteArray() : folder) + "/" + name;
+
+    // A file on the home Trash's disk goes there with its whole path; one on another disk
+    // (or another mount of it) to that disk's Trash with its path from the top, or nowhere.
+    QByteArray trash = QFile::encodeName(home.NativePath());
+    QByteArray origin = absolute;
+    const std::optional<Mount> homeMount = mountOf(trash, true);
+    if (!homeMount) { mLastError = errnoOr(EIO); return false; }
+    if (*homeMount != *file) {
+        const QByteArray top = topOfDisk(folder, *file);
+        if (const int error = topTrash(top, trash)) { mLastError = error; return false; }
+        origin = absolute.mid(top == "/" ? 1 : top.size() + 1);
     }
-    QString inTrash;
-    errno = 0;
-    if (!QFile::moveToTrash(mPath, &inTrash)) {
-        mLastError = errnoOr(EIO);
-        return false;
-    }
-    // Qt leaves an info entry it could not write (a full disk) empty and reports success;
-    // such an entry is written again here, and when that fails too the file comes back.
-    const QFileInfo moved(inTrash);
-    FolderItem info(moved.absolutePath() + QStringLiteral("/../info/") + moved.fileName() + QStringLiteral(".trashinfo"));
-    bool whole = wholeTrashInfo(info.NativePath());
-    if (whole) {
-        QFile synced(info.NativePath());
-        whole = OpenRegular(synced) && ::fsync(synced.handle()) == 0;
-    }
-    if (!whole) {
-        const QByteArray entry = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(QFileInfo(mPath).absoluteFilePath(), "/") +
-                                 "\nDeletionDate=" + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + "\n";
-        if (!info.ReplaceWith(entry)) {
-            mLastError = info.LastErrorCode();
-            if (RenameNoReplace(QFile::encodeName(inTrash).constData(), QFile::encodeName(mPath).constData()) == 0)
-                ::unlink(QFile::encodeName(info.NativePath()).constData());
-            return false;
+    const QByteArray entry = "[Trash Info]\nPath=" + origin.toPercentEncoding("/") + "\nDeletionDate=" +
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + "\n";
+
+    // The entry that can put the file back comes first, under a name no other entry has;
+    // only a taken name is tried again, and that a bounded number of times.
+    constexpr int kNames = 1000;
+    QByteArray info, inTrash;
+    int fd = -1;
+    for (int n = 1; n <= kNames && fd < 0; ++n) {
+        const QByteArray candidate = trashName(name, n);
+        info = trash + "/info/" + candidate + ".trashinfo";
+        inTrash = trash + "/files/" + candidate;
+        fd = ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno != EEXIST) { mLastError = errnoOr(EIO); return false; }
+            continue;
+        }
+        // A file left in the Trash without its entry keeps its name too.
+        struct stat st;
+        if (::lstat(inTrash.constData(), &st) == 0) {
+            ::close(fd);
+            ::unlink(info.constData());
+            fd = -1;
         }
     }
+    if (fd < 0) { mLastError = EEXIST; return false; }
+    // Whole on the disk before the file goes, or no entry at all.
+    int error = writeAll(fd, entry.constData(), size_t(entry.size())) ? 0 : errnoOr(EIO);
+    if (error == 0 && ::fsync(fd) != 0) error = errnoOr(EIO);
+    if (::close(fd) != 0 && error == 0) error = errnoOr(EIO);
+    if (error != 0) {
+        ::unlink(info.constData());
+        mLastError = error;
+        return false;
+    }
+    syncFolder(trash + "/info");
+    if (RenameNoReplace(path.constData(), inTrash.constData()) != 0) {
+        mLastError = errnoOr(EIO);
+        ::unlink(info.constData());
+        return false;
+    }
+    syncFolder(trash + "/files");
+    syncFolder(folder);
     mLastError = 0;
     return true;
 }

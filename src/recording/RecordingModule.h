@@ -217,7 +217,7 @@ QByteArray GetEQLevels(const std::shared_ptr<platform::MovieFile>& m, int n);
 void ConvertToAAC(const platform::FolderItem& file);
 void SendToiTunes();
 // The notice of an iTunes hand-off, when the player could not take the message after all.
-void iTunesNotSent(const QString& title);
+void iTunesNotSent(const QString& title, const QString& reason);
 // What the iTunes hand-off takes from the import, registered by the import at start-up
 // (the store never includes it): the converting hand-off of Core Audio messages, the
 // name of a failure's kind and the import log. Unset, each does nothing.

@@ -75,10 +75,11 @@ void ConvertToAAC(const platform::FolderItem& file)
         GlobalModule::ZBMsg(205, QString::number(exporter.Lasterror()));
 }
 
-void iTunesNotSent(const QString& title)
+void iTunesNotSent(const QString& title, const QString& reason)
 {
     InfoWindow& notice = platform::Implicit<InfoWindow>();
-    const QString text = QStringLiteral("'") + title + QStringLiteral("' could not be sent to iTunes.");
+    QString text = QStringLiteral("'") + title + QStringLiteral("' could not be sent to iTunes.");
+    if (!reason.isEmpty()) text += QLatin1Char(' ') + reason;
     platform::Trace::Write(QStringLiteral("notice"), {text});
     notice.MessageText.setText(text);
     notice.show();
@@ -103,7 +104,7 @@ void SendToiTunes()
         notice.MessageText.update();
         // The notice went up before the hand-off: when the player cannot take the file, it
         // says so instead.
-        iTunesMP3Panthertest({path, title}, [title](const QString&) { iTunesNotSent(title); });
+        iTunesMP3Panthertest({path, title}, [title](const QString& reason) { iTunesNotSent(title, reason); });
         if (GlobalModule::ZBWindowOpen) platform::Windows::BringToFront(&platform::Implicit<ZBWindow>());
     } catch (const platform::RuntimeException& e) {
         if (iTunes.Log && iTunes.ErrorKind)
@@ -162,7 +163,15 @@ void SendToEditor()
         low();
         return;
     }
-    platform::FolderItem(ActiveRecordingFile).CopyFileTo(edited);
+    // A copy already there is the one the editor gets again; a copy that cannot be made
+    // (a full disk) is reported, and the editor is not started.
+    if (!edited.Child(ActiveRecordingFile.Name()).Exists()) {
+        platform::FolderItem source(ActiveRecordingFile);
+        if (!source.CopyFileTo(edited)) {
+            GlobalModule::ZBMsg(92, source.LastErrorText());
+            return;
+        }
+    }
     if (!edited.Child(ActiveRecordingFile.Name()).Exists()) return;
     // Started detached with an argument list: waiting for the editor would stop the
     // recorder's timers and any recording for as long as the editor is open.

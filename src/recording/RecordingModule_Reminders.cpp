@@ -62,9 +62,11 @@ void CheckRAZerRunning()
 
         const platform::FolderItem support = platform::SpecialFolder::ApplicationSupport();
         platform::FolderItem installed = support.Child(kHelper);
+        // Why a missing helper could not be copied into place (a full disk), for the message.
+        QString why;
         if (!installed.IsNil() && !installed.Exists()) {
             platform::FolderItem packaged(platform::ProgramFiles::Lib(kHelper));
-            if (packaged.Exists()) packaged.CopyFileTo(installed);
+            if (packaged.Exists() && !packaged.CopyFileTo(installed)) why = packaged.LastErrorText();
         }
 
         installed = support.Child(kHelper);
@@ -73,7 +75,7 @@ void CheckRAZerRunning()
             return;
         }
         if (!installed.Exists()) {
-            GlobalModule::ZBMsg(94, installed.NativePath());
+            GlobalModule::ZBMsg(94, why.isEmpty() ? installed.NativePath() : installed.NativePath() + QLatin1Char('\r') + why);
             return;
         }
         platform::Shell::Launch(installed.NativePath(), {});

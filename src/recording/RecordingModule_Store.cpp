@@ -97,8 +97,9 @@ void scanItem(Scan& scan, const QString& listed, bool reload)
     // Folders, links and devices are never messages, nor ours to clear away.
     if (!f.IsRegularFile()) return;
     if (contains(listed, "#res")) {
-        // No step of ours writes these any more: to the Trash, where a mistake can be undone.
-        f.MoveToTrash();
+        // No step of ours writes these any more: to the Trash, where a mistake can be undone;
+        // a Trash that cannot take it has it deleted in place, as a work file is.
+        if (!f.MoveToTrash()) f.Delete();
         return;
     }
     if (contains(listed, "_msg_")) {

@@ -173,7 +173,7 @@ void StickyWindow::DeleteSticky()
         platform::FolderItem note;
         if (!StickyNoteFilename.isEmpty() && !RM::RecordingsFolder.IsNil()) note = RM::RecordingsFolder.Child(StickyNoteFilename);
         if (!note.IsNil() && note.Exists() && !note.MoveToTrash()) {
-            GlobalModule::ZBMsg(20);
+            GlobalModule::ZBMsg(20, note.LastErrorText());
             return;
         }
         DeleteStickyFlag = true;
@@ -193,7 +193,7 @@ void StickyWindow::DeleteSticky()
         // The sticky stays as it was, to be saved as usual when it closes.
         DeleteStickyFlag = false;
         StickyPlayer.SetMovie(platform::MovieFile::Open(f.NativePath()));
-        GlobalModule::ZBMsg(20);
+        GlobalModule::ZBMsg(20, f.LastErrorText());
         return;
     }
     Close();

@@ -3,6 +3,7 @@
 
 #include "core/App.h"
 #include "platform/Date.h"
+#include "platform/MessageDialog.h"
 #include "platform/NamedMutex.h"
 #include "platform/SpecialFolder.h"
 #include "reminders/ReminderQueue.h"
@@ -13,11 +14,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
 #include <csignal>
+#include <sys/mount.h>
 
 namespace {
 
@@ -262,6 +265,66 @@ TEST(InstallRAZer, WithoutAPackagedHelperItStillStopsOursButMovesNothing)
     EXPECT_TRUE(QFile::exists(installed()));
     EXPECT_FALSE(QFile::exists(trashed("DORuz.uvu")));
     EXPECT_FALSE(firstRun());   // nothing packaged: nothing to install
+}
+
+// The helper's disk full: the new copy cannot be made beside the old one, so the old one
+// stays whole in its place and still runs, and one box says why.
+TEST(InstallRAZer, OnAFullDiskTheOldHelperStaysAndRunsAndTheUserIsToldWhy)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("InstallRAZer.OnAFullDiskTheOldHelperStaysAndRunsAndTheUserIsToldWhy");
+    const qint64 size = QFileInfo(packaged()).size();
+    ZB_REQUIRE(zbtest::mountSmallDisk(support(), QStringLiteral("size=%1k").arg(size / 1024 + size / 2048 + 64).toLatin1().constData()));
+    // An older build's helper: the packaged one with a byte more, which runs all the same.
+    const QByteArray old = bytes(packaged()) + '\n';
+    put(installed(), old);
+    QFile(installed()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ZB_REQUIRE(zbtest::fillDisk(support()));
+    QStringList boxes;
+    platform::MessageDialog::SetPresenter([&](const platform::AlertSpec& a) { boxes << a.message + "|" + a.explanation; });
+
+    App().InstallRAZer();
+
+    platform::MessageDialog::SetPresenter({});
+    ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
+    EXPECT_TRUE(boxes[0].endsWith("\r\rThe disk is full")) << boxes[0].toStdString();
+    EXPECT_TRUE(bytes(installed()) == old);
+    EXPECT_EQ(zbtest::entriesBesideFiller(support()), QStringList{"DORuz.uvu"});
+    queueLaterReminder();
+    QProcess helper;
+    helper.start(installed(), {});
+    EXPECT_TRUE(waitForLockOf(helper)) << "the old helper does not run";
+    helper.kill();
+    helper.waitForFinished();
+    ::umount(QFile::encodeName(support()).constData());
+}
+
+// A Trash whose entries cannot be written takes no old copy: the old helper is renamed aside
+// at once and the new one put in place, without a word.
+TEST(InstallRAZer, ATrashThatCannotTakeTheOldHelperHasItRenamedAtOnce)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("InstallRAZer.ATrashThatCannotTakeTheOldHelperHasItRenamedAtOnce");
+    put(installed(), "old helper");
+    put(support() + "/RAZer_Obsolete.app", "older helper");
+    const QString info = support() + "/Trash/info";
+    ASSERT_TRUE(QDir().mkpath(info) && QDir().mkpath(support() + "/Trash/files"));
+    ASSERT_EQ(zbtest::run("mount", {"--bind", info, info}), 0);
+    ASSERT_EQ(zbtest::run("mount", {"-o", "remount,bind,ro", info}), 0);
+    QStringList boxes;
+    platform::MessageDialog::SetPresenter([&](const platform::AlertSpec& a) { boxes << a.message + "|" + a.explanation; });
+    QElapsedTimer t;
+    t.start();
+
+    App().InstallRAZer();
+
+    EXPECT_LT(t.elapsed(), 5000);
+    platform::MessageDialog::SetPresenter({});
+    EXPECT_EQ(boxes, QStringList());
+    EXPECT_EQ(bytes(installed()), bytes(packaged()));
+    EXPECT_EQ(bytes(support() + "/RAZer_obsolete.app"), "old helper");
+    EXPECT_EQ(QDir(support() + "/Trash/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    ::umount(QFile::encodeName(info).constData());
 }
 
 }  // namespace

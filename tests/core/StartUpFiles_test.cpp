@@ -18,6 +18,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -658,3 +659,39 @@ const LongFieldCase kLongFields[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, StartUpLongField, ::testing::ValuesIn(kLongFields),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A Trash whose entries cannot be written holds up no start: a leftover work file is
+// deleted in place, an older helper is renamed aside and the new one installed, and the
+// recorder comes up and quits as always.
+TEST(StartUpTrash, ATrashThatCannotTakeAnEntryHoldsUpNoStart)
+{
+    if (!zbtest::inMountChild()) return zbtest::runInMountNamespace("StartUpTrash.ATrashThatCannotTakeAnEntryHoldsUpNoStart");
+    const QString support = qEnvironmentVariable("XDG_DATA_HOME");
+    put(recordings() + "/00120090305190409_Work#res.mov", "a work file");
+    put(support + "/DORuz.uvu", "an older helper");
+    const QString info = support + "/Trash/info";
+    ASSERT_TRUE(QDir().mkpath(info) && QDir().mkpath(trashFiles()));
+    ASSERT_EQ(zbtest::run("mount", {"--bind", info, info}), 0);
+    ASSERT_EQ(zbtest::run("mount", {"-o", "remount,bind,ro", info}), 0);
+
+    zbtest::Program p;
+    ASSERT_TRUE(p.start());
+    EXPECT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+    const qint64 took = p.terminate();
+    EXPECT_GE(took, 0);
+    EXPECT_LT(took, 5000);
+    EXPECT_FALSE(p.traced("msgbox", "")) << p.output().toStdString();
+    EXPECT_FALSE(QFile::exists(recordings() + "/00120090305190409_Work#res.mov"));
+    QFile installed(support + "/DORuz.uvu"), packaged(zbtest::buildDir() + "/lib/zembrolt/DORuz.uvu");
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly) && packaged.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(installed.readAll() == packaged.readAll());
+    QFile renamed(support + "/RAZer_obsolete.app");
+    ASSERT_TRUE(renamed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(renamed.readAll(), "an older helper");
+    EXPECT_EQ(QDir(trashFiles()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    ::umount(QFile::encodeName(info).constData());
+}
+
+}  // namespace

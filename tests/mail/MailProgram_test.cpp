@@ -314,7 +314,7 @@ TEST_P(MailProgramLate, AHandOffThatFailsAfterThreeSecondsIsStillReported)
     if (c.status != 0)
         expected = c.voiceMail == 1 ? QStringLiteral("Error|An error occurred while preparing Zembrolt email.  Sorry.\r\r\r"
                                                      "No mail client is set up.")
-                                    : QStringLiteral("'Message 1' could not be sent to iTunes.");
+                                    : QStringLiteral("'Message 1' could not be sent to iTunes. No application is set up to open it.");
     EXPECT_EQ(reported(), expected) << program().output().toStdString();
     if (c.status != 0) {
         EXPECT_GE(waited, 2500) << "reported before the program ended";

@@ -224,19 +224,30 @@ TEST_F(ComposerTest, SendToiTunesHandsAMovieToTheITunesScriptWithItsPathAndTitle
     RecordingModule::RecordingsArray(1, 1, 2).clear();
 }
 
-TEST_F(ComposerTest, SendToiTunesSaysSoWhenThePlayerCannotTakeTheMovie)
+// The notice says why, as the mail clients' hand-off does: an opener that finds no
+// application, and one that crashes.
+TEST_F(ComposerTest, SendToiTunesSaysSoAndWhyWhenThePlayerCannotTakeTheMovie)
 {
-    StandIns standIns(true, "exit 3");
-    RecordingModule::RecordingsArray(1, 1, 2) = QStringLiteral("Evening note");
-    RecordingModule::SendToiTunes();
-    InfoWindow& notice = platform::Implicit<InfoWindow>();
-    EXPECT_EQ(notice.MessageText.text(), QStringLiteral("'Evening note' sent to iTunes."));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return notice.MessageText.text() == QStringLiteral("'Evening note' could not be sent to iTunes."); }, 5000))
-        << notice.MessageText.text().toStdString();
-    EXPECT_TRUE(notice.isVisible());
-    notice.close();
-    RecordingModule::RecordingsArray(1, 1, 2).clear();
+    struct Case {
+        const char* then;
+        const char* reason;
+    };
+    for (const Case c : {Case{"exit 3", "No application is set up to open it."},
+                         Case{"kill -SEGV $$", "The program \"xdg-open\" crashed."}}) {
+        SCOPED_TRACE(c.then);
+        StandIns standIns(true, c.then);
+        RecordingModule::RecordingsArray(1, 1, 2) = QStringLiteral("Evening note");
+        RecordingModule::SendToiTunes();
+        InfoWindow& notice = platform::Implicit<InfoWindow>();
+        EXPECT_EQ(notice.MessageText.text(), QStringLiteral("'Evening note' sent to iTunes."));
+        const QString expected = QStringLiteral("'Evening note' could not be sent to iTunes. ") + QLatin1String(c.reason);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notice.MessageText.text() == expected; }, 5000))
+            << notice.MessageText.text().toStdString();
+        EXPECT_TRUE(notice.isVisible());
+        notice.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the next case's notice is a new one
+        RecordingModule::RecordingsArray(1, 1, 2).clear();
+    }
 }
 
 }  // namespace

@@ -9,11 +9,15 @@
 #include "platform/ModalLoop.h"
 #include "platform/SpecialFolder.h"
 #include "recording/RecordingModule.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
+
+#include <sys/mount.h>
 
 namespace RM = RecordingModule;
 
@@ -206,6 +210,32 @@ TEST_F(Manage, AFailedTrashMoveKeepsTheMessageAndReportsOnce)
     EXPECT_EQ(w().MessageList.ListCount(), 3);
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.value(0).contains("Unable to access the Trash folder")) << boxes.join("\n").toStdString();
+}
+
+// A Trash whose entries cannot be written: each move fails at once, the messages stay in
+// the store and the list, and one box says why.
+TEST_F(Manage, ATrashThatCannotTakeAnEntryFailsAtOnceAndSaysWhy)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("Manage.ATrashThatCannotTakeAnEntryFailsAtOnceAndSaysWhy");
+    for (int n = 1; n <= 3; ++n) message(2, n);
+    load();
+    ASSERT_TRUE(QDir().mkpath(trash() + "/info") && QDir().mkpath(trash() + "/files"));
+    const QString info = trash() + "/info";
+    ASSERT_EQ(zbtest::run("mount", {"--bind", info, info}), 0);
+    ASSERT_EQ(zbtest::run("mount", {"-o", "remount,bind,ro", info}), 0);
+    GlobalModule::Channel = 2;
+    open();
+    select({0, 2});
+    QElapsedTimer t;
+    t.start();
+    w().DeleteMessages();
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(RM::MessagesInChannel[2], 3);
+    EXPECT_EQ(w().MessageList.ListCount(), 3);
+    EXPECT_EQ(trashed(), QStringList());
+    EXPECT_EQ(boxes, QStringList{"Error|Message not deleted. Unable to access the Trash folder.\r\r\rRead-only file system"});
+    ::umount(QFile::encodeName(info).constData());
 }
 
 TEST_F(Manage, RemindersAreDeletedInPlaceByTheirOwnFile)

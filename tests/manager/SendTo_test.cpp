@@ -142,7 +142,8 @@ TEST_F(SendTo, ITunesWhosePlayerCannotTakeTheFileTurnsItsNoticeIntoAFailure)
     zbtest::Opener failing(true, 3);
     saved.SendToiTunes(file, "Named");
     EXPECT_EQ(notice.MessageText.text(), "'Named' sent to iTunes.");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return notice.MessageText.text() == "'Named' could not be sent to iTunes."; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice.MessageText.text() == "'Named' could not be sent to iTunes. No application is set up to open it."; },
+                                 5000))
         << notice.MessageText.text().toStdString();
     EXPECT_TRUE(notice.isVisible());
     notice.close();

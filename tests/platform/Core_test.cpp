@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <cstdio>
 #include <sys/mount.h>
@@ -443,4 +445,186 @@ TEST(FolderItemVolumes, AMoveToTheTrashOnAFullDiskBringsTheFileBack)
     EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=")) << info.toStdString();
     EXPECT_TRUE(info.contains("message.mov\nDeletionDate=")) << info.toStdString();
     ::umount(QFile::encodeName(disk).constData());
+}
+
+namespace {
+
+// A folder of this mount namespace made read-only where it stands.
+QString bindReadOnly(const QString& folder)
+{
+    if (zbtest::run("mount", {"--bind", folder, folder}) != 0 || zbtest::run("mount", {"-o", "remount,bind,ro", folder}) != 0)
+        return "cannot make " + folder + " read-only";
+    return {};
+}
+
+// A disk of that many inodes, with every one of them taken.
+QString useEveryInode(const QString& disk)
+{
+    for (int i = 0; i < 100000; ++i) {
+        QFile f(disk + QStringLiteral("/inode-%1").arg(i));
+        if (!f.open(QIODevice::WriteOnly)) return {};
+    }
+    return "the disk's inodes did not run out";
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+}  // namespace
+
+// A Trash that cannot take an entry refuses the move at once with the reason: the file
+// stays whole in its place and no entry is left behind. A Trash whose every name is taken
+// is tried a bounded number of times.
+TEST(FolderItemVolumes, AMoveTheTrashCannotTakeFailsAtOnceWithTheReason)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("FolderItemVolumes.AMoveTheTrashCannotTakeFailsAtOnceWithTheReason");
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    for (const Case c : {Case{"ReadOnlyInfoFolder", "Read-only file system"}, Case{"NoInodeLeft", "The disk is full"},
+                         Case{"EveryNameTaken", "File exists"}}) {
+        SCOPED_TRACE(c.name);
+        // The home's data folder and the message on one disk of their own.
+        const QString disk = zbtest::home() + "/disk-" + c.name;
+        ZB_REQUIRE(zbtest::mountSmallDisk(disk, "size=1m,nr_inodes=64"));
+        const QString data = disk + "/data", trash = data + "/Trash";
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        QDir().mkpath(disk + "/recordings");
+        touch(disk + "/recordings/message.mov", "the sound");
+        ASSERT_FALSE(FolderItem::TrashFolder().IsNil());
+        const QString name(c.name);
+        if (name == "ReadOnlyInfoFolder") ZB_REQUIRE(bindReadOnly(trash + "/info"));
+        if (name == "NoInodeLeft") ZB_REQUIRE(useEveryInode(disk));
+        if (name == "EveryNameTaken") {
+            ::umount(QFile::encodeName(disk).constData());
+            ZB_REQUIRE(zbtest::mountSmallDisk(disk, "size=8m"));
+            QDir().mkpath(disk + "/recordings");
+            touch(disk + "/recordings/message.mov", "the sound");
+            ASSERT_FALSE(FolderItem::TrashFolder().IsNil());
+            touch(trash + "/info/message.mov.trashinfo");
+            for (int n = 2; n <= 1000; ++n) touch(trash + QStringLiteral("/info/message %1.mov.trashinfo").arg(n));
+        }
+        const QStringList infoBefore = entriesOf(trash + "/info");
+
+        FolderItem f(disk + "/recordings/message.mov");
+        QElapsedTimer t;
+        t.start();
+        EXPECT_FALSE(f.MoveToTrash());
+        EXPECT_LT(t.elapsed(), 2000);
+        EXPECT_EQ(f.LastErrorText(), c.reason);
+        EXPECT_EQ(contentOf(disk + "/recordings/message.mov"), "the sound");
+        EXPECT_EQ(entriesOf(trash + "/files"), QStringList());
+        EXPECT_EQ(entriesOf(trash + "/info"), infoBefore);
+        if (name == "ReadOnlyInfoFolder") ::umount(QFile::encodeName(trash + "/info").constData());
+        ::umount(QFile::encodeName(disk).constData());
+        qputenv("XDG_DATA_HOME", savedData);
+    }
+}
+
+// A taken name in the Trash, an entry's or a file's left without one, gives the next its
+// own name; the entry names where the file came from and when.
+TEST(FolderItem, ATakenNameInTheTrashGivesTheFileANameOfItsOwn)
+{
+    const QString trash = zbtest::home() + "/.local/share/Trash";
+    ASSERT_FALSE(FolderItem::TrashFolder().IsNil());
+    touch(trash + "/info/same.mov.trashinfo", "someone else's");
+    touch(trash + "/files/same 2.mov", "left without an entry");
+    QDir().mkpath(zbtest::home() + "/with space");
+    touch(zbtest::home() + "/with space/same.mov", "ours");
+    FolderItem f(zbtest::home() + "/with space/same.mov");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_TRUE(f.MoveToTrash()) << f.LastErrorText().toStdString();
+    EXPECT_EQ(contentOf(trash + "/files/same 3.mov"), "ours");
+    EXPECT_EQ(contentOf(trash + "/files/same 2.mov"), "left without an entry");
+    const QByteArray info = contentOf(trash + "/info/same 3.mov.trashinfo");
+    const QByteArray path = QFile::encodeName(zbtest::home()).toPercentEncoding("/") + "/with%20space/same.mov";
+    ASSERT_TRUE(info.startsWith("[Trash Info]\nPath=" + path + "\nDeletionDate=")) << info.toStdString();
+    const QDateTime when = QDateTime::fromString(QString::fromLatin1(info.split('=').last().trimmed()), Qt::ISODate);
+    EXPECT_TRUE(when >= before && when <= QDateTime::currentDateTime()) << info.toStdString();
+    EXPECT_TRUE(info.endsWith('\n'));
+}
+
+// A file of another disk goes to that disk's Trash: the administrator's sticky ".Trash"
+// with a folder per user, else the user's own ".Trash-UID", made when missing; its entry
+// names the file from the disk's top. A disk where neither can be had keeps the file and
+// says why.
+TEST(FolderItemVolumes, AFileOfAnotherDiskGoesToThatDisksTrash)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("FolderItemVolumes.AFileOfAnotherDiskGoesToThatDisksTrash");
+    const QString uid = QString::number(::getuid());
+    struct Case {
+        const char* name;
+        std::function<void(const QString& disk)> prepare;
+        const char* trash;    // where the file goes, from the disk's top; empty: nowhere
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"NoTrashYet", [](const QString&) {}, ".Trash-UID", ""},
+        {"AStickyTrashOfTheDisk",
+         [](const QString& disk) {
+             QDir().mkpath(disk + "/.Trash");
+             ::chmod(QFile::encodeName(disk + "/.Trash").constData(), 01777);
+         },
+         ".Trash/UID", ""},
+        {"ATrashOfTheDiskThatIsNotSticky",
+         [](const QString& disk) {
+             QDir().mkpath(disk + "/.Trash");
+             ::chmod(QFile::encodeName(disk + "/.Trash").constData(), 0777);
+         },
+         ".Trash-UID", ""},
+        {"ATrashOfTheDiskThatIsALink",
+         [](const QString& disk) {
+             QDir().mkpath(disk + "/elsewhere");
+             ::chmod(QFile::encodeName(disk + "/elsewhere").constData(), 01777);
+             QFile::link(disk + "/elsewhere", disk + "/.Trash");
+         },
+         ".Trash-UID", ""},
+        {"AUsersTrashThatIsALink",
+         [uid](const QString& disk) {
+             QDir().mkpath(disk + "/elsewhere/files");
+             QDir().mkpath(disk + "/elsewhere/info");
+             QFile::link(disk + "/elsewhere", disk + "/.Trash-" + uid);
+         },
+         "", "Not a directory"},
+        {"AReadOnlyDisk",
+         [](const QString& disk) { ASSERT_EQ(zbtest::run("mount", {"-o", "remount,ro", disk}), 0); }, "",
+         "Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString disk = zbtest::home() + "/other-" + c.name;
+        ZB_REQUIRE(zbtest::mountSmallDisk(disk));
+        QDir().mkpath(disk + "/sub");
+        touch(disk + "/sub/message.mov", "the sound");
+        c.prepare(disk);
+        FolderItem f(disk + "/sub/message.mov");
+        QElapsedTimer t;
+        t.start();
+        const bool moved = f.MoveToTrash();
+        EXPECT_LT(t.elapsed(), 2000);
+        const QString trash = QString::fromLatin1(c.trash).replace("UID", uid);
+        EXPECT_EQ(moved, !trash.isEmpty()) << f.LastErrorText().toStdString();
+        if (trash.isEmpty()) {
+            EXPECT_EQ(f.LastErrorText(), c.reason);
+            EXPECT_EQ(contentOf(disk + "/sub/message.mov"), "the sound");
+        } else {
+            EXPECT_FALSE(f.Exists());
+            EXPECT_EQ(contentOf(disk + "/" + trash + "/files/message.mov"), "the sound");
+            const QByteArray info = contentOf(disk + "/" + trash + "/info/message.mov.trashinfo");
+            EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=sub/message.mov\nDeletionDate=")) << info.toStdString();
+            struct stat st;
+            ASSERT_EQ(::lstat(QFile::encodeName(disk + "/" + trash).constData(), &st), 0);
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+        }
+        // Nothing of it reached the home's Trash.
+        EXPECT_EQ(entriesOf(zbtest::home() + "/.local/share/Trash/files"), QStringList());
+        ::umount(QFile::encodeName(disk).constData());
+    }
 }

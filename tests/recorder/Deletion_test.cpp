@@ -169,11 +169,16 @@ TEST_F(Deletion, FailedMovesAreReportedAndTheStoreKeepsTheirMessages)
     w().DeleteLastMessage();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith("Error|Message not deleted.")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith(a + "\rRead-only file system")) << boxes[0].toStdString();
     EXPECT_EQ(store(1), QStringList({a, b}));
     w().DeleteChannelMessages();
     ASSERT_EQ(boxes.size(), 2) << boxes.join("\n").toStdString() << sounds().join(",").toStdString() << files().join(",").toStdString();
     EXPECT_TRUE(boxes[1].startsWith("Error|Unable to delete message.")) << boxes[1].toStdString();
     EXPECT_TRUE(boxes[1].contains(a) && boxes[1].contains(b));
+    // Why, once for both.
+    EXPECT_TRUE(boxes[1].endsWith(b + "\rRead-only file system") || boxes[1].endsWith(a + "\rRead-only file system"))
+        << boxes[1].toStdString();
+    EXPECT_EQ(boxes[1].count("Read-only file system"), 1) << boxes[1].toStdString();
     EXPECT_EQ(store(1), QStringList({a, b}));
     w().DeleteAllMessages();
     ASSERT_EQ(boxes.size(), 3) << boxes.join("\n").toStdString();

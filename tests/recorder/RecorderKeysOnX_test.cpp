@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/mount.h>
 
 namespace {
 
@@ -214,6 +215,40 @@ TEST_F(RecorderKeysOnX, AHeldBackspaceDeletesOneMessage)
     QThread::msleep(800);
     EXPECT_EQ(files(trash()).size(), 1) << files(trash()).join(", ").toStdString();
     EXPECT_EQ(files(recordings()).size(), 3);
+}
+
+// A Trash whose entries cannot be written: Backspace's delete fails at once and says why,
+// the message stays, and the recorder goes on answering its keys.
+TEST_F(RecorderKeysOnX, BackspaceOnATrashThatCannotTakeAnEntryFailsAtOnceAndSaysWhy)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("RecorderKeysOnX.BackspaceOnATrashThatCannotTakeAnEntryFailsAtOnceAndSaysWhy");
+    for (int i = 0; i < 2; ++i) put(QStringLiteral("M%1").arg(i), 10 * i);
+    const QString info = zbtest::home() + QStringLiteral("/.local/share/Trash/info");
+    ASSERT_TRUE(QDir().mkpath(info) && QDir().mkpath(trash()));
+    ASSERT_EQ(zbtest::run(QStringLiteral("mount"), {"--bind", info, info}), 0);
+    ASSERT_EQ(zbtest::run(QStringLiteral("mount"), {"-o", "remount,bind,ro", info}), 0);
+    start(false);
+    const auto failures = [&] {
+        QStringList boxes;
+        for (const auto& line : program.trace())
+            if (line.kind == QLatin1String("msgbox")) boxes << line.fields.join(QLatin1Char('|'));
+        return boxes;
+    };
+    QElapsedTimer since;
+    since.start();
+    xdotool({"key", "BackSpace"});
+    ASSERT_TRUE(waitUntil([&] { return !failures().isEmpty(); })) << program.output().toStdString();
+    EXPECT_LT(since.elapsed(), 5000);
+    EXPECT_EQ(failures(), QStringList{QStringLiteral("Error|Message not deleted. Unable to access the Trash folder.\r\r\r"
+                                                     "00120260101120000_M0.mov\rRead-only file system")});
+    EXPECT_EQ(files(recordings()).size(), 2);
+    EXPECT_TRUE(files(trash()).isEmpty());
+    // Still answering: a second Backspace fails the same way.
+    ASSERT_TRUE(focusRecorder());
+    xdotool({"key", "BackSpace"});
+    EXPECT_TRUE(waitUntil([&] { return failures().size() == 2; })) << failures().join("\n").toStdString();
+    ::umount(QFile::encodeName(info).constData());
 }
 
 // The arrows are stepping keys: held, Right goes on to the channel's last message.

@@ -29,6 +29,7 @@ void Engine::SetUp()
         int n;
         const char* text;
     } messages[] = {{72, "Error_An error occurred while playing the message. Sorry."},
+                    {92, "Error_Error occurred while opening the recording file for editing."},
                     {108, "Unable to save message description."},
                     {203, "Unable to open the recording file."},
                     {204, "Saved_Recording converted and saved to the Desktop:"},

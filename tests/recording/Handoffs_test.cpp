@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QDir>
+
+#include <sys/mount.h>
 
 using namespace enginefix;
 
@@ -166,6 +169,28 @@ TEST_F(Editor, SendsTheMessagesOwnFileAndKeepsACopy)
     EXPECT_EQ(launched(), QStringList({path, path}));
     EXPECT_TRUE(QFileInfo::exists(folder + "/Edited/00120090305190409_It's \"odd\" $(name).mov"));
     EXPECT_TRUE(sounds().isEmpty());
+}
+
+// A copy that cannot be made (a full disk) is reported with its reason, and the editor is
+// not started on a message it was never given a copy of.
+TEST_F(Editor, ACopyThatCannotBeMadeIsReportedAndStartsNoEditor)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("Editor.ACopyThatCannotBeMadeIsReportedAndStartsNoEditor");
+    ZB_REQUIRE(zbtest::mountSmallDisk(folder, "size=2m"));
+    addMessage(1, "00120090305190409_Full.mov");
+    makeCurrent(1, 1);
+    QDir().mkpath(folder + "/Edited");
+    ZB_REQUIRE(zbtest::fillDisk(folder));
+    RecordingModule::SendToEditor();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].message, "Error");
+    EXPECT_TRUE(shown[0].explanation.startsWith("Error occurred while opening the recording file for editing."))
+        << QString(shown[0].explanation).replace('\r', '|').toStdString();
+    EXPECT_EQ(extraOf(shown[0]), "The disk is full");
+    EXPECT_EQ(launched(), QStringList());
+    EXPECT_EQ(zbtest::entriesBesideFiller(folder + "/Edited"), QStringList());
+    ::umount(QFile::encodeName(folder).constData());
 }
 
 TEST_F(Editor, NoCurrentMessageGivesTheLowSound)

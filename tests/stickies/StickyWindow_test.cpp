@@ -9,8 +9,11 @@
 #include "recording/RecordingModule.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+
+#include <sys/mount.h>
 
 namespace RM = RecordingModule;
 using namespace stickyfix;
@@ -202,6 +205,37 @@ TEST_F(Window, AFailedDeletionKeepsTheStickyWithItsPlayerAndSavesItLater)
     const auto m = platform::MovieFile::Open(path("00S20090307140509_Kept.mov"));
     ASSERT_TRUE(m);
     EXPECT_TRUE(m->GetUserDataText(QByteArray("\xA9") + "inf", 1).contains("still here"));
+}
+
+// A Trash whose entries cannot be written: the press on the delete spot fails at once,
+// says why, and the sticky stays open with its recording.
+TEST_F(Window, ADeletionTheTrashCannotTakeFailsAtOnceAndSaysWhy)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("Window.ADeletionTheTrashCannotTakeFailsAtOnceAndSaysWhy");
+    putSample("00S20090307140509_Kept.mov");
+    QPointer<StickyWindow> w = restore("00S20090307140509_Kept.mov");
+    const QString info = zbtest::home() + "/.local/share/Trash/info";
+    ASSERT_TRUE(QDir().mkpath(info) && QDir().mkpath(zbtest::home() + "/.local/share/Trash/files"));
+    ASSERT_EQ(zbtest::run("mount", {"--bind", info, info}), 0);
+    ASSERT_EQ(zbtest::run("mount", {"-o", "remount,bind,ro", info}), 0);
+    QElapsedTimer t;
+    t.start();
+    QTest::mousePress(w, Qt::LeftButton, {}, {212, 10});
+    settle();
+    EXPECT_LT(t.elapsed(), 5000);
+    ASSERT_TRUE(w);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, {212, 10});
+    EXPECT_TRUE(boxShown(20)) << boxes.join("\n").toStdString();
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.value(0).endsWith("\r\r\rRead-only file system")) << boxes.join("\n").toStdString();
+    EXPECT_FALSE(w->DeleteStickyFlag);
+    EXPECT_TRUE(w->StickyPlayer.Movie());
+    EXPECT_TRUE(exists("00S20090307140509_Kept.mov"));
+    EXPECT_TRUE(trashed().isEmpty());
+    w->DeleteStickyFlag = true;
+    closeSticky(w);
+    ::umount(QFile::encodeName(info).constData());
 }
 
 TEST_F(Window, TheRecordSeparatorNeverEntersTheNote)

@@ -32,14 +32,21 @@ QStringList scan(Pred selected)
     return names;
 }
 
-// Moves the named entries into the Trash; returns the names of those that stayed.
-QStringList trash(const QStringList& names)
+// What stayed of a bulk deletion: the names, and why (each reason once).
+struct Stayed {
+    QStringList names, reasons;
+};
+
+// Moves the named entries into the Trash.
+Stayed trash(const QStringList& names)
 {
-    QStringList stayed;
+    Stayed stayed;
     for (const QString& name : names) {
         platform::FolderItem f = rm::RecordingsFolder.Child(name);
         if (!present(f) || (f.Directory() && !f.IsAlias())) continue;
-        if (!f.MoveToTrash()) stayed << name;
+        if (f.MoveToTrash()) continue;
+        stayed.names << name;
+        if (!stayed.reasons.contains(f.LastErrorText())) stayed.reasons << f.LastErrorText();
     }
     return stayed;
 }
@@ -64,15 +71,16 @@ void emptyChannel(int channel, const QSet<QString>& stayed)
 
 QSet<QString> setOf(const QStringList& names) { return QSet<QString>(names.begin(), names.end()); }
 
-// The end of a bulk deletion: the notice when everything went, else the names that stayed.
-void report(const QStringList& stayed, int doneMessage)
+// The end of a bulk deletion: the notice when everything went, else the names that stayed
+// and why.
+void report(const Stayed& stayed, int doneMessage)
 {
-    if (stayed.isEmpty()) {
+    if (stayed.names.isEmpty()) {
         sound("High");
         GlobalModule::ZBMsg(doneMessage);
     } else {
         sound("Low");
-        GlobalModule::ZBMsg(147, stayed.join(QStringLiteral(", ")));
+        GlobalModule::ZBMsg(147, stayed.names.join(QStringLiteral(", ")) + QLatin1Char('\r') + stayed.reasons.join(QLatin1Char('\r')));
     }
 }
 
@@ -149,8 +157,8 @@ void ZBWindow::DeleteChannelMessages()
         rm::CommitPendingVolume();
         rm::ReleaseCurrentMovie();
         rm::ActiveRecordingFile = platform::FolderItem();
-        const QStringList stayed = trash(names);
-        emptyChannel(ch, setOf(stayed));
+        const Stayed stayed = trash(names);
+        emptyChannel(ch, setOf(stayed.names));
         rm::RecordingNumber = 0;
         UpdateCounters();
         report(stayed, 150);
@@ -178,8 +186,8 @@ void ZBWindow::DeleteAllMessages()
         rm::CommitPendingVolume();
         rm::ReleaseCurrentMovie();
         rm::ActiveRecordingFile = platform::FolderItem();
-        const QStringList stayed = trash(names);
-        const QSet<QString> kept = setOf(stayed);
+        const Stayed stayed = trash(names);
+        const QSet<QString> kept = setOf(stayed.names);
         for (int ch = 1; ch <= GlobalModule::MaxChannel; ++ch) emptyChannel(ch, kept);
         GlobalModule::Channel = 1;
         rm::RecordingNumber = 0;
