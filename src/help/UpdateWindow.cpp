@@ -63,6 +63,9 @@ UpdateWindow::UpdateWindow(bool modal)
     http.PageReceived = [this](const QString& url, int status, const platform::HttpsGet::Headers& headers,
                                const QByteArray& content) { http_PageReceived(url, status, headers, content); };
     http.Error = [this](int code) { http_Error(code); };
+    // The update file is a few KB: a reply far larger, or one that does not come whole in
+    // a while, is no update file, and the check ends with the failure.
+    http.SetLimits(kMaxReplyBytes, kMaxWaitMs);
 
     StaticText1_Open();
     Event_Open();
@@ -140,11 +143,14 @@ void UpdateWindow::askUpgrade(const QString& version, const QString& description
 
 void UpdateWindow::http_Error(int code)
 {
-    afterReply(this, [code] {
+    // What failed, in words, after the code: empty for an error page, whose status says it.
+    const QString why = http.LastErrorText();
+    afterReply(this, [code, why] {
         platform::Sound::Beep();
         platform::MessageDialog::SimpleAlert(QStringLiteral("Error while communicating with the website. Please try ") +
                                              QStringLiteral("again later.") + QStringLiteral("\r\r(Error code: ") +
-                                             QString::number(code) + QStringLiteral(")"));
+                                             QString::number(code) + QStringLiteral(")") +
+                                             (why.isEmpty() ? QString() : QStringLiteral("\r\r") + why));
     });
 }
 

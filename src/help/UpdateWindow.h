@@ -39,6 +39,9 @@ public:
     // unless set (tests point it at a local server).
     static QString ServerAddress();
     static inline QString ServerOverride;
+    // The most an update file may hold, and how long the whole check may take.
+    static constexpr qint64 kMaxReplyBytes = 256 * 1024;
+    static constexpr int kMaxWaitMs = 15 * 1000;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

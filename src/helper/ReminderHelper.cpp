@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QWidget>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,8 +22,13 @@
 namespace {
 
 constexpr int kMaxWaitMs = 60 * 1000;
-// How often a fresh process tries to load the sound library while reminders wait for it.
+// How often a fresh process tries to load the sound library and open the sound output while
+// reminders wait for them, and how long that try may take.
 constexpr int kDecoderRetryMs = 30 * 1000;
+constexpr int kProbeMaxMs = 10 * 1000;
+// How long a reminder's notice shows.
+constexpr int kNoticeMs = 15 * 1000;
+const QString kUntilOutput = QStringLiteral("It stays queued and plays once the sound output is back.");
 
 qint64 nowSeconds() { return platform::Date::Now().TotalSeconds(); }
 
@@ -56,30 +62,48 @@ ReminderHelper::ReminderHelper(platform::NamedMutex& lock, QString folder) : mLo
     connect(&mRetry, &QTimer::timeout, this, [this] {
         if (mEnding || mSilent.isEmpty() || mProbe.state() != QProcess::NotRunning) return;
         // This process keeps its first try's result: only a fresh one can find the library
-        // installed since.
+        // installed since, or reach a sound server that has come back.
         mProbe.setStandardOutputFile(QProcess::nullDevice());
         mProbe.setStandardErrorFile(QProcess::nullDevice());
         mProbe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--can-play")});
+        mProbeLimit.start(kProbeMaxMs);
+    });
+    // A check that hangs counts as failed: it must not stop every later one.
+    mProbeLimit.setSingleShot(true);
+    connect(&mProbeLimit, &QTimer::timeout, this, [this] {
+        if (mProbe.state() != QProcess::NotRunning) mProbe.kill();
     });
     connect(&mProbe, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        mProbeLimit.stop();
         decoderProbed(status == QProcess::NormalExit && code == 0);
     });
     connect(&mProbe, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) decoderProbed(false);
-    });
-    mPlayer.StopEvent = [this] {
-        if (mPlaying && !mFinishing) {
-            // Still this reminder's until finished() has moved its file: a look at the folder
-            // meanwhile must not find it due again.
-            mFinishing = true;
-            QTimer::singleShot(0, this, [this] {
-                if (!mPlaying) return;
-                const auto r = *mPlaying;
-                mPlaying.reset();
-                mFinishing = false;
-                finished(r);
-            });
+        if (e == QProcess::FailedToStart) {
+            mProbeLimit.stop();
+            decoderProbed(false);
         }
+    });
+    mPlayer.OutputFailedEvent = [this] { mOutputFailed = true; };
+    mPlayer.StopEvent = [this] {
+        if (!mPlaying || mFinishing) return;
+        // Still this reminder's until finished() has moved its file: a look at the folder
+        // meanwhile must not find it due again.
+        mFinishing = true;
+        QTimer::singleShot(0, this, [this, name = mPlaying->name] {
+            if (!mPlaying || mPlaying->name != name || !mFinishing) return;
+            const auto r = *mPlaying;
+            mPlaying.reset();
+            mFinishing = false;
+            if (!mOutputFailed) {
+                finished(r);
+                return;
+            }
+            // Its sound was lost on the way: the reminder is not heard, so it stays.
+            const QString why = mPlayer.LastError();
+            mPlayer.SetMovie(nullptr);
+            holdBack(r, why, kUntilOutput);
+            if (!mEnding) playNext();
+        });
     };
 }
 
@@ -149,6 +173,29 @@ void ReminderHelper::scan()
     if (!mDue.empty()) playNext();
 }
 
+QString ReminderHelper::title(const ReminderQueue::Reminder& r)
+{
+    return r.title.isEmpty() ? QStringLiteral("Voice Reminder") : r.title;
+}
+
+void ReminderHelper::showNotice(const QString& title, const QString& text)
+{
+    platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("notice"), title, text});
+    QWidget* notice = platform::NoticeWindow::Show(title, text, kNoticeMs);
+    mNotices.append(notice);
+    connect(notice, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] { endIfNoticesGone(); });
+    });
+}
+
+void ReminderHelper::holdBack(const ReminderQueue::Reminder& r, const QString& why, const QString& until)
+{
+    showNotice(title(r), dueText(r.due) + QStringLiteral("\n\nThis reminder is silent.\n") + why + QLatin1Char('\n') + until);
+    platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("silent"), r.name, why});
+    mSilent.insert(r.name);
+    waitForDecoder();
+}
+
 void ReminderHelper::playNext()
 {
     while (!mDue.empty() && !mEnding) {
@@ -157,36 +204,35 @@ void ReminderHelper::playNext()
         const QString path = QDir(mFolder).filePath(r.name);
         if (!QFileInfo(path).isFile()) continue;   // deleted meanwhile: nothing to do
         platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("due"), r.name, QString::number(r.due)});
-        const QString title = r.title.isEmpty() ? QStringLiteral("Voice Reminder") : r.title;
         QString error;
         auto movie = platform::MovieFile::Open(path, &error);
-        // A missing sound library is the machine's state, not the reminder's: it stays
-        // queued and is played once the library can be loaded. A damaged file is still
-        // found damaged without it.
+        // A missing sound library or sound output is the machine's state, not the
+        // reminder's: it stays queued and is played once it can be heard. A damaged file is
+        // still found damaged without them.
         if (const QString missing = movie ? platform::MoviePlayer::DecoderMissing() : QString(); !missing.isEmpty()) {
-            const QString text = dueText(r.due) + QStringLiteral("\n\nThis reminder is silent.\n") + missing +
-                                 QStringLiteral("\nIt stays queued and plays once the library can be loaded.");
-            platform::NoticeWindow::Show(title, text, 15000);
-            platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("notice"), title, text});
-            platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("silent"), r.name, missing});
-            mSilent.insert(r.name);
-            waitForDecoder();
+            holdBack(r, missing, QStringLiteral("It stays queued and plays once the library can be loaded."));
             continue;
         }
-        platform::NoticeWindow::Show(title, dueText(r.due), 15000);
-        platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("notice"), title, dueText(r.due)});
         if (movie) {
             mPlaying = r;
+            mOutputFailed = false;
             mPlayer.SetMovie(movie);
             mPlayer.Play();
             if (mPlayer.IsPlaying()) {
+                showNotice(title(r), dueText(r.due));
                 platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("play"), r.name});
                 return;   // the Stop event goes on
             }
             mPlaying.reset();
-            mPlayer.SetMovie(nullptr);
+            mFinishing = false;
             error = mPlayer.LastError();
+            mPlayer.SetMovie(nullptr);
+            if (mOutputFailed) {
+                holdBack(r, error, kUntilOutput);
+                continue;
+            }
         }
+        showNotice(title(r), dueText(r.due));
         platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("unplayable"), r.name, error});
         finished(r);
         return;
@@ -224,11 +270,11 @@ void ReminderHelper::noneLeft()
     exitHook();
     // One more look: a reminder queued just now must not wait for the next start.
     if (queued().isEmpty()) {
-        end(0);
+        end(0, true);
         return;
     }
     if (!mLock.TryEnter()) {   // another copy took over
-        end(0);
+        end(0, true);
         return;
     }
     mLock.WriteOwner(QString::number(QCoreApplication::applicationPid()));
@@ -243,11 +289,12 @@ void ReminderHelper::waitForDecoder()
 void ReminderHelper::decoderProbed(bool loads)
 {
     if (mEnding || mSilent.isEmpty()) return;
+    platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("check"), loads ? QStringLiteral("passed") : QStringLiteral("failed")});
     if (!loads) {
         waitForDecoder();
         return;
     }
-    // The library loads now: this same program, started afresh in this process, plays what
+    // The library loads and the output opens now: this same program, started afresh in this process, plays what
     // waited for it.
     platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("restart")});
     const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
@@ -264,7 +311,20 @@ void ReminderHelper::decoderProbed(bool loads)
     waitForDecoder();
 }
 
-void ReminderHelper::end(int status)
+bool ReminderHelper::noticesShown()
+{
+    mNotices.removeAll(QPointer<QWidget>());
+    for (const QPointer<QWidget>& n : std::as_const(mNotices))
+        if (n && n->isVisible()) return true;
+    return false;
+}
+
+void ReminderHelper::endIfNoticesGone()
+{
+    if (mStaying && !noticesShown()) QCoreApplication::exit(mStatus);
+}
+
+void ReminderHelper::end(int status, bool afterNotices)
 {
     mEnding = true;
     mClock.stop();
@@ -272,6 +332,13 @@ void ReminderHelper::end(int status)
     if (mLock.Held()) {
         mLock.WriteOwner(QString());
         mLock.Leave();
+    }
+    mStatus = status;
+    // Its last notices stay their time (or until clicked away): they go with the process.
+    if (afterNotices && noticesShown()) {
+        mStaying = true;
+        platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("staying")});
+        return;
     }
     QCoreApplication::exit(status);
 }

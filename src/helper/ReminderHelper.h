@@ -9,6 +9,8 @@
 
 #include <QFileSystemWatcher>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QProcess>
 #include <QSet>
 #include <QTimer>
@@ -29,9 +31,17 @@ private:
     void finished(const ReminderQueue::Reminder& r);
     void noneLeft();
     QList<ReminderQueue::Reminder> queued() const;
-    void end(int status);
+    // afterNotices: once the notices shown have gone, not at once.
+    void end(int status, bool afterNotices = false);
     void waitForDecoder();
     void decoderProbed(bool loads);
+    static QString title(const ReminderQueue::Reminder& r);
+    void showNotice(const QString& title, const QString& text);
+    // Due, but not heard for want of the sound library or output: kept, told why, and tried
+    // again by a fresh process.
+    void holdBack(const ReminderQueue::Reminder& r, const QString& why, const QString& until);
+    bool noticesShown();
+    void endIfNoticesGone();
 
     platform::NamedMutex& mLock;
     QString mFolder;
@@ -40,12 +50,17 @@ private:
     std::deque<ReminderQueue::Reminder> mDue;
     std::optional<ReminderQueue::Reminder> mPlaying;
     QSet<QString> mHandled;
-    // Due, but held back for want of the sound library; told once.
+    // Due, but held back for want of the sound library or output; told once.
     QSet<QString> mSilent;
-    QTimer mRetry;      // the next try at loading the sound library
+    QTimer mRetry;      // the next try at loading the sound library and opening the output
     QProcess mProbe;
+    QTimer mProbeLimit;
+    QList<QPointer<QWidget>> mNotices;
     bool mEnding = false;
     bool mFinishing = false;
+    bool mOutputFailed = false;   // the player's last start, or its output while it played
+    bool mStaying = false;        // done, ending once its notices have gone
+    int mStatus = 0;
     // Last, so destroyed first: letting go of its sound output runs the event loop, whose
     // handlers use the members above.
     platform::MoviePlayer mPlayer;

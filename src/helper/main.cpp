@@ -2,7 +2,8 @@
 // PID in the lock file so that the program can find it; a second copy ends at once. It plays
 // the queued reminders when they fall due and ends when none is left. SIGTERM and SIGINT end
 // it normally, between reminders. A reminder due while the sound library cannot be loaded
-// stays queued until a fresh process can load it.
+// stays queued until a fresh process can load it, and so does one due while no sound output can be
+// opened, or whose output is lost while it plays. It ends once its last notice has gone.
 
 #include "helper/ReminderHelper.h"
 #include "platform/MoviePlayer.h"
@@ -52,9 +53,12 @@ QString recordingsFolder()
 
 int main(int argc, char** argv)
 {
-    // Asked by a running copy whose sound library could not be loaded: whether a fresh
-    // process loads it now.
-    if (argc == 2 && std::strcmp(argv[1], "--can-play") == 0) return platform::MoviePlayer::DecoderMissing().isEmpty() ? 0 : 1;
+    // Asked by a running copy whose sound library could not be loaded, or whose sound output
+    // could not be opened: whether a fresh process loads the one and opens the other now.
+    if (argc == 2 && std::strcmp(argv[1], "--can-play") == 0) {
+        QCoreApplication probe(argc, argv);
+        return platform::MoviePlayer::DecoderMissing().isEmpty() && platform::MoviePlayer::OutputMissing().isEmpty() ? 0 : 1;
+    }
     // Its notices need a display; without one it still plays.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

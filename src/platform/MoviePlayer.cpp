@@ -303,6 +303,19 @@ void MoviePlayer::SetMovie(std::shared_ptr<MovieFile> movie)
 
 QString MoviePlayer::DecoderMissing() { return AudioDecoder::Missing(); }
 
+QString MoviePlayer::OutputMissing()
+{
+    if (OutputFails && OutputFails()) return QStringLiteral("The audio output could not be started.");
+    bool floatOutput = false;
+    QString error;
+    const std::unique_ptr<QAudioSink> sink = makeSink(floatOutput, error);
+    if (!sink) return error;
+    QIODevice* into = sink->start();
+    const bool started = into && sink->error() == QAudio::NoError;
+    sink->stop();
+    return started ? QString() : QStringLiteral("The audio output could not be started.");
+}
+
 void MoviePlayer::Play()
 {
     if (!mMovie) return;

@@ -79,6 +79,8 @@ public:
     const QString& LastError() const { return mLastError; }
     // What the decoder's libraries lack, in a sentence for the user; empty when all is there.
     static QString DecoderMissing();
+    // Why no audio output can be started now, in a sentence for the user; empty when one can.
+    static QString OutputMissing();
 
 private:
     void finished();   // the end of the movie: stop with the Stop event

@@ -41,13 +41,15 @@ protected:
 
 }  // namespace
 
-void Show(const QString& heading, const QString& text, int milliseconds)
+QWidget* Show(const QString& heading, const QString& text, int milliseconds)
 {
     auto* n = new Notice(heading, text);
     const QRect area = Windows::AvailableGeometry();
     n->move(area.right() - n->width() - 16, area.top() + 16);
     n->show();
-    QTimer::singleShot(milliseconds, n, &QWidget::close);
+    // Its whole time, not up to a twentieth less.
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, n, &QWidget::close);
+    return n;
 }
 
 }  // namespace platform::NoticeWindow

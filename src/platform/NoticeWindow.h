@@ -4,8 +4,11 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace platform::NoticeWindow {
 
-void Show(const QString& heading, const QString& text, int milliseconds);
+// The notice shown; it is deleted once it has gone.
+QWidget* Show(const QString& heading, const QString& text, int milliseconds);
 
 }  // namespace platform::NoticeWindow

@@ -11,8 +11,11 @@
 #include "platform/MessageDialog.h"
 #include "platform/Windows.h"
 #include "support/TestEnv.h"
+#include "support/XDisplay.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
@@ -24,7 +27,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -203,7 +208,7 @@ TEST_F(UpdateCheck, ANotFoundReplyAndAClosedPortAreReportedWithTheirCodes)
     check();
     EXPECT_TRUE(closed());
     const QString text = QStringLiteral("Error while communicating with the website. Please try again later.\r\r(Error code: %1)");
-    EXPECT_EQ(alerts, (QStringList{text.arg(404), text.arg(1)}));
+    EXPECT_EQ(alerts, (QStringList{text.arg(404), text.arg(1) + QStringLiteral("\r\rThe website refused the connection.")}));
     EXPECT_TRUE(dialogs.isEmpty());
 }
 
@@ -346,6 +351,201 @@ TEST(UpdateCheckSystemTrust, AServerWhoseRootIsInTheSystemStoreAnswers)
     server.kill();
     server.waitForFinished();
 }
+
+// ---- Replies that are no update file, on a real X display, trusted through the system's store
+
+// In a private mount namespace: a throw-away root bound over the system's certificate folder,
+// and a certificate for 127.0.0.1 that it signed (cert.pem, key.pem in `dir`).
+void trustThroughSystemStore(const QTemporaryDir& dir)
+{
+    const auto path = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+    const auto openssl = [](const QStringList& args) {
+        QString out;
+        const int rc = zbtest::run(QStringLiteral("openssl"), args, &out);
+        EXPECT_EQ(rc, 0) << out.toStdString();
+        return out;
+    };
+    openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=Zembrolt Test Root", "-addext",
+             "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign", "-keyout",
+             path("ca.key"), "-out", path("ca.pem")});
+    openssl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", path("key.pem"), "-out",
+             path("leaf.csr")});
+    QFile ext(path("leaf.ext"));
+    ASSERT_TRUE(ext.open(QIODevice::WriteOnly));
+    ext.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
+    ext.close();
+    openssl({"x509", "-req", "-in", path("leaf.csr"), "-CA", path("ca.pem"), "-CAkey", path("ca.key"), "-CAcreateserial",
+             "-days", "1", "-extfile", path("leaf.ext"), "-out", path("cert.pem")});
+    // A certificate for the same address that no root of the store signed.
+    openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+             "subjectAltName=IP:127.0.0.1", "-keyout", path("stranger.key"), "-out", path("stranger.pem")});
+    const QString store = path("certs");
+    ASSERT_TRUE(QDir().mkpath(store));
+    ASSERT_TRUE(QFile::copy(path("ca.pem"), store + QStringLiteral("/zembrolt-test-root.pem")));
+    const QString hash = openssl({"x509", "-hash", "-noout", "-in", path("ca.pem")}).trimmed();
+    ASSERT_FALSE(hash.isEmpty());
+    ASSERT_TRUE(QFile::link(QStringLiteral("zembrolt-test-root.pem"), store + QLatin1Char('/') + hash + QStringLiteral(".0")));
+    ASSERT_EQ(::mount(QFile::encodeName(store).constData(), "/etc/ssl/certs", nullptr, MS_BIND, nullptr), 0)
+        << std::strerror(errno);
+}
+
+// A server of tests/help/bad_https_server.py; the requests it read are counted.
+struct BadServer {
+    QProcess process;
+    int port = 0;
+    int requests = 0;
+    bool start(const QString& cert, const QString& key, const QString& mode, const QString& page = {})
+    {
+        QStringList args{zbtest::sourceDir() + QStringLiteral("/tests/help/bad_https_server.py"), cert, key, mode};
+        if (!page.isEmpty()) args << page;
+        process.start(QStringLiteral("python3"), args);
+        if (!process.waitForReadyRead(10000)) return false;
+        port = process.readLine().trimmed().toInt();
+        return port > 0;
+    }
+    void count()
+    {
+        while (process.canReadLine())
+            if (process.readLine().startsWith("request ")) ++requests;
+    }
+    ~BadServer()
+    {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+};
+
+struct BadReply {
+    const char* name;
+    const char* mode;
+    bool stranger;        // the server's certificate is one no root of the store signed
+    bool byTime;          // ended by the check's time limit, not at once
+    int code;
+    const char* words;    // the failure as the message says it, after its code
+    friend void PrintTo(const BadReply& r, std::ostream* os) { *os << r.name; }
+};
+
+class UpdateCheckBadReply : public ::testing::TestWithParam<BadReply> {};
+
+// The check ends with the failure in words, its memory stays small whatever the server sends,
+// a reply without end is given up at the time limit, and while it waits the process sleeps.
+TEST_P(UpdateCheckBadReply, EndsWithTheFailureInWordsAndBoundedMemory)
+{
+    const BadReply& c = GetParam();
+    if (!zbtest::inMountChild()) {
+        ZB_REQUIRE(zbtest::needXvfb());
+        xdisplay::PrivateDisplay display;
+        ASSERT_TRUE(display.ok());
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        zbtest::runInMountNamespace(name.c_str());
+        qputenv("QT_QPA_PLATFORM", platform);
+        return;
+    }
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    trustThroughSystemStore(dir);
+    if (::testing::Test::HasFatalFailure()) return;
+    const QString page = dir.filePath(QStringLiteral("za2update.xml"));
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<CurrentVersion>" + UpdateWindow::LocalVersion().toUtf8() + "</CurrentVersion>\n");
+    }
+    QStringList alerts;
+    platform::MessageDialog::SetPresenter([&](const platform::AlertSpec& a) { alerts << a.message; });
+    const auto check = [&](int port, const std::function<void()>& meanwhile) {
+        UpdateWindow::ServerOverride = QStringLiteral("https://127.0.0.1:%1").arg(port);
+        UpdateWindow::ShowModal();
+        QPointer<UpdateWindow> window = &UpdateWindow::Instance();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                meanwhile();
+                return !window || !window->isVisible() || window->StaticText1.text() == QLatin1String("No update available");
+            },
+            UpdateWindow::kMaxWaitMs + 20000);
+        const bool open = window && window->isVisible();
+        if (window) window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ended && !open;
+    };
+
+    // The first check of the process loads the TLS library and the system's certificates,
+    // and shows that the store trusts the good server: only the second is measured.
+    {
+        BadServer good;
+        ASSERT_TRUE(good.start(dir.filePath(QStringLiteral("cert.pem")), dir.filePath(QStringLiteral("key.pem")),
+                               QStringLiteral("serve"), page));
+        EXPECT_FALSE(check(good.port, [] {})) << "the good server's reply says there is no update";
+        ASSERT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('|')).toStdString();
+    }
+
+    BadServer server;
+    const QString cert = dir.filePath(QLatin1String(c.stranger ? "stranger.pem" : "cert.pem"));
+    const QString key = dir.filePath(QLatin1String(c.stranger ? "stranger.key" : "key.pem"));
+    ASSERT_TRUE(server.start(cert, key, QLatin1String(c.mode)));
+    const qint64 pid = QCoreApplication::applicationPid();
+    const qint64 before = zbtest::residentKb(pid);
+    const qint64 ticksBefore = zbtest::cpuTicks(pid);
+    ASSERT_GT(before, 0);
+    qint64 peak = before;
+    QElapsedTimer took;
+    took.start();
+    // A check that keeps what it is sent would take the machine's memory: stopped early.
+    const qint64 stopAt = 512 * 1024;
+    const bool closed = check(server.port, [&] {
+        peak = std::max(peak, zbtest::residentKb(pid));
+        server.count();
+        if (peak - before > stopAt)
+            if (QWidget* w = &UpdateWindow::Instance()) w->close();
+    });
+    const qint64 elapsed = took.elapsed();
+    const qint64 ticks = zbtest::cpuTicks(pid) - ticksBefore;
+    server.count();
+    platform::MessageDialog::SetPresenter({});
+    UpdateWindow::ServerOverride.clear();
+    EXPECT_TRUE(closed) << "the window closes after the message";
+#ifdef ZB_SANITIZED_BUILD
+    // The sanitizer keeps what was freed in quarantine and its own books beside it.
+    const qint64 fewMb = 128 * 1024;
+#else
+    const qint64 fewMb = 16 * 1024;
+#endif
+    EXPECT_LT(peak - before, fewMb) << "KB taken by the reply";
+    ASSERT_EQ(alerts.size(), 1) << alerts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(alerts[0], QStringLiteral("Error while communicating with the website. Please try again later.\r\r(Error code: %1)\r\r")
+                                 .arg(c.code) +
+                             QString::fromUtf8(c.words));
+    if (c.byTime) {
+        EXPECT_GE(elapsed, UpdateWindow::kMaxWaitMs) << "given up before its time";
+        // Waiting for the server costs next to nothing (the busy bar's few frames).
+        const qint64 hz = ::sysconf(_SC_CLK_TCK);
+        EXPECT_LT(ticks, elapsed * hz / 1000 / 10) << "clock ticks used over " << elapsed << " ms of waiting";
+    } else {
+        EXPECT_LT(elapsed, UpdateWindow::kMaxWaitMs / 2) << "ended at once, not by the time limit";
+    }
+    if (QLatin1String(c.mode) == QLatin1String("redirect")) {
+        EXPECT_EQ(server.requests, platform::HttpsGet::MaxRedirects + 1) << "the first request and its redirects";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, UpdateCheckBadReply,
+    ::testing::Values(
+        BadReply{"HugeBody", "huge", false, false, platform::HttpsGet::TooLarge,
+                 "The website's reply is larger than the 256 KB it may be."},
+        BadReply{"EndlessHeaders", "headers", false, false, 399,
+                 "The website's reply is not HTTP: its headers run on for more than 64 KB or 100 lines."},
+        BadReply{"Silence", "silent", false, true, platform::HttpsGet::TimedOut, "The website did not answer."},
+        BadReply{"Drip", "drip", false, true, platform::HttpsGet::TimedOut,
+                 "The website's reply did not come whole in time."},
+        BadReply{"UntrustedCertificate", "serve", true, false, 6, "The website's certificate is not trusted: The certificate is self-signed, and untrusted."},
+        BadReply{"RedirectLoop", "redirect", false, false, 10, "The website sent too many redirects (more than 5)."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UpdateReplyReading, ValuesBetweenMarkers)
 {

@@ -10,12 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "support/TestEnv.h"
+#include "support/XDisplay.h"
+
+#include "platform/MovieFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QThread>
 
@@ -81,21 +85,21 @@ protected:
         }
     }
 
-    // A one-second tone in a QuickTime movie, made once per test.
-    QString movie()
+    // A tone of that many seconds in a QuickTime movie, made once per test.
+    QString movie(int seconds = 1)
     {
-        const QString path = zbtest::home() + "/tone.mov";
+        const QString path = zbtest::home() + QString("/tone%1.mov").arg(seconds);
         if (!QFileInfo::exists(path)) {
-            EXPECT_EQ(zbtest::run("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1",
-                                             "-c:a", "adpcm_ima_qt", path}),
+            EXPECT_EQ(zbtest::run("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i",
+                                             QString("sine=frequency=440:duration=%1").arg(seconds), "-c:a", "adpcm_ima_qt", path}),
                       0);
         }
         return path;
     }
-    QString queue(qint64 due, int repeat, const QString& title, const QString& stamp = "20090314150926")
+    QString queue(qint64 due, int repeat, const QString& title, const QString& stamp = "20090314150926", int seconds = 1)
     {
         const QString name = ReminderQueue::FileName(stamp, due, repeat, title, "mov");
-        EXPECT_TRUE(QFile::copy(movie(), QDir(folder).filePath(name)));
+        EXPECT_TRUE(QFile::copy(movie(seconds), QDir(folder).filePath(name)));
         return name;
     }
     bool exists(const QString& name) const { return QFileInfo::exists(QDir(folder).filePath(name)); }
@@ -166,7 +170,8 @@ TEST_F(HelperTest, PlaysAReminderAtItsDueSecondThenDeletesIt)
     start();
     qint64 late = 0;
     ASSERT_TRUE(waitFor([&] { return !reminderLines("play").isEmpty(); }, 15000, &late)) << "not played";
-    ASSERT_TRUE(helper.waitForFinished(15000)) << "the helper should end with nothing left";
+    // Once its notice has had its time.
+    ASSERT_TRUE(helper.waitForFinished(30000)) << "the helper should end with nothing left";
     EXPECT_EQ(helper.exitCode(), 0);
     const auto plays = reminderLines("play");
     ASSERT_EQ(plays.size(), 1);
@@ -308,10 +313,210 @@ TEST_F(HelperTest, WithoutTheSoundLibraryADueReminderWaitsSaysWhyAndPlaysOnceThe
     // The library can be loaded again: the reminder is played, then deleted.
     ASSERT_TRUE(QFile::remove(stubs + "/libavcodec.so.59"));
     ASSERT_TRUE(waitFor([&] { return traced("play", name); }, 60000)) << "the reminder was not played once the library loads";
-    ASSERT_TRUE(helper.waitForFinished(15000));
+    ASSERT_TRUE(helper.waitForFinished(30000));
     EXPECT_EQ(helper.exitCode(), 0);
     EXPECT_FALSE(exists(name));
     EXPECT_FALSE(platform::NamedMutex::IsHeldElsewhere("razer"));
+}
+
+
+// ---- Reminders that cannot be heard, and the helper's last notice
+
+// The sound server's stream that process plays (-1: none).
+int pulseStreamOf(qint64 pid)
+{
+    QString out;
+    if (zbtest::run("pactl", {"list", "sink-inputs"}, &out) != 0) return -1;
+    int stream = -1;
+    for (const QString& line : out.split('\n')) {
+        const auto m = QRegularExpression("^Sink Input #(\\d+)").match(line);
+        if (m.hasMatch()) stream = m.captured(1).toInt();
+        if (line.contains(QString("application.process.id = \"%1\"").arg(pid))) return stream;
+    }
+    return -1;
+}
+
+// Takes that process's sound output away as a device that stops taking sound does: its stream
+// is moved to a sink of its own (`module`), which is then suspended. The server and its other
+// sinks stay for everyone else.
+QString stallOutputOf(qint64 pid, QString& module)
+{
+    QString out;
+    const QString sink = QString("zb_stalled_%1").arg(pid);
+    if (zbtest::run("pactl", {"load-module", "module-null-sink", "sink_name=" + sink}, &out) != 0) return "no sink: " + out;
+    module = out.trimmed();
+    int stream = -1;
+    for (int i = 0; i < 100 && (stream = pulseStreamOf(pid)) < 0; ++i) QThread::msleep(20);
+    if (stream < 0) return "the helper's stream was not found";
+    if (zbtest::run("pactl", {"move-sink-input", QString::number(stream), sink}, &out) != 0) return "not moved: " + out;
+    if (zbtest::run("pactl", {"suspend-sink", sink, "1"}, &out) != 0) return "not suspended: " + out;
+    return {};
+}
+
+struct PlaybackFailure {
+    const char* name;
+    const char* fault;   // "library", "output": missing until a check has failed; "lost": while it plays
+    const char* why;     // what its notice says
+    friend void PrintTo(const PlaybackFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+class HelperPlaybackFailure : public HelperTest, public ::testing::WithParamInterface<PlaybackFailure> {
+protected:
+    void TearDown() override
+    {
+        HelperTest::TearDown();
+        if (!stallModule.isEmpty()) zbtest::run("pactl", {"unload-module", stallModule});
+    }
+    QString stallModule;   // the sink a case took the helper's output to
+};
+
+// A reminder that cannot be heard for the machine's sake is kept as it is (a one-off is not
+// deleted, a daily one not moved on), its notice says it is silent and why, and once sound
+// can be played again a fresh start of the helper plays it once, then deletes or moves it.
+TEST_P(HelperPlaybackFailure, TheReminderIsKeptSaysWhyAndPlaysOnceWhenSoundIsBack)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const PlaybackFailure& c = GetParam();
+    const QString fault = c.fault;
+    QStringList env;
+    std::function<void()> mend;   // takes the fault's stand-in away
+    if (fault == "library") {
+        const QString stubs = zbtest::home() + "/stub-libs";
+        ASSERT_TRUE(QDir().mkpath(stubs));
+        ASSERT_EQ(zbtest::run("cc", {"-shared", "-o", stubs + "/libavcodec.so.59", "-x", "c", "/dev/null"}), 0);
+        env << "LD_LIBRARY_PATH=" + stubs;
+        mend = [stubs] { ASSERT_TRUE(QFile::remove(stubs + "/libavcodec.so.59")); };
+    } else if (fault == "output") {
+        // The sound server's socket, reached through a link that is not there yet.
+        const QString server = qEnvironmentVariable("PULSE_SERVER");
+        ASSERT_TRUE(server.startsWith("unix:"));
+        const QString link = zbtest::home() + "/pulse-native";
+        env << "PULSE_SERVER=unix:" + link;
+        mend = [server, link] { ASSERT_TRUE(QFile::link(server.mid(5), link)); };
+    }
+    const qint64 due = nowSeconds() - 1;
+    const QString once = queue(due, 0, "Once", "20090314150926", fault == "lost" ? 8 : 1);
+    const QString daily = queue(due, 1, "Daily", "20090314150927");
+    const QStringList unheard = fault == "lost" ? QStringList{once} : QStringList{once, daily};
+    start(env);
+    if (fault == "lost") {
+        ASSERT_TRUE(waitFor([&] { return traced("play", once); })) << "not played";
+        QThread::msleep(500);
+        const QString stalled = stallOutputOf(helper.processId(), stallModule);
+        ASSERT_TRUE(stalled.isEmpty()) << stalled.toStdString();
+    }
+    for (const QString& name : unheard) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(waitFor([&] { return traced("silent", name); }, 15000)) << "no word of the silent reminder";
+        const QString title = ReminderQueue::Parse(name)->title;
+        QString notice;
+        for (const auto& l : reminderLines("notice"))
+            if (l.fields.value(1) == title && l.fields.value(2).contains("silent")) notice = l.fields.value(2);
+        EXPECT_TRUE(notice.contains("This reminder is silent.")) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(c.why))) << notice.toStdString();
+        EXPECT_TRUE(exists(name)) << "kept as it was";
+    }
+    EXPECT_FALSE(traced("deleted", once));
+    if (mend) {
+        // The fault stays until a check has found it: a helper that never checks again
+        // would not play the reminder.
+        ASSERT_TRUE(waitFor([&] { return !reminderLines("check").isEmpty(); }, 45000)) << "no check of the sound";
+        EXPECT_EQ(reminderLines("check").first().fields.value(1), "failed");
+        for (const QString& name : unheard) EXPECT_TRUE(exists(name));
+        mend();
+    }
+    for (const QString& name : unheard) {
+        SCOPED_TRACE(name.toStdString());
+        qint64 silentAt = 0;
+        for (const auto& l : reminderLines("silent"))
+            if (l.fields.value(1) == name) silentAt = l.ms;
+        const auto playsAfter = [&] {
+            int n = 0;
+            for (const auto& l : reminderLines("play")) n += l.fields.value(1) == name && l.ms > silentAt;
+            return n;
+        };
+        ASSERT_TRUE(waitFor([&] { return playsAfter() > 0; }, 45000)) << "not played once sound was back";
+        ASSERT_TRUE(waitFor([&] { return traced(name == once ? "deleted" : "moved", name); }, 15000)) << "not done with";
+        EXPECT_EQ(playsAfter(), 1) << "played once";
+    }
+    QThread::msleep(1000);   // nothing more comes of them
+    EXPECT_FALSE(exists(once));
+    EXPECT_FALSE(exists(daily));
+    EXPECT_EQ(helper.state(), QProcess::Running) << "the daily reminder's next time keeps it running";
+    for (const QString& name : {once, daily}) {
+        int done = 0;
+        for (const char* what : {"deleted", "moved"})
+            for (const auto& l : reminderLines(what)) done += l.fields.value(1) == name;
+        EXPECT_EQ(done, 1) << name.toStdString() << " deleted or moved once, after it was heard";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Helper, HelperPlaybackFailure,
+    ::testing::Values(PlaybackFailure{"NoLibrary", "library", "libavcodec.so.59"},
+                      PlaybackFailure{"NoOutput", "output", "There is no audio output."},
+                      PlaybackFailure{"OutputLostWhilePlaying", "lost", "The audio output was lost."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each of two reminders due in the same second is heard whole before its file goes.
+TEST_F(HelperTest, TwoRemindersDueInTheSameSecondEachPlayWholeBeforeTheirFileGoes)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const qint64 due = nowSeconds() + 1;
+    const QString first = queue(due, 0, "First", "20090314150926");
+    const QString second = queue(due, 0, "Second", "20090314150927");
+    const auto tone = platform::MovieFile::Open(movie());
+    ASSERT_TRUE(tone);
+    const qint64 lengthMs = qint64(tone->Duration() * 1000);
+    ASSERT_GT(lengthMs, 500);
+    start();
+    ASSERT_TRUE(waitFor([&] { return traced("deleted", first) && traced("deleted", second); }, 20000));
+    qint64 previousEnd = 0;
+    for (const QString& name : {first, second}) {
+        SCOPED_TRACE(name.toStdString());
+        QList<qint64> plays, deletes;
+        for (const auto& l : reminderLines("play"))
+            if (l.fields.value(1) == name) plays << l.ms;
+        for (const auto& l : reminderLines("deleted"))
+            if (l.fields.value(1) == name) deletes << l.ms;
+        ASSERT_EQ(plays.size(), 1);
+        ASSERT_EQ(deletes.size(), 1);
+        EXPECT_GE(plays[0], previousEnd) << "one after the other";
+        EXPECT_GE(deletes[0] - plays[0], lengthMs * 9 / 10) << "its file went before it was heard";
+        previousEnd = deletes[0];
+    }
+}
+
+// The notice of a short reminder stays its time after the sound has ended, on the screen,
+// and the helper ends after it, asleep meanwhile.
+TEST_F(HelperTest, TheNoticeOfAShortReminderStaysItsTimeAndTheHelperEndsAfterIt)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    ZB_REQUIRE(zbtest::needXvfb());
+    xdisplay::PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    const QString name = queue(nowSeconds() + 1, 0, "Short", "20090314150926", 2);
+    start({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name()});
+    ASSERT_TRUE(waitFor([&] { return !reminderLines("notice").isEmpty(); })) << "no notice";
+    const qint64 shown = reminderLines("notice").first().ms;
+    ASSERT_TRUE(waitFor([&] { return traced("deleted", name); })) << "the reminder did not end";
+    const auto sleepUntil = [](qint64 ms) {
+        while (QDateTime::currentMSecsSinceEpoch() < ms) QThread::msleep(20);
+    };
+    sleepUntil(shown + 3000);
+    const qint64 ticks = zbtest::cpuTicks(helper.processId());
+    ASSERT_GE(ticks, 0);
+    sleepUntil(shown + 8000);
+    const qint64 lookedAt = QDateTime::currentMSecsSinceEpoch();
+    const QString window = xdisplay::xdotool({"search", "--onlyvisible", "--pid", QString::number(helper.processId())});
+    EXPECT_FALSE(window.trimmed().isEmpty()) << "no notice on the screen " << lookedAt - shown << " ms after it showed";
+    EXPECT_EQ(helper.state(), QProcess::Running);
+    EXPECT_LE(zbtest::cpuTicks(helper.processId()) - ticks, 5) << "clock ticks used while the notice shows";
+    ASSERT_TRUE(helper.waitForFinished(20000));
+    const qint64 ended = QDateTime::currentMSecsSinceEpoch();
+    EXPECT_EQ(helper.exitCode(), 0);
+    EXPECT_GE(ended - shown, 15000) << "ended before its notice had its time";
+    EXPECT_LT(ended - shown, 15000 + 3000) << "stayed on long after its notice";
 }
 
 // A due time no calendar date has (a copied or hand-made name) is a name it cannot read:
@@ -358,7 +563,7 @@ TEST_F(HelperTest, AReminderDeletedBeforeItsTurnIsPassedOver)
     start();
     ASSERT_TRUE(waitFor([&] { return traced("play", first); }));
     ASSERT_TRUE(QFile::remove(QDir(folder).filePath(second)));
-    ASSERT_TRUE(helper.waitForFinished(10000));
+    ASSERT_TRUE(helper.waitForFinished(30000));
     EXPECT_EQ(helper.exitCode(), 0);
     EXPECT_FALSE(traced("due", second));
     EXPECT_FALSE(exists(first));
@@ -379,7 +584,7 @@ TEST_F(HelperTest, AReminderQueuedAsItLetsGoOfTheLockIsStillPlayed)
     go.close();
     ASSERT_TRUE(waitFor([&] { return traced("play", late); }));
     EXPECT_TRUE(platform::NamedMutex::IsHeldElsewhere("razer"));
-    ASSERT_TRUE(helper.waitForFinished(15000));
+    ASSERT_TRUE(helper.waitForFinished(30000));
     EXPECT_FALSE(exists(late));
 }
 
