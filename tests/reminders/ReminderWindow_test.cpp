@@ -17,6 +17,7 @@
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -304,7 +305,7 @@ TEST_F(ReminderDialog, ACopyThatFailsShowsMessage27AndQueuesNothing)
 
 namespace {
 
-// The real helper, started by Set from its packaged copy, plays a reminder set an hour back
+// The real helper, started by Set from its packaged copy, plays a reminder set a day back
 // into the sound server and removes its file.
 TEST(ReminderToHelper, AReminderSetInThePastIsPlayedByTheHelperSetStarted)
 {
@@ -327,8 +328,17 @@ TEST(ReminderToHelper, AReminderSetInThePastIsPlayedByTheHelperSetStarted)
     platform::MessageDialog::SetPresenter([&](const platform::AlertSpec& s) { shown.push_back(s); });
 
     auto& w = platform::Implicit<ReminderWindow>();
-    w.HourDown.Press();
-    w.HourDown.Press();   // an hour before now
+    // Yesterday, clicked in the calendar: an hour back by the hour's arrows would stay on
+    // today's date just after midnight, and be due tonight.
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    if (yesterday.month() != QDate::currentDate().month()) w.MonthPreviousButton.Press();
+    bool clicked = false;
+    for (int row = 1; row <= 6 && !clicked; ++row)
+        for (int column = 0; column <= 6 && !clicked; ++column)
+            if (w.calList.CellTag(row, column) == QString::number(yesterday.day()))
+                clicked = w.calList_CellClick(row, column);
+    ASSERT_TRUE(clicked);
+    ASSERT_EQ(w.selectedDate->Day(), yesterday.day());
     w.SetButton.Push();
     ASSERT_TRUE(shown.empty());
     ASSERT_EQ(RM::RemindersArray.size(), 1);
