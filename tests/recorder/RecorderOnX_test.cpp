@@ -382,7 +382,18 @@ protected:
     void showAgain(const QString& way)
     {
         if (way == "Palette") {
-            ASSERT_TRUE(closeAsWindowManager(palette));
+            // A close that came before the palette took such requests is asked for again.
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    if (xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Message Palette"}).contains(palette))
+                        closeAsWindowManager(palette);
+                    return waitUntil([&] { return recorderShown(); }, 2000);
+                },
+                30000))
+                << "the recorder does not show again; shown: "
+                << xdotool({"search", "--onlyvisible", "--pid", pid, "--name", ""}).toStdString() << " recorder " << window.toStdString()
+                << " palette " << palette.toStdString() << "\n"
+                << program.output().toStdString();
         } else {
             zbtest::Program second;
             onDisplay(second);
