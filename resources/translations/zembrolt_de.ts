@@ -806,7 +806,7 @@
     <message>
         <source>Clear</source>
         <comment>ksClear</comment>
-        <translation>Löschen</translation>
+        <translation>Aus</translation>
     </message>
     <message>
         <source>Close</source>

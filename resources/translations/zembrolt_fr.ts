@@ -806,7 +806,7 @@
     <message>
         <source>Clear</source>
         <comment>ksClear</comment>
-        <translation>Effacer</translation>
+        <translation>Arrêt</translation>
     </message>
     <message>
         <source>Close</source>

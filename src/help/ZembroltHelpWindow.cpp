@@ -46,12 +46,14 @@ void canvas(PaintedCanvas& c, int l, int t, int w, int h, const char* backdrop)
 }
 
 // A key cap's legend: bold, in the context's own font, black unless told, baseline 18. A
-// translation too long for the cap is set smaller until it fits.
+// legend too long for the cap's face is set smaller until it ends as far from the face's
+// right edge as it starts from its left: the rims around the face are equally wide, so that
+// leaves the canvas's width less twice the legend's left.
 void legend(platform::Graphics& g, const QString& s, int points, int left, QColor color = Qt::black)
 {
     g.Bold = true;
     g.TextSize = points;
-    while (g.TextSize > 7 && g.StringWidth(s) > g.Width() - left - 2) --g.TextSize;
+    while (g.TextSize > 7 && g.StringWidth(s) > g.Width() - 2 * left) --g.TextSize;
     g.ForeColor = color;
     g.DrawString(s, left, 18);
 }
@@ -445,8 +447,10 @@ void ZembroltHelpWindow::SendButtonCanvas_Paint(platform::Graphics& g)
     g.ForeColor = QColor(0x1E, 0x1E, 0x1E);
     g.Bold = true;
     const QString caption = button.CachedText;
-    const int left = int(std::lround(button.width() / 2.0 - g.StringWidth(caption) / 2.0));
-    g.DrawString(caption, left, button.height() - 8);
+    // No wider than the English caption in this font, as on the recorder's pill.
+    const double room = g.StringWidth(QStringLiteral("Send"));
+    const int left = int(std::lround(button.width() / 2.0 - std::min(g.StringWidth(caption), room) / 2.0));
+    cCanvas::DrawCaption(g, caption, left, button.height() - 8, room, 7);
 }
 
 void ZembroltHelpWindow::StickyCanvas_Paint(platform::Graphics& g)

@@ -2,6 +2,7 @@
 
 #include "platform/Date.h"
 
+#include <functional>
 #include <iterator>
 
 namespace ManagerDates {
@@ -10,16 +11,20 @@ namespace {
 
 QString fitted(const platform::Date& d, const Fits& fits)
 {
-    const QString forms[] = {
-        d.ShortDate() + QLatin1Char(' ') + d.ShortTime(),
-        d.CompactDate() + QLatin1Char(' ') + d.ShortTime(),
-        d.CompactDate() + QLatin1Char(' ') + d.CompactTime(),
-        d.CompactDate(true) + QLatin1Char(' ') + d.CompactTime(),
+    // Each form is made only when the one before it does not fit: a form costs the locale's
+    // formats and their rewriting, and the manager's list makes one for each of its rows.
+    const std::function<QString()> forms[] = {
+        [&] { return d.ShortDate() + QLatin1Char(' ') + d.ShortTime(); },
+        [&] { return d.CompactDate() + QLatin1Char(' ') + d.ShortTime(); },
+        [&] { return d.CompactDate() + QLatin1Char(' ') + d.CompactTime(); },
+        [&] { return d.CompactDate(true) + QLatin1Char(' ') + d.CompactTime(); },
     };
-    if (fits)
-        for (const QString& f : forms)
-            if (fits(f)) return f;
-    return fits ? forms[std::size(forms) - 1] : forms[0];
+    if (!fits) return forms[0]();
+    for (std::size_t i = 0; i + 1 < std::size(forms); ++i) {
+        const QString f = forms[i]();
+        if (fits(f)) return f;
+    }
+    return forms[std::size(forms) - 1]();
 }
 
 }  // namespace

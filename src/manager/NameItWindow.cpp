@@ -4,6 +4,7 @@
 #include "platform/ModalLoop.h"
 #include "platform/Windows.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -18,7 +19,11 @@ NameItWindow::NameItWindow()
     setWindowTitle(QString());
     setFixedSize(308, 113);
     StaticText1.Place(14, 9, 280, 20);
-    StaticText1.SetTextFont(QStringLiteral("Lucida Grande"), 11, true);
+    // One line: where the font found for Lucida Grande is wider, a smaller size of it fits.
+    for (int points = 11; points >= 8; --points) {
+        StaticText1.SetTextFont(QStringLiteral("Lucida Grande"), points, true);
+        if (QFontMetrics(StaticText1.font()).horizontalAdvance(StaticText1.Text()) <= StaticText1.width()) break;
+    }
     StaticText1.SetAlignment(platform::StaticText::Align::Center);
     TitleField.Place(43, 44, 222, 20);
     TitleField.SetTextFont(QStringLiteral("Arial"), 11);

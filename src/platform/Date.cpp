@@ -101,21 +101,25 @@ QString Date::LongTime() const { return QLocale::system().toString(QTime(mHour, 
 
 QString Date::CompactDate(bool numericMonth) const
 {
+    // Compiled once: a list formats many dates.
+    static const QRegularExpression longYear(QStringLiteral("y{3,}")), longMonth(QStringLiteral("M{3,}")),
+        weekday(QStringLiteral("d{3,}[,.]?\\s*"));
     const QLocale locale = QLocale::system();
     QString format = locale.dateFormat(QLocale::ShortFormat);
-    format.replace(QRegularExpression(QStringLiteral("y{3,}")), QStringLiteral("yy"));
+    format.replace(longYear, QStringLiteral("yy"));
     if (numericMonth) {
-        format.replace(QRegularExpression(QStringLiteral("M{3,}")), QStringLiteral("MM"));
-        format.remove(QRegularExpression(QStringLiteral("d{3,}[,.]?\\s*")));
+        format.replace(longMonth, QStringLiteral("MM"));
+        format.remove(weekday);
     }
     return locale.toString(ToQDate(), format.trimmed());
 }
 
 QString Date::CompactTime() const
 {
+    static const QRegularExpression seconds(QStringLiteral("[:.]s{1,2}"));
     const QLocale locale = QLocale::system();
     QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(QRegularExpression(QStringLiteral("[:.]s{1,2}")));
+    format.remove(seconds);
     return locale.toString(QTime(mHour, mMinute, mSecond), format.trimmed());
 }
 

@@ -2,8 +2,9 @@
 // the input level meter keeps reading after the slide bar and a Ctrl key, the Send button
 // lets go of its press when its pop-up menu closes, its first menu of a run offers the
 // audio editor when there is one, Return that closed a dialog is not
-// taken for a Return held in the recorder, and Play with the slide bar at the end plays
-// from the start and lets go of its pointer-over look when the pointer leaves.
+// taken for a Return held in the recorder, Play with the slide bar at the end plays
+// from the start and lets go of its pointer-over look when the pointer leaves, and a hidden
+// recorder holds no input and wakes no more than an inactive one.
 
 #include "support/XDisplay.h"
 
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QThread>
 
 #include <csignal>
@@ -352,6 +354,127 @@ TEST_F(RecorderOnX, PlayAtTheEndOfTheSlideBarPlaysFromTheStartAndTheButtonFollow
         pointerAt(over);
         EXPECT_EQ(shown(play), pointerOver) << "click " << click << ": the pointer's coming back is not seen";
     }
+}
+
+// The ways of hiding the recorder, and how each shows it again: Ctrl+W (File > Hide
+// Interface) and its close box, undone by a second launch; the message palette, which stands
+// in for it until its own close box.
+class RecorderHiding : public RecorderOnX, public ::testing::WithParamInterface<const char*> {
+protected:
+    bool recorderShown() const
+    {
+        return xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Zembrolt"}).contains(window);
+    }
+    void hideBy(const QString& way)
+    {
+        if (way == "CtrlW") {
+            xdotool({"key", "ctrl+w"});
+        } else if (way == "CloseBox") {
+            ASSERT_TRUE(closeAsWindowManager(window));
+        } else {
+            xdotool({"key", "ctrl+d"});
+            ASSERT_TRUE(waitUntil([&] {
+                palette = xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Message Palette"}).section('\n', 0, 0);
+                return !palette.isEmpty();
+            })) << "no palette";
+        }
+        ASSERT_TRUE(waitUntil([&] { return !recorderShown(); })) << "the recorder still shows";
+    }
+    void showAgain(const QString& way)
+    {
+        if (way == "Palette") {
+            // A close that came before the palette took such requests is asked for again.
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    if (xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Message Palette"}).contains(palette))
+                        closeAsWindowManager(palette);
+                    return waitUntil([&] { return recorderShown(); }, 2000);
+                },
+                30000))
+                << "the recorder does not show again; shown: "
+                << xdotool({"search", "--onlyvisible", "--pid", pid, "--name", ""}).toStdString() << " recorder " << window.toStdString()
+                << " palette " << palette.toStdString() << "\n"
+                << program.output().toStdString();
+        } else {
+            zbtest::Program second;
+            onDisplay(second);
+            ASSERT_TRUE(second.start());
+            EXPECT_EQ(second.wait(30000), 0) << second.output().toStdString();
+        }
+        ASSERT_TRUE(waitUntil([&] { return recorderShown(); })) << "the recorder does not show again";
+    }
+    QString palette;
+};
+
+TEST_P(RecorderHiding, AHiddenRecorderHoldsNoInputAndTakesItAgainWhenShown)
+{
+    const QString way = QString::fromLatin1(GetParam());
+    startWithAMessage(QStringLiteral("Rodaz"));
+    const qint64 p = program.pid();
+    ASSERT_TRUE(waitUntil([&] { return recordStreamsOf(p) == 1; })) << "the meter reads the input";
+    hideBy(way);
+    QThread::msleep(2000);
+    EXPECT_EQ(recordStreamsOf(p), 0) << "the input stays open behind a hidden recorder";
+    showAgain(way);
+    EXPECT_TRUE(waitUntil([&] { return recordStreamsOf(p) == 1; }, 5000)) << "the meter reads nothing once shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RecorderHiding, ::testing::Values("CtrlW", "CloseBox", "Palette"),
+                         [](const auto& i) { return std::string(i.param); });
+
+// Hidden and idle, the program wakes and works no more than when it shows behind another
+// program: neither reads the input.
+TEST_F(RecorderOnX, AHiddenRecorderWakesNoMoreThanAnInactiveOne)
+{
+    QProcess other;   // the program the user switches to
+    QProcessEnvironment otherEnv = QProcessEnvironment::systemEnvironment();
+    otherEnv.insert("DISPLAY", display.name());
+    other.setProcessEnvironment(otherEnv);
+    QString otherWindow;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            // A display just started may turn the first client away: one that ended starts again.
+            if (other.state() == QProcess::NotRunning) other.start("xmessage", {"-geometry", "+300+300", "another program"});
+            otherWindow = xdotool({"search", "--classname", "xmessage"}).section('\n', 0, 0);
+            return !otherWindow.isEmpty();
+        },
+        30000));
+    startWithAMessage(QStringLiteral("Rodaz"));
+    const qint64 p = program.pid();
+    // Wakeups and CPU ticks a second, over a few seconds of waiting.
+    struct Rate {
+        double wakeups, ticks;
+    };
+    const auto measure = [p] {
+        QElapsedTimer t;
+        const qint64 w0 = zbtest::wakeups(p), c0 = zbtest::cpuTicks(p);
+        t.start();
+        QThread::msleep(4000);
+        const qint64 w1 = zbtest::wakeups(p), c1 = zbtest::cpuTicks(p);
+        const double s = double(t.elapsed()) / 1000.0;
+        EXPECT_TRUE(w0 >= 0 && c0 >= 0 && w1 >= 0 && c1 >= 0);
+        return Rate{double(w1 - w0) / s, double(c1 - c0) / s};
+    };
+
+    ASSERT_TRUE(waitUntil([&] { return recordStreamsOf(p) == 1; })) << "the meter reads the input";
+    xdotool({"windowfocus", "--sync", otherWindow});
+    ASSERT_TRUE(waitUntil([&] { return recordStreamsOf(p) == 0; })) << "the inactive recorder reads the input";
+    const Rate inactive = measure();
+
+    xdotool({"windowfocus", "--sync", window});
+    ASSERT_TRUE(waitUntil([&] { return recordStreamsOf(p) == 1; })) << "the meter reads nothing once active";
+    xdotool({"key", "ctrl+w"});
+    ASSERT_TRUE(waitUntil([&] { return xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Zembrolt"}).isEmpty(); }));
+    waitUntil([&] { return recordStreamsOf(p) == 0; }, 3000);
+    const Rate hidden = measure();
+
+    // Room for the odd event either way, not for a thread that polls.
+    EXPECT_LE(hidden.wakeups, inactive.wakeups * 1.25 + 5) << "hidden " << hidden.wakeups << "/s, inactive "
+                                                           << inactive.wakeups << "/s";
+    EXPECT_LE(hidden.ticks, inactive.ticks * 1.5 + 1) << "hidden " << hidden.ticks << " ticks/s, inactive "
+                                                      << inactive.ticks << " ticks/s";
+    other.kill();
+    other.waitForFinished(3000);
 }
 
 }  // namespace

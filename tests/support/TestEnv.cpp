@@ -160,6 +160,22 @@ qint64 cpuTicks(qint64 pid)
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
 }
 
+qint64 wakeups(qint64 pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty()) return -1;
+    qint64 n = 0;
+    for (const QString& t : threads) {
+        QFile f(tasks + QLatin1Char('/') + t + QStringLiteral("/status"));
+        if (!f.open(QIODevice::ReadOnly)) continue;   // a thread that just ended
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                n += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+    }
+    return n;
+}
+
 qint64 residentKb(qint64 pid)
 {
     QFile f(QStringLiteral("/proc/%1/status").arg(pid));

@@ -56,6 +56,9 @@ void releasePointer();
 // A process's CPU time so far in clock ticks, user and system (-1 when it cannot be read):
 // for checking that a process we started sleeps while it waits.
 qint64 cpuTicks(qint64 pid);
+// How often a process's threads have woken so far, all of them together (context switches,
+// voluntary and not; -1 when it cannot be read): for comparing how a waiting process sleeps.
+qint64 wakeups(qint64 pid);
 // A process's resident memory in KB (-1 once it is gone): for checking what a flood costs it.
 qint64 residentKb(qint64 pid);
 

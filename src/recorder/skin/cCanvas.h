@@ -13,6 +13,13 @@ public:
     platform::Picture CachedImage;
     QString CachedText;
     bool MouseEnter = false;
+    // The widest the caption may be drawn (0: as wide as it is).
+    int CaptionRoom = 0;
+    // A caption's width in the caption font at that size.
+    static double CaptionWidth(const QString& caption, int pixels = 10);
+    // Draws a caption from x at baseline y in the graphics' font, no wider than room (0: as
+    // wide as it is): smaller down to `smallest` pixels, then narrower.
+    static void DrawCaption(platform::Graphics& g, const QString& text, int x, int y, double room, int smallest);
 
     virtual void Draw(platform::Graphics& g);
     // Shows the current picture and caption now.

@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QThread>
 
+#include <cmath>
+
 namespace {
 
 using InterfaceTables::BuiltIn;
@@ -327,6 +329,8 @@ void ZBWindow::LoadPreferredInterface()
             ChannelButton.CachedText = LocalizationModule::kmChannelChannel();
             iButton.CachedText = QStringLiteral("Mode");
             aButton.CachedText = LocalizationModule::kmSendSend();
+            // Every language's Send keeps the margins the English one has in its pill.
+            aButton.CaptionRoom = int(std::ceil(cCanvas::CaptionWidth(QStringLiteral("Send"))));
 
             fault(step = QStringLiteral("BG"));
             setFixedSize(need(ActiveStateImage).Width(), ActiveStateImage.Height());

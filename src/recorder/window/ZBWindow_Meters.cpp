@@ -118,7 +118,9 @@ void ZBWindow::VolumeLevelTimer_Action()
         VolumeLevelTimer.SetMode(platform::Timer::ModeOff);
         return;
     }
-    if (GlobalModule::Deactivated) return;
+    // A dimmed or hidden meter has nothing to show: it reads nothing, and the input's lease
+    // runs out unless a recording holds it.
+    if (GlobalModule::Deactivated || !isVisible()) return;
     const std::shared_ptr<platform::SoundGrabber> grabber = RecordingModule::q;
     if (!grabber) return;
     grabber->SetSoundLevelMeterEnabled(true);
