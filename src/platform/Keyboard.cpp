@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
@@ -56,6 +58,37 @@ void forget(const QKeyEvent* e)
     held().removeIf([e](const HeldKey& k) { return sameKey(k, e); });
 }
 
+// The windows that take only keys pressed while they show, with the keys pressed there.
+struct FreshOnly {
+    QPointer<QWidget> window;
+    QList<HeldKey> pressedHere;
+};
+QList<FreshOnly>& freshOnly()
+{
+    static QList<FreshOnly> windows;
+    return windows;
+}
+
+// Whether the press (or its shortcut check) is a repeat of a key held since before its
+// window showed, which that window is not to take.
+bool staleForItsWindow(QObject* obj, QKeyEvent* k)
+{
+    auto* target = qobject_cast<QWidget*>(obj);
+    if (!target || freshOnly().isEmpty()) return false;
+    QWidget* window = target->window();
+    for (FreshOnly& f : freshOnly()) {
+        if (f.window != window) continue;
+        const bool here = std::any_of(f.pressedHere.cbegin(), f.pressedHere.cend(),
+                                      [k](const HeldKey& h) { return sameKey(h, k); });
+        if (!IsAutoRepeat(*k)) {
+            if (!here) f.pressedHere.append({k->key(), k->nativeScanCode(), false});
+            return false;
+        }
+        return !here;
+    }
+    return false;
+}
+
 // Sees every key event before its receiver does. A key event is offered once to each
 // widget on its way up to the window, so the same press may be seen several times.
 class Tracker : public QObject {
@@ -94,6 +127,13 @@ protected:
             break;
         default:
             break;
+        }
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (staleForItsWindow(obj, k)) {
+                k->accept();   // a shortcut check claimed: no shortcut acts on it either
+                return true;
+            }
         }
         return false;
     }
@@ -179,6 +219,27 @@ bool IsAutoRepeat(const QKeyEvent& press)
     if (r.time == 0 || press.timestamp() != r.time) return false;
     const quint32 scan = press.nativeScanCode();
     return scan != 0 && r.scanCode != 0 ? scan == r.scanCode : press.key() == r.key;
+}
+
+bool IsButtonKeyRepeat(const QKeyEvent& press)
+{
+    return (press.key() == Qt::Key_Space || press.key() == Qt::Key_Select) && IsAutoRepeat(press);
+}
+
+FreshKeysOnly::FreshKeysOnly(QWidget& window) : mWindow(&window)
+{
+    TrackHeldKeys();
+    freshOnly().append(FreshOnly{&window, {}});
+}
+
+FreshKeysOnly::~FreshKeysOnly()
+{
+    // The newest entry of the window: a window shown again inside its own wait has two.
+    for (qsizetype i = freshOnly().size() - 1; i >= 0; --i)
+        if (freshOnly()[i].window == mWindow || !freshOnly()[i].window) {
+            freshOnly().removeAt(i);
+            break;
+        }
 }
 
 void ForgetHeldKeys() { held().clear(); }

@@ -8,9 +8,12 @@
 
 #include <Qt>
 
+#include <QPointer>
+
 #include <functional>
 
 class QKeyEvent;
+class QWidget;
 
 namespace platform::Keyboard {
 
@@ -38,6 +41,24 @@ bool PlaceHeld(Place place);
 // and a press at the same instant; the framework marks the press only when both have
 // arrived together, which a busy moment breaks: the instant tells them apart here too.
 bool IsAutoRepeat(const QKeyEvent& press);
+// Whether the press is the repeat of a key that presses the focused button (Space, Select).
+// A button presses at such a key's release, and X sends each repeat as a release and a
+// press: the button must not take the press as the start of a new one.
+bool IsButtonKeyRepeat(const QKeyEvent& press);
+
+// While it lives, the window (a modal one as it shows) takes no key that was already down
+// when it showed: the repeats of a key reach it only once a press of that key began there.
+// The key that opened it, held on, must not answer it.
+class FreshKeysOnly {
+public:
+    explicit FreshKeysOnly(QWidget& window);
+    ~FreshKeysOnly();
+    FreshKeysOnly(const FreshKeysOnly&) = delete;
+    FreshKeysOnly& operator=(const FreshKeysOnly&) = delete;
+
+private:
+    QPointer<QWidget> mWindow;
+};
 // Forgets every held key (as losing focus does).
 void ForgetHeldKeys();
 // The X11 / evdev key code of a place (evdev code + 8), as QKeyEvent::nativeScanCode gives it.
