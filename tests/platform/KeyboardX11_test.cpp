@@ -153,13 +153,31 @@ protected:
         const auto* k = static_cast<QKeyEvent*>(e);
         if (e->type() == QEvent::KeyPress && k->key() == Qt::Key_Space && k->timestamp() != mLast) {
             mLast = k->timestamp();
-            say(k->isAutoRepeat() ? "press marked" : "press");
+            say("press");
         }
         return false;
     }
 
 private:
     quint64 mLast = 0;
+};
+
+// On a busy machine the framework marks few of a held key's repeats (3 of 36 were seen):
+// here it marks none. Each marked event is handed on as the framework hands an unmarked one.
+class Unmarker : public QObject {
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (!k->isAutoRepeat()) return false;
+        QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                       k->nativeModifiers(), k->text(), false, k->count(), k->device());
+        copy.setTimestamp(k->timestamp());
+        QCoreApplication::sendEvent(obj, &copy);
+        e->setAccepted(copy.isAccepted());
+        return true;
+    }
 };
 
 void runControl(const QString& kind)
@@ -188,6 +206,8 @@ void runControl(const QString& kind)
     push.Action = act;
     SpaceCounter counter;
     qApp->installEventFilter(&counter);
+    Unmarker unmarker;
+    qApp->installEventFilter(&unmarker);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     control->setFocus(Qt::TabFocusReason);
@@ -198,7 +218,8 @@ void runControl(const QString& kind)
 class HeldSpaceOnX : public ::testing::TestWithParam<const char*> {};
 
 // Held two seconds, with the display's own repeat (Space then reaches the program dozens of
-// times), Space acts on the focused control once.
+// times, as releases and presses none of which the framework marked), Space acts on the
+// focused control once.
 TEST_P(HeldSpaceOnX, ActsOnTheControlOnce)
 {
     if (inChild()) {
@@ -221,15 +242,13 @@ TEST_P(HeldSpaceOnX, ActsOnTheControlOnce)
     QThread::msleep(2000);
     xdisplay::xdotool({"keyup", "space"});
     const qint64 heldMs = held.elapsed();
-    int presses = 0, actions = 0, marked = 0;
+    int presses = 0, actions = 0;
     for (QString said = child.next(1500); !said.isEmpty(); said = child.next(1500)) {
-        if (said.startsWith(QLatin1String("press"))) ++presses;
-        if (said == QLatin1String("press marked")) ++marked;
+        if (said == QLatin1String("press")) ++presses;
         else if (said == QLatin1String("action")) ++actions;
     }
     ASSERT_GE(presses, 5) << "the key did not repeat in " << heldMs << " ms";
-    EXPECT_EQ(actions, 1) << presses << " presses (" << marked << " marked) in " << heldMs << " ms";
-    std::printf("presses %d marked %d actions %d\n", presses, marked, actions);
+    EXPECT_EQ(actions, 1) << presses << " presses in " << heldMs << " ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, HeldSpaceOnX, ::testing::Values("check", "bevel", "toggle", "push"),
