@@ -1,6 +1,7 @@
 #include "platform/CheckBox.h"
 
 #include "platform/Keyboard.h"
+#include "platform/Trace.h"
 
 #include <QKeyEvent>
 
@@ -9,7 +10,8 @@ namespace platform {
 CheckBox::CheckBox(QWidget* parent, const QString& caption) : Control<QCheckBox>(caption, parent)
 {
     Keyboard::TrackHeldKeys();
-    QObject::connect(this, &QCheckBox::toggled, this, [this] {
+    QObject::connect(this, &QCheckBox::toggled, this, [this](bool on) {
+        Trace::Write(QStringLiteral("checkbox"), {text(), on ? QStringLiteral("1") : QStringLiteral("0")});
         if (Action) Action();
     });
 }
