@@ -58,7 +58,8 @@ void forget(const QKeyEvent* e)
     held().removeIf([e](const HeldKey& k) { return sameKey(k, e); });
 }
 
-// The windows that take only keys pressed while they show, with the keys pressed there.
+// The modal windows shown now: each takes only keys pressed while it shows (the key that
+// opened one, held on, must not answer it). With the keys pressed there.
 struct FreshOnly {
     QPointer<QWidget> window;
     QList<HeldKey> pressedHere;
@@ -119,7 +120,15 @@ protected:
         case QEvent::ApplicationDeactivate:
             ForgetHeldKeys();
             break;
+        case QEvent::Show:
+            if (auto* w = qobject_cast<QWidget*>(obj); w && w->isWindow() && w->isModal()) {
+                freshOnly().removeIf([w](const FreshOnly& f) { return !f.window || f.window == w; });
+                freshOnly().append(FreshOnly{w, {}});
+            }
+            break;
         case QEvent::Hide:
+            if (!freshOnly().isEmpty())
+                freshOnly().removeIf([obj](const FreshOnly& f) { return !f.window || f.window.data() == obj; });
             // The window with the focus goes: the releases of its keys go elsewhere. The
             // focus itself moves on only a while later, and a window shown again before
             // then never loses it.
@@ -224,22 +233,6 @@ bool IsAutoRepeat(const QKeyEvent& press)
 bool IsButtonKeyRepeat(const QKeyEvent& press)
 {
     return (press.key() == Qt::Key_Space || press.key() == Qt::Key_Select) && IsAutoRepeat(press);
-}
-
-FreshKeysOnly::FreshKeysOnly(QWidget& window) : mWindow(&window)
-{
-    TrackHeldKeys();
-    freshOnly().append(FreshOnly{&window, {}});
-}
-
-FreshKeysOnly::~FreshKeysOnly()
-{
-    // The newest entry of the window: a window shown again inside its own wait has two.
-    for (qsizetype i = freshOnly().size() - 1; i >= 0; --i)
-        if (freshOnly()[i].window == mWindow || !freshOnly()[i].window) {
-            freshOnly().removeAt(i);
-            break;
-        }
 }
 
 void ForgetHeldKeys() { held().clear(); }

@@ -8,12 +8,9 @@
 
 #include <Qt>
 
-#include <QPointer>
-
 #include <functional>
 
 class QKeyEvent;
-class QWidget;
 
 namespace platform::Keyboard {
 
@@ -31,7 +28,9 @@ enum class Place {
     MainReturn,     // not the keypad's Enter
 };
 
-// Starts keeping the held-key set (idempotent; needs the application object).
+// Starts keeping the held-key set (idempotent; needs the application object). From then on
+// a modal window, from its showing to its hiding, takes no key that was already down when it
+// showed: a key's repeats reach it only once a press of that key began there.
 void TrackHeldKeys();
 // Whether a key with this Qt key code (Qt::Key_Space, Qt::Key_W, ...) is held now.
 bool KeyHeld(int qtKey);
@@ -45,20 +44,6 @@ bool IsAutoRepeat(const QKeyEvent& press);
 // A button presses at such a key's release, and X sends each repeat as a release and a
 // press: the button must not take the press as the start of a new one.
 bool IsButtonKeyRepeat(const QKeyEvent& press);
-
-// While it lives, the window (a modal one as it shows) takes no key that was already down
-// when it showed: the repeats of a key reach it only once a press of that key began there.
-// The key that opened it, held on, must not answer it.
-class FreshKeysOnly {
-public:
-    explicit FreshKeysOnly(QWidget& window);
-    ~FreshKeysOnly();
-    FreshKeysOnly(const FreshKeysOnly&) = delete;
-    FreshKeysOnly& operator=(const FreshKeysOnly&) = delete;
-
-private:
-    QPointer<QWidget> mWindow;
-};
 // Forgets every held key (as losing focus does).
 void ForgetHeldKeys();
 // The X11 / evdev key code of a place (evdev code + 8), as QKeyEvent::nativeScanCode gives it.

@@ -80,7 +80,7 @@ QAbstractButton* run(QMessageBox& box, QAbstractButton* byDefault, std::function
     }
     openBoxes().append({&box, byDefault});
     // Return held after it pressed the button that brought the box up must not answer it.
-    const Keyboard::FreshKeysOnly freshKeys(box);
+    Keyboard::TrackHeldKeys();
     box.exec();
     if (wanted) *wanted = false;
     openBoxes().removeIf([&](const OpenBox& o) { return o.box == &box || !o.box; });

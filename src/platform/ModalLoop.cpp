@@ -1,6 +1,5 @@
 #include "platform/ModalLoop.h"
 
-#include "platform/Keyboard.h"
 #include "platform/MessageDialog.h"
 
 #include <QCoreApplication>
@@ -93,8 +92,6 @@ bool Run(QWidget& window, std::function<void()> byDefault)
     const Unwanted answer{standInFor(window, byDefault)};
     Waiting waiting(window, std::move(byDefault));
     w->setWindowModality(Qt::ApplicationModal);
-    // The key that opened the window, held on, must not answer it.
-    const Keyboard::FreshKeysOnly freshKeys(window);
     w->show();
     ++gRunning;
     while (w && w->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -107,7 +104,6 @@ int Exec(QDialog& dialog, std::function<void()> byDefault)
     if (MessageDialog::AnsweringByDefault()) return QDialog::Rejected;
     const Unwanted answer{standInFor(dialog, byDefault)};
     Waiting waiting(dialog, std::move(byDefault));
-    const Keyboard::FreshKeysOnly freshKeys(dialog);
     return dialog.exec();
 }
 

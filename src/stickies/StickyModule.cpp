@@ -262,10 +262,10 @@ void PlayAt(int i)
     // run on: the stickies after it still play. The list is read again at every step, since
     // a message shown on the way lets the user close stickies meanwhile.
     for (; PlayAllNotes && i < StickyWindowArray.size(); ++i) {
-        StickyWindow* w = at(i);
+        QPointer<StickyWindow> w = at(i);
         if (!w || !w->HasRecording()) continue;
         w->PlaySticky();
-        if (w->StickyPlayer.IsPlaying()) return;
+        if (w && w->StickyPlayer.IsPlaying()) return;
     }
     PlayAllNotes = false;
 }
