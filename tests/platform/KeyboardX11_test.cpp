@@ -150,8 +150,9 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
         // A press is offered to each widget on its way up: counted once.
+        if (e->type() != QEvent::KeyPress) return false;
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (e->type() == QEvent::KeyPress && k->key() == Qt::Key_Space && k->timestamp() != mLast) {
+        if (k->key() == Qt::Key_Space && k->timestamp() != mLast) {
             mLast = k->timestamp();
             say("press");
         }
