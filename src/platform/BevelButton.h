@@ -1,6 +1,6 @@
 #pragma once
 // The framework's bevel button: a caption and/or an icon; a toggle button keeps its
-// pressed state as Value. Action runs on every click.
+// pressed state as Value. Action runs on every click; a held Space clicks once.
 
 #include "platform/Control.h"
 
@@ -24,6 +24,9 @@ public:
     void Push() { click(); }
 
     std::function<void()> Action;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 }  // namespace platform

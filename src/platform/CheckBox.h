@@ -1,6 +1,6 @@
 #pragma once
 // The framework's check box: Value is its checked state; Action runs whenever the value
-// changes, by a click or by the program.
+// changes, by a click or by the program. A held Space turns it over once.
 
 #include "platform/Control.h"
 
@@ -20,6 +20,9 @@ public:
     void SetValue(bool checked) { setChecked(checked); }
 
     std::function<void()> Action;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 }  // namespace platform

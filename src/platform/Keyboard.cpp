@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
@@ -56,6 +58,38 @@ void forget(const QKeyEvent* e)
     held().removeIf([e](const HeldKey& k) { return sameKey(k, e); });
 }
 
+// The modal windows shown now: each takes only keys pressed while it shows (the key that
+// opened one, held on, must not answer it). With the keys pressed there.
+struct FreshOnly {
+    QPointer<QWidget> window;
+    QList<HeldKey> pressedHere;
+};
+QList<FreshOnly>& freshOnly()
+{
+    static QList<FreshOnly> windows;
+    return windows;
+}
+
+// Whether the press (or its shortcut check) is a repeat of a key held since before its
+// window showed, which that window is not to take.
+bool staleForItsWindow(QObject* obj, QKeyEvent* k)
+{
+    auto* target = qobject_cast<QWidget*>(obj);
+    if (!target || freshOnly().isEmpty()) return false;
+    QWidget* window = target->window();
+    for (FreshOnly& f : freshOnly()) {
+        if (f.window != window) continue;
+        const bool here = std::any_of(f.pressedHere.cbegin(), f.pressedHere.cend(),
+                                      [k](const HeldKey& h) { return sameKey(h, k); });
+        if (!IsAutoRepeat(*k)) {
+            if (!here) f.pressedHere.append({k->key(), k->nativeScanCode(), false});
+            return false;
+        }
+        return !here;
+    }
+    return false;
+}
+
 // Sees every key event before its receiver does. A key event is offered once to each
 // widget on its way up to the window, so the same press may be seen several times.
 class Tracker : public QObject {
@@ -86,7 +120,15 @@ protected:
         case QEvent::ApplicationDeactivate:
             ForgetHeldKeys();
             break;
+        case QEvent::Show:
+            if (auto* w = qobject_cast<QWidget*>(obj); w && w->isWindow() && w->isModal()) {
+                freshOnly().removeIf([w](const FreshOnly& f) { return !f.window || f.window == w; });
+                freshOnly().append(FreshOnly{w, {}});
+            }
+            break;
         case QEvent::Hide:
+            if (!freshOnly().isEmpty())
+                freshOnly().removeIf([obj](const FreshOnly& f) { return !f.window || f.window.data() == obj; });
             // The window with the focus goes: the releases of its keys go elsewhere. The
             // focus itself moves on only a while later, and a window shown again before
             // then never loses it.
@@ -94,6 +136,13 @@ protected:
             break;
         default:
             break;
+        }
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (staleForItsWindow(obj, k)) {
+                k->accept();   // a shortcut check claimed: no shortcut acts on it either
+                return true;
+            }
         }
         return false;
     }
@@ -179,6 +228,11 @@ bool IsAutoRepeat(const QKeyEvent& press)
     if (r.time == 0 || press.timestamp() != r.time) return false;
     const quint32 scan = press.nativeScanCode();
     return scan != 0 && r.scanCode != 0 ? scan == r.scanCode : press.key() == r.key;
+}
+
+bool IsButtonKeyRepeat(const QKeyEvent& press)
+{
+    return (press.key() == Qt::Key_Space || press.key() == Qt::Key_Select) && IsAutoRepeat(press);
 }
 
 void ForgetHeldKeys() { held().clear(); }

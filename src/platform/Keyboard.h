@@ -28,7 +28,9 @@ enum class Place {
     MainReturn,     // not the keypad's Enter
 };
 
-// Starts keeping the held-key set (idempotent; needs the application object).
+// Starts keeping the held-key set (idempotent; needs the application object). From then on
+// a modal window, from its showing to its hiding, takes no key that was already down when it
+// showed: a key's repeats reach it only once a press of that key began there.
 void TrackHeldKeys();
 // Whether a key with this Qt key code (Qt::Key_Space, Qt::Key_W, ...) is held now.
 bool KeyHeld(int qtKey);
@@ -38,6 +40,10 @@ bool PlaceHeld(Place place);
 // and a press at the same instant; the framework marks the press only when both have
 // arrived together, which a busy moment breaks: the instant tells them apart here too.
 bool IsAutoRepeat(const QKeyEvent& press);
+// Whether the press is the repeat of a key that presses the focused button (Space, Select).
+// A button presses at such a key's release, and X sends each repeat as a release and a
+// press: the button must not take the press as the start of a new one.
+bool IsButtonKeyRepeat(const QKeyEvent& press);
 // Forgets every held key (as losing focus does).
 void ForgetHeldKeys();
 // The X11 / evdev key code of a place (evdev code + 8), as QKeyEvent::nativeScanCode gives it.

@@ -1,5 +1,6 @@
 #include "platform/MessageDialog.h"
 
+#include "platform/Keyboard.h"
 #include "platform/ModalLoop.h"
 #include "platform/Trace.h"
 
@@ -80,6 +81,8 @@ QAbstractButton* run(QMessageBox& box, QAbstractButton* byDefault, std::function
         });
     }
     openBoxes().append({&box, byDefault});
+    // Return held after it pressed the button that brought the box up must not answer it.
+    Keyboard::TrackHeldKeys();
     box.exec();
     if (wanted) *wanted = false;
     openBoxes().removeIf([&](const OpenBox& o) { return o.box == &box || !o.box; });

@@ -68,6 +68,7 @@ bool PushButton::eventFilter(QObject* watched, QEvent* e)
 
 void PushButton::keyPressEvent(QKeyEvent* e)
 {
+    if (Keyboard::IsButtonKeyRepeat(*e)) return e->accept();
     const bool repeat = Keyboard::IsAutoRepeat(*e);
     if (isEnterKey(e) && (mFocusChosen || repeat)) {
         if (!repeat) click();

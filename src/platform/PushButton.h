@@ -2,7 +2,8 @@
 // The framework's push button. The default button takes Return and keypad Enter, the
 // cancel button Escape, when the key reaches the window unclaimed by the control that has
 // the focus. A push button the user gave the focus to (Tab, a click) takes Return itself,
-// as everywhere on the desktop. A held key presses a button once: its repeats press none.
+// as everywhere on the desktop. A held key presses a button once: its repeats press none
+// (Return and Space alike).
 
 #include "platform/Control.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The framework's radio button: the buttons of one parent exclude each other; Action runs
-// when a button becomes selected, by a click or by the program.
+// when a button becomes selected, by a click or by the program. A held Space presses once.
 
 #include "platform/Control.h"
 
@@ -20,6 +20,9 @@ public:
     void SetValue(bool selected) { setChecked(selected); }
 
     std::function<void()> Action;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 }  // namespace platform

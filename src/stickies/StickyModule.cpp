@@ -254,7 +254,20 @@ void StopAt(int i)
 
 void PlayAt(int i)
 {
-    if (StickyWindow* w = at(i)) w->PlaySticky();
+    if (!PlayAllNotes) {
+        if (StickyWindow* w = at(i)) w->PlaySticky();
+        return;
+    }
+    // A sticky that waits for its recording, or whose recording does not play, passes the
+    // run on: the stickies after it still play. The list is read again at every step, since
+    // a message shown on the way lets the user close stickies meanwhile.
+    for (; PlayAllNotes && i < StickyWindowArray.size(); ++i) {
+        QPointer<StickyWindow> w = at(i);
+        if (!w || !w->HasRecording()) continue;
+        w->PlaySticky();
+        if (w && w->StickyPlayer.IsPlaying()) return;
+    }
+    PlayAllNotes = false;
 }
 
 void SetVisibleAt(int i, bool visible)

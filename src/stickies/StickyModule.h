@@ -56,6 +56,8 @@ int IndexOf(const StickyWindow* w);
 QString TitleAt(int i);
 bool PlayingAt(int i);
 void StopAt(int i);
+// Plays the sticky at i; in a play-all run, the first from i on that plays (the run ends
+// when none does).
 void PlayAt(int i);
 void SetVisibleAt(int i, bool visible);
 // The active sticky's note takes colour `index` of StickyColors.

@@ -75,6 +75,8 @@ public:
     void ApplyTallMask() {}
     void DeleteSticky();
     void PlaySticky();
+    // Whether the sticky has a recording of its own to play (it does not wait for one).
+    bool HasRecording() const { return !StickyRecordingNeeded && !StickyMessageFilename.isEmpty(); }
 
     void IdleTimer_Action();
     void CommitTimer_Action();

@@ -7,6 +7,7 @@
 #include "platform/MovieFile.h"
 #include "platform/Sound.h"
 #include "platform/SoundGrabber.h"
+#include "platform/Trace.h"
 #include "recording/RecordingModule.h"
 #include "stickies/StickyModule.h"
 
@@ -134,9 +135,10 @@ void StickyWindow::StopRecordingSticky()
 void StickyWindow::PlaySticky()
 {
     if (!StickyPlayer.Movie()) {
-        const platform::FolderItem f = recordingFile();
+        const platform::FolderItem f = HasRecording() ? recordingFile() : platform::FolderItem();
         if (f.IsNil() || !f.Exists()) {
-            GlobalModule::ZBMsg(22, QStringLiteral("File: ") + StickyMessageFilename);
+            // One that waits for its recording has no file name yet: its title names it.
+            GlobalModule::ZBMsg(22, QStringLiteral("File: ") + (StickyMessageFilename.isEmpty() ? StickyTitle : StickyMessageFilename));
             return;
         }
         StickyPlayer.SetMovie(platform::MovieFile::Open(f.NativePath()));
@@ -148,6 +150,7 @@ void StickyWindow::PlaySticky()
 
 void StickyWindow::StickyPlayer_Play()
 {
+    platform::Trace::Write(QStringLiteral("sticky-plays"), {StickyTitle});
     StickyModule::SetActiveSticky(this);
     SetBackdrop(HeaderOn());
 }
@@ -157,7 +160,7 @@ void StickyWindow::StickyPlayer_Stop()
     SetBackdrop(HeaderOff());
     if (!StickyModule::PlayAllNotes) return;
     const int i = StickyModule::IndexOf(this);
-    if (i >= 0 && i < StickyModule::StickyWindowArray.size() - 1) StickyModule::PlayAt(i + 1);
+    if (i >= 0) StickyModule::PlayAt(i + 1);
     else StickyModule::PlayAllNotes = false;
 }
 

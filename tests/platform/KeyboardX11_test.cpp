@@ -2,13 +2,19 @@
 // windows of a second process of this test program, on the xcb platform. A press that ends
 // in another window than it began must not stay held.
 
+#include "platform/BevelButton.h"
+#include "platform/CheckBox.h"
 #include "platform/Keyboard.h"
+#include "platform/PushButton.h"
 
 #include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QThread>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -132,5 +138,121 @@ TEST(KeyboardOnX, AKeyThatHidItsWindowIsNotHeldWhenTheWindowComesBack)
     xdisplay::xdotool({"keyup", "w"});
     EXPECT_EQ(said, "not held after the window came back");
 }
+
+}  // namespace
+
+namespace {
+
+// The child's window with one control of a kind, focused: it says "press" for every press
+// of Space that reaches the program, and "action" each time the control acts.
+class SpaceCounter : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        // A press is offered to each widget on its way up: counted once.
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Space && k->timestamp() != mLast) {
+            mLast = k->timestamp();
+            say("press");
+        }
+        return false;
+    }
+
+private:
+    quint64 mLast = 0;
+};
+
+// On a busy machine the framework marks few of a held key's repeats (3 of 36 were seen):
+// here it marks none. Each marked event is handed on as the framework hands an unmarked one.
+class Unmarker : public QObject {
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (!k->isAutoRepeat()) return false;
+        QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                       k->nativeModifiers(), k->text(), false, k->count(), k->device());
+        copy.setTimestamp(k->timestamp());
+        QCoreApplication::sendEvent(obj, &copy);
+        e->setAccepted(copy.isAccepted());
+        return true;
+    }
+};
+
+void runControl(const QString& kind)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("keys-control"));
+    window.setGeometry(50, 50, 300, 120);
+    platform::CheckBox check(&window, QStringLiteral("Do not ask again"));
+    platform::BevelButton bevel(&window, QStringLiteral("Info"));
+    platform::BevelButton toggle(&window, QStringLiteral("Loop"));
+    toggle.SetToggle(true);
+    platform::PushButton push(&window, QStringLiteral("Test"));
+    QWidget* control = kind == QLatin1String("check")    ? static_cast<QWidget*>(&check)
+                     : kind == QLatin1String("bevel")    ? static_cast<QWidget*>(&bevel)
+                     : kind == QLatin1String("toggle")   ? static_cast<QWidget*>(&toggle)
+                                                          : static_cast<QWidget*>(&push);
+    for (QWidget* w : {static_cast<QWidget*>(&check), static_cast<QWidget*>(&bevel), static_cast<QWidget*>(&toggle),
+                       static_cast<QWidget*>(&push)})
+        w->setVisible(w == control);
+    control->setGeometry(20, 20, 200, 30);
+    control->setFocusPolicy(Qt::StrongFocus);
+    const auto act = [] { say("action"); };
+    check.Action = act;
+    bevel.Action = act;
+    toggle.Action = act;
+    push.Action = act;
+    SpaceCounter counter;
+    qApp->installEventFilter(&counter);
+    Unmarker unmarker;
+    qApp->installEventFilter(&unmarker);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    control->setFocus(Qt::TabFocusReason);
+    say("ready");
+    QTest::qWait(60000);   // until the other side ends this process
+}
+
+class HeldSpaceOnX : public ::testing::TestWithParam<const char*> {};
+
+// Held two seconds, with the display's own repeat (Space then reaches the program dozens of
+// times, as releases and presses none of which the framework marked), Space acts on the
+// focused control once.
+TEST_P(HeldSpaceOnX, ActsOnTheControlOnce)
+{
+    if (inChild()) {
+        runControl(qEnvironmentVariable("ZB_KEYS_X_CONTROL"));
+        return;
+    }
+    ZB_REQUIRE(zbtest::needXvfb());
+    xdisplay::PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZB_KEYS_X_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("ZB_KEYS_X_CONTROL"), QString::fromLatin1(GetParam()));
+    xdisplay::Child child(QStringLiteral("*HeldSpaceOnX.ActsOnTheControlOnce*"), env);
+    ASSERT_EQ(child.next(30000), "ready");
+    Child::focus(QStringLiteral("keys-control"));
+    QThread::msleep(300);
+    QElapsedTimer held;
+    held.start();
+    xdisplay::xdotool({"keydown", "space"});
+    QThread::msleep(2000);
+    xdisplay::xdotool({"keyup", "space"});
+    const qint64 heldMs = held.elapsed();
+    int presses = 0, actions = 0;
+    for (QString said = child.next(1500); !said.isEmpty(); said = child.next(1500)) {
+        if (said == QLatin1String("press")) ++presses;
+        else if (said == QLatin1String("action")) ++actions;
+    }
+    ASSERT_GE(presses, 5) << "the key did not repeat in " << heldMs << " ms";
+    EXPECT_EQ(actions, 1) << presses << " presses in " << heldMs << " ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, HeldSpaceOnX, ::testing::Values("check", "bevel", "toggle", "push"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

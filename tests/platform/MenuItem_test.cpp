@@ -1,6 +1,7 @@
 // The layer's menu bar: lookups, control arrays, the update pass, dispatch, the shortcut
 // and activation triggers, the pop-ups.
 
+#include "platform/Keyboard.h"
 #include "platform/MenuItem.h"
 #include "platform/MenuPopUp.h"
 #include "platform/Windows.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QApplication>
 #include <QMenu>
@@ -235,6 +237,37 @@ TEST_F(LiveBar, AShortcutRunsThePassFirstAndADisabledItemsShortcutDoesNothing)
     chosen.clear();
     QTest::keyClick(&second, Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(spinUntil([&] { return !chosen.isEmpty(); }));
+}
+
+// A held shortcut's repeat runs no command, whether the framework marked it or not (X sends
+// a repeat as a release and a press at one instant); a press a moment after the release is
+// the key pressed again.
+TEST_F(LiveBar, AShortcutsRepeatRunsNoCommand)
+{
+    platform::Keyboard::TrackHeldKeys();
+    struct Case {
+        const char* what;
+        quint64 after;   // ms from the release to the press
+        bool markedRepeat;
+        int runs;
+    };
+    const Case cases[] = {
+        {"a repeat the framework marked", 0, true, 0},
+        {"a press at the release's instant", 0, false, 0},
+        {"a press 90 ms after the release", 90, false, 1},
+    };
+    quint64 time = 100000;
+    for (const Case& c : cases) {
+        chosen.clear();
+        time += 10000;
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_O, Qt::ControlModifier, QString());
+        release.setTimestamp(time);
+        QApplication::sendEvent(&window, &release);
+        qt_sendShortcutOverrideEvent(&window, ulong(time + c.after), Qt::Key_O, Qt::ControlModifier, QString(),
+                                     c.markedRepeat);
+        QTest::qWait(50);
+        EXPECT_EQ(chosen.size(), c.runs) << c.what;
+    }
 }
 
 TEST_F(LiveBar, TextFieldsKeepTheirOwnEditingKeys)

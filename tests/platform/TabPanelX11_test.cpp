@@ -245,3 +245,60 @@ INSTANTIATE_TEST_SUITE_P(Focus, ControlsOnX,
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
+
+namespace {
+
+constexpr const char* kChildTwoWindows = "ZB_TABS_X_TWO";
+
+// Two windows with a panel each, as the preferences and the about window: a page key turns
+// the page of the window that has the focus, and the other window's page stays.
+TEST(TabPanelOnX, APageKeyTurnsThePageOfTheFocusedWindowOnly)
+{
+    if (qEnvironmentVariableIsSet(kChildTwoWindows)) {
+        QWidget prefs, about;
+        prefs.setWindowTitle(QStringLiteral("tabs-prefs"));
+        prefs.setGeometry(50, 50, 416, 439);
+        about.setWindowTitle(QStringLiteral("tabs-about"));
+        about.setGeometry(500, 50, 416, 300);
+        platform::TabPanel prefsPanel(&prefs, {"Interface", "Recording", "Voice Email", "Stickies"});
+        prefsPanel.Place(11, 11, 396, 386);
+        platform::TabPanel aboutPanel(&about, {"About", "Credits"});
+        aboutPanel.Place(11, 11, 396, 250);
+        QLineEdit field(aboutPanel.Page(0));
+        field.setGeometry(60, 80, 200, 24);
+        prefsPanel.Change = [&] { say(QStringLiteral("prefs page %1").arg(prefsPanel.Value())); };
+        aboutPanel.Change = [&] { say(QStringLiteral("about page %1").arg(aboutPanel.Value())); };
+        prefs.show();
+        about.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&prefs));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+        field.setFocus();
+        say(QStringLiteral("ready"));
+        QTest::qWait(60000);   // until the other side ends this process
+        return;
+    }
+    ZB_REQUIRE(zbtest::needXvfb());
+    xdisplay::PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    QProcessEnvironment env;
+    env.insert(QString::fromLatin1(kChildTwoWindows), QStringLiteral("1"));
+    xdisplay::Child child(QStringLiteral("TabPanelOnX.APageKeyTurnsThePageOfTheFocusedWindowOnly"), env);
+    ASSERT_EQ(child.next(20000), "ready");
+    const auto focus = [](const char* title) {
+        const QString id =
+            xdisplay::xdotool({"search", "--sync", "--onlyvisible", "--name", QLatin1String(title)}).section('\n', 0, 0);
+        ASSERT_FALSE(id.isEmpty()) << title;
+        xdisplay::xdotool({"windowfocus", "--sync", id});
+        QThread::msleep(300);
+    };
+    focus("tabs-about");
+    xdisplay::xdotool({"key", "ctrl+Next"});
+    EXPECT_EQ(child.next(5000), "about page 1");
+    EXPECT_EQ(child.next(1500), "") << "the other window's page turned too";
+    focus("tabs-prefs");
+    xdisplay::xdotool({"key", "ctrl+Next"});
+    EXPECT_EQ(child.next(5000), "prefs page 1");
+    EXPECT_EQ(child.next(1500), "") << "the other window's page turned too";
+}
+
+}  // namespace

@@ -329,6 +329,45 @@ TEST_F(RecorderKeysOnX, UnderTheDeleteConfirmationNoOtherShortcutActs)
     EXPECT_TRUE(waitUntil([&] { return windows() == QStringList{recorder}; }));
 }
 
+// Tabbed to "Do not confirm each message deletion" and held two seconds, Space ticks the box
+// once: its repeats turned it over each (the setting went off while the box could end
+// unticked).
+TEST_F(RecorderKeysOnX, AHeldSpaceTicksTheConfirmationsCheckBoxOnce)
+{
+    put(QStringLiteral("Alpha"), 1);
+    start(true, false);
+    xdotool({"key", "BackSpace"});
+    ASSERT_FALSE(confirmation().isEmpty()) << "no confirmation";
+    xdotool({"key", "Tab"});
+    QThread::msleep(300);
+    ASSERT_GE(hold(QStringLiteral("space"), 2000), 1900);
+    QThread::msleep(800);
+    EXPECT_EQ(traced("checkbox", 0).join(", "), "Do not confirm each message deletion");
+    EXPECT_EQ(traced("checkbox", 1).join(", "), "1");
+}
+
+// Return held on the delete dialog deletes the channel's messages at its press; the box that
+// says so stays up through the key's repeats and after its release, and a fresh Return
+// answers it.
+TEST_F(RecorderKeysOnX, AHeldReturnLeavesTheBoxItsCommandShowedToAFreshPress)
+{
+    put(QStringLiteral("Alpha"), 1);
+    put(QStringLiteral("Beta"), 2);
+    start(true, false);
+    xdotool({"key", "ctrl+BackSpace"});
+    ASSERT_FALSE(confirmation().isEmpty()) << "no delete dialog";
+    ASSERT_GE(hold(QStringLiteral("Return"), 2000), 1900);
+    ASSERT_TRUE(program.waitFor("msgbox", "Deleted")) << program.output().toStdString();
+    EXPECT_TRUE(files(recordings()).isEmpty());
+    QThread::msleep(800);
+    // The dialog stays under its box until the box is answered.
+    EXPECT_EQ(windows().size(), 3) << "the held key answered the box";
+    const QString focus = xdotool({"getwindowfocus"});
+    EXPECT_TRUE(windows().contains(focus) && focus != recorder) << "the box does not have the keys";
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitUntil([&] { return windows() == QStringList{recorder}; })) << "a fresh Return did not answer it";
+}
+
 // Return presses the default button, OK, while the focus is where the confirmation put it;
 // once Shift+Tab has moved the focus to Cancel, Return presses Cancel.
 TEST_F(RecorderKeysOnX, ReturnPressesTheButtonTheFocusWasMovedTo)

@@ -347,3 +347,47 @@ TEST_F(StickyProgram, AQuitThatCannotStoreANoteStopsAndTheNextOneStoresIt)
 }
 
 }  // namespace
+
+namespace {
+
+// Stickies > Play All Stickies (Ctrl+Shift+A in the recorder) over three stickies whose
+// middle one waits for its recording: the first and the third play, in title order, and no
+// box says that a file could not be opened (the run once stopped there).
+TEST_F(StickyProgram, PlayAllPassesOverAStickyThatWaitsForItsRecording)
+{
+    ZB_REQUIRE(zbtest::needXvfb());
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    putSample("00S20090307140501_Apple.mov");
+    ASSERT_EQ(platform::StyledTextField::SaveStyledFile(path("00S20090307140502_Banana.note"), "peel first", ""), 0);
+    putSample("00S20090307140503_Cherry.mov");
+    zbtest::Program p;
+    onDisplay(p);
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
+    const QString recorder =
+        xdotool({"search", "--onlyvisible", "--pid", QString::number(p.pid()), "--name", "^Zembrolt$"}).section('\n', 0, 0);
+    ASSERT_FALSE(recorder.isEmpty());
+    ASSERT_TRUE(waitUntil([&] {
+        xdotool({"windowfocus", "--sync", recorder});
+        return xdotool({"getwindowfocus"}).trimmed() == recorder;
+    }));
+    QThread::msleep(300);
+    xdotool({"key", "ctrl+shift+a"});
+    ASSERT_TRUE(p.waitFor("menu", "StickiesPlayAllStickies")) << p.output().toStdString();
+    const auto traced = [&p](const char* kind) {
+        QStringList seen;
+        for (const zbtest::TraceLine& line : p.trace())
+            if (line.kind == QLatin1String(kind)) seen << line.fields.join(QLatin1Char('|'));
+        return seen;
+    };
+    waitUntil([&] { return traced("sticky-plays").size() >= 2 || !traced("msgbox").isEmpty(); }, 20000);
+    QThread::msleep(1500);   // nothing more plays
+    EXPECT_EQ(traced("sticky-plays"), (QStringList{"Apple", "Cherry"}));
+    EXPECT_EQ(traced("msgbox"), QStringList());
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0) << p.output().toStdString();
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/MovieFile.h"
 #include "platform/SoundGrabber.h"
+#include "platform/StyledTextField.h"
 #include "recording/RecordingModule.h"
 
 #include <QDir>
@@ -160,6 +161,20 @@ TEST_F(Voice, AMissingRecordingToPlayIsReportedWithItsName)
     EXPECT_TRUE(boxShown(22));
     EXPECT_TRUE(boxes.last().endsWith("File: 00S20090307140509_A.mov"));
     EXPECT_EQ(w->Backdrop, StickyWindow::HeaderOff());
+}
+
+// A sticky that waits for its recording has no file to name: the box names the sticky.
+TEST_F(Voice, PlayingAStickyThatWaitsForItsRecordingNamesTheSticky)
+{
+    ASSERT_EQ(platform::StyledTextField::SaveStyledFile(path("00S20090307140502_Banana.note"), "peel first", ""), 0);
+    StickyModule::MakeSticky(RM::RecordingsFolder.Child("00S20090307140502_Banana.note"));
+    ASSERT_EQ(StickyModule::StickyWindowArray.size(), 1);
+    StickyWindow* w = StickyModule::StickyWindowArray[0];
+    ASSERT_TRUE(w->StickyRecordingNeeded);
+    w->PlaySticky();
+    EXPECT_TRUE(boxShown(22));
+    EXPECT_TRUE(boxes.last().endsWith("File: Banana")) << boxes.join("\n").toStdString();
+    EXPECT_EQ(w->Backdrop, StickyWindow::HeaderRecOff());
 }
 
 TEST_F(Voice, PlayAllPlaysTheStickiesOneAfterAnotherInTitleOrder)
