@@ -149,21 +149,22 @@ bool FolderItem::CreateRegular(QFile& file)
         errno = EINVAL;
         return false;
     }
-    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
-                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    const QByteArray path = QFile::encodeName(file.fileName());
+    // An earlier file of that name goes and a new one of its own is made, so that no other
+    // name of the same file (a hard link) is emptied; anything else there stays as it is.
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return false;
+    if (::lstat(path.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            errno = EEXIST;
+            return false;
+        }
+        if (::unlink(path.constData()) != 0) return false;
     }
-    // Emptied only once it is known to be a file of its own.
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0 ||
-        !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        const int error = errnoOr(EIO);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        errno = error;
+        errno = EIO;
         return false;
     }
     return true;

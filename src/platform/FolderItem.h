@@ -86,9 +86,9 @@ public:
     // The bytes of a regular file no longer than `limit`, opened as OpenRegular does; none
     // when it cannot be opened or is longer, which is never read whole.
     static std::optional<QByteArray> ReadRegular(const QString& path, qint64 limit);
-    // Opens the file named by file.fileName() for writing, emptied, made when missing. Only a
-    // regular file of that name is taken: a link is not followed and a FIFO or a device is
-    // never waited on; they are refused and left as they are (errno says why).
+    // Opens a new, empty file named file.fileName() for writing, in place of a regular file of
+    // that name (which goes). A link, a FIFO or a device there is refused and left as it is,
+    // never followed or waited on (errno says why).
     static bool CreateRegular(QFile& file);
 
 private:
