@@ -130,6 +130,9 @@ QString ShortLine(const QString& value);
 // The description of a runtime exception, a fixed English text; nullptr: none given.
 QString GetError(const platform::RuntimeException* error);
 inline QString GetError(const platform::RuntimeException& error) { return GetError(&error); }
+// A system error code as a box appends it: "Error 28", then on a line of its own the cause
+// in words ("The disk is full"). Codes of other kinds (negative ones) have no words.
+QString ErrorCodeText(int code);
 
 // ---- Formatting and file-name helpers
 QString ConvertTime(double seconds);

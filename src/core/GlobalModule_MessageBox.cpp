@@ -3,6 +3,7 @@
 #include "core/GlobalModule.h"
 
 #include "platform/Application.h"
+#include "platform/FolderItem.h"
 #include "platform/MessageDialog.h"
 #include "platform/Windows.h"
 #include "texts/LocalizationModule.h"
@@ -137,6 +138,12 @@ void ZBMsg(const QString& title, const QString& text, const QString& extra, bool
 {
     guarded([&] { show(title, text + kCR + kCR + shortLines(extra)); });
     if (quit) requestQuit();
+}
+
+QString ErrorCodeText(int code)
+{
+    const QString number = QStringLiteral("Error ") + QString::number(code);
+    return code > 0 ? number + QLatin1Char('\r') + platform::FolderItem::ErrorText(code) : number;
 }
 
 QString GetError(const platform::RuntimeException* error)

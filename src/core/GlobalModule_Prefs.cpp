@@ -22,6 +22,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -311,8 +312,10 @@ QByteArray readFirstLine(const platform::FolderItem& file)
 {
     // Only a regular file: a FIFO or a device would hold the start-up for good.
     QFile in(file.NativePath());
-    if (!platform::FolderItem::OpenRegular(in))
-        throw platform::IOException(QStringLiteral("cannot open ") + file.NativePath());
+    if (!platform::FolderItem::OpenRegular(in)) {
+        const int error = errno;
+        throw platform::IOException(file.NativePath() + QStringLiteral(": ") + platform::FolderItem::OpenFailureText(error), error);
+    }
     QByteArray bytes = in.read(kMaxLineBytes);
     for (int i = 0; i < bytes.size(); ++i)
         if (bytes[i] == '\r' || bytes[i] == '\n') {
@@ -403,7 +406,11 @@ void GetPrefs()
             // An old file's password is in the store now: the clear text goes at once.
             if (movedToStore) writeFile(buildLine());
         },
-        [](const platform::RuntimeException& e) { ZBMsg(35, e); });
+        [](const platform::RuntimeException& e) {
+            // A file that cannot be read says why ("It is a folder, not a file").
+            if (dynamic_cast<const platform::IOException*>(&e) && !e.Message().isEmpty()) ZBMsg(35, e.Message());
+            else ZBMsg(35, e);
+        });
 }
 
 void WaitForStoredPasswords() { secrets().WaitForReads(); }

@@ -108,7 +108,7 @@ void group3()
             } else {
                 // Saying it was deleted would be false: name the failure instead.
                 ZBMsg(QStringLiteral("Error"), prefs.Name() + QStringLiteral(" could not be deleted."),
-                      QStringLiteral("Error ") + QString::number(prefs.LastErrorCode()));
+                      ErrorCodeText(prefs.LastErrorCode()));
             }
         }
     }

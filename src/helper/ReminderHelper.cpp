@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -44,8 +45,9 @@ void exitHook()
 {
     const QString hook = qEnvironmentVariable("ZB_HELPER_EXIT_HOOK");
     if (hook.isEmpty()) return;
-    QFile mark(hook + QStringLiteral(".released"));
-    if (mark.open(QIODevice::WriteOnly)) mark.close();
+    const int mark = ::open(QFile::encodeName(hook + QStringLiteral(".released")).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (mark >= 0) ::close(mark);
     for (int i = 0; i < 3000 && !QFileInfo::exists(hook + QStringLiteral(".go")); ++i) QThread::msleep(10);
 }
 

@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTimeZone>
-#include <QUuid>
 
 #include <cerrno>
 
@@ -29,7 +28,6 @@ constexpr int kOwnNameTries = 100;
 // Imported recordings are channel 11's messages.
 constexpr int kImportChannel = 11;
 
-int lastError() { return errno ? errno : EIO; }
 }  // namespace
 
 QString ImportNameProblem(const QString& name)
@@ -148,31 +146,24 @@ int CopyToNewFile(QIODevice& source, qint64 length, const platform::FolderItem& 
 {
     if (target.IsNil()) return EINVAL;
     if (target.Exists()) return EEXIST;
-    // Written under a name that no loader takes, then renamed: a copy that fails half-way
-    // leaves no partial message behind, and the next import copies it again.
-    platform::FolderItem part = target.Parent().Child(
-        QStringLiteral(".zbimport-") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".part"));
-    QFile out(part.NativePath());
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return lastError();
-    int error = 0;
-    for (qint64 left = length; left > 0 && error == 0;) {
+    // Written under a name that no loader takes and put in place only once it is on the
+    // disk: a copy that fails half-way, or a power cut before its bytes were written, leaves
+    // no partial message behind under the name, and the next import copies it again.
+    platform::PartFile part(target.NativePath());
+    for (qint64 left = length; left > 0 && part.Error() == 0;) {
         const QByteArray chunk = source.read(std::min(left, kChunk));
-        if (chunk.isEmpty()) { error = EIO; break; }
-        errno = 0;
-        if (out.write(chunk) != chunk.size()) error = lastError();
+        if (chunk.isEmpty()) {
+            part.Fail(EIO);
+            break;
+        }
+        part.Write(chunk.constData(), chunk.size());
         left -= chunk.size();
     }
-    errno = 0;
-    if (error == 0 && !out.flush()) error = lastError();
-    out.close();
-    if (error == 0 && out.error() != QFileDevice::NoError) error = EIO;
-    if (error == 0 && notRecording) {
-        *notRecording = RecordingProblem(part.NativePath());
-        if (!notRecording->isEmpty()) error = kNotARecording;
+    if (part.Error() == 0 && notRecording) {
+        *notRecording = RecordingProblem(part.Path());
+        if (!notRecording->isEmpty()) part.Fail(kNotARecording);
     }
-    if (error == 0 && !part.Rename(target.Name())) error = part.LastErrorCode() ? part.LastErrorCode() : EIO;
-    if (error != 0) QFile::remove(part.NativePath());
+    const int error = part.Commit(platform::PartFile::Placing::NewName);
     NoteWriteError(error);
     return error;
 }

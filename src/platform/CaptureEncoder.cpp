@@ -1,5 +1,6 @@
 #include "platform/CaptureEncoder.h"
 
+#include "platform/FolderItem.h"
 #include "platform/MediaInput.h"
 #include "platform/MovieFile.h"
 
@@ -358,13 +359,12 @@ int CaptureEncoder::MakeWhole(const QString& capture, const QString& movie, bool
     if (index < 0) return NotAMovie;
     AVStream* ist = ic->streams[index];
 
-    const QFileInfo target(movie);
-    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".whole");
-    const QByteArray tempPath = QFile::encodeName(temp);
-
+    // A new file of its own (never one a link or another file there leads to), whose hidden
+    // name a later load clears away should the stop be cut off.
+    PartFile whole(movie, -1, ".whole");
+    if (!whole.IsOpen()) return whole.Error();
     FileSink sink;
-    sink.fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (sink.fd < 0) return errno;
+    sink.fd = whole.Descriptor();
     AVIOContext* io = nullptr;
     AVFormatContext* oc = nullptr;
     AVPacket* pkt = av_packet_alloc();
@@ -416,19 +416,10 @@ int CaptureEncoder::MakeWhole(const QString& capture, const QString& movie, bool
     av_packet_free(&pkt);
     if (oc) avformat_free_context(oc);
     closeSink(io);
-    if (const int s = sink.sync(); !result) result = s;
-    if (const int c = sink.close(); !result) result = c;
     if (!result && count == 0 && !allowEmpty) result = NoSamples;
-    if (result) {
-        ::unlink(tempPath.constData());
-        return result;
-    }
-    if (::rename(tempPath.constData(), QFile::encodeName(movie).constData()) != 0) {
-        const int e = errno;
-        ::unlink(tempPath.constData());
-        return e;
-    }
-    syncFolderOf(movie);
+    if (result) return result;   // the part goes with `whole`
+    // Over the empty movie made for the recording, once every byte is on the disk.
+    if (const int e = whole.Commit(PartFile::Placing::Replace)) return e;
     if (packets) *packets = count;
     return 0;
 }

@@ -41,8 +41,9 @@ FolderItem CaptureRecovery::MarkFor(const FolderItem& movie)
 void CaptureRecovery::MarkKeptInFragments(const FolderItem& movie)
 {
     // Should even this fail, the movie still plays and is made whole when it is next loaded.
+    // A mark already there is kept; a link there is never followed.
     const int fd = ::open(QFile::encodeName(MarkFor(movie).NativePath()).constData(),
-                          O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) ::close(fd);
 }
 

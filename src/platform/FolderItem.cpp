@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -42,10 +44,10 @@ bool writeAll(int fd, const char* data, size_t size)
 
 // A new file of our own in `folder`, under a hidden name no other file has, for a file that
 // takes its real name once it is whole. mode: that of the file it replaces, or -1.
-int openPart(const QByteArray& folder, int mode, QByteArray& path)
+int openPart(const QByteArray& folder, int mode, QByteArray& path, const char* suffix)
 {
     for (int i = 0; i < 100; ++i) {
-        path = folder + "/.zb-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".part";
+        path = folder + "/.zb-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + suffix;
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             if (mode >= 0) ::fchmod(fd, mode_t(mode));
@@ -90,40 +92,17 @@ int copyWhole(const QString& from, const QString& to)
         ::close(in);
         return error;
     }
-    const QByteArray folder = folderOf(to);
-    QByteArray part;
-    const int out = openPart(folder, int(st.st_mode & 07777), part);
-    if (out < 0) {
-        const int error = errnoOr(EIO);
-        ::close(in);
-        return error;
-    }
-    bool ok = true;
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
+    PartFile out(to, int(st.st_mode & 07777));
+    std::vector<char> buffer(out.IsOpen() ? 1 << 20 : 0);
+    while (out.IsOpen() && out.Error() == 0) {
         const ssize_t n = ::read(in, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        if (!writeAll(out, buffer.data(), size_t(n))) {
-            ok = false;
-            break;
-        }
+        if (n < 0) out.Fail(errnoOr(EIO));
+        if (n <= 0) break;
+        out.Write(buffer.data(), n);
     }
-    const int readOrWrite = errno;
     ::close(in);
-    errno = readOrWrite;
-    if (const int error = finishPart(out, part, ok)) return error;
-    if (FolderItem::RenameNoReplace(part.constData(), QFile::encodeName(to).constData()) != 0) {
-        const int error = errnoOr(EIO);
-        ::unlink(part.constData());
-        return error;
-    }
-    syncFolder(folder);
-    return 0;
+    return out.Commit(PartFile::Placing::NewName);
 }
 }  // namespace
 
@@ -137,14 +116,24 @@ bool FolderItem::OpenRegular(QFile& file, QIODevice::OpenMode mode)
     const int access = (mode & QIODevice::WriteOnly) ? O_RDWR : O_RDONLY;
     const int fd = ::open(QFile::encodeName(file.fileName()).constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st;
+    struct stat st {};
+    errno = 0;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
         !file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        const int error = errno ? errno : S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? EIO : EINVAL;
         ::close(fd);
+        errno = error;
         return false;
     }
     return true;
+}
+
+QString FolderItem::OpenFailureText(int error)
+{
+    if (error == EISDIR) return QStringLiteral("It is a folder, not a file");
+    if (error == EINVAL) return QStringLiteral("It is not a regular file");
+    return ErrorText(error ? error : EIO);
 }
 
 bool FolderItem::CreateRegular(QFile& file)
@@ -153,21 +142,22 @@ bool FolderItem::CreateRegular(QFile& file)
         errno = EINVAL;
         return false;
     }
-    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
-                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    const QByteArray path = QFile::encodeName(file.fileName());
+    // An earlier file of that name goes and a new one of its own is made, so that no other
+    // name of the same file (a hard link) is emptied; anything else there stays as it is.
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return false;
+    if (::lstat(path.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            errno = EEXIST;
+            return false;
+        }
+        if (::unlink(path.constData()) != 0) return false;
     }
-    // Emptied only once it is known to be a file of its own.
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0 ||
-        !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        const int error = errnoOr(EIO);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        errno = error;
+        errno = EIO;
         return false;
     }
     return true;
@@ -194,23 +184,57 @@ bool FolderItem::ReplaceWith(const QByteArray& bytes)
         mLastError = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
         return false;
     }
-    const QByteArray folder = folderOf(mPath);
-    QByteArray part;
+    PartFile part(mPath, exists && S_ISREG(st.st_mode) ? int(st.st_mode & 07777) : -1);
+    part.Write(bytes.constData(), bytes.size());
+    mLastError = part.Commit(PartFile::Placing::Replace);
+    return mLastError == 0;
+}
+
+PartFile::PartFile(const QString& target, int mode, const char* suffix)
+    : mTarget(QFile::encodeName(target)), mFolder(folderOf(target))
+{
     errno = 0;
-    const int fd = openPart(folder, exists && S_ISREG(st.st_mode) ? int(st.st_mode & 07777) : -1, part);
-    if (fd < 0) {
-        mLastError = errnoOr(EIO);
-        return false;
+    mFd = openPart(mFolder, mode, mPart, suffix);
+    if (mFd < 0) mError = errnoOr(EIO);
+}
+
+PartFile::~PartFile()
+{
+    if (mFd >= 0) {
+        ::close(mFd);
+        ::unlink(mPart.constData());
     }
-    if ((mLastError = finishPart(fd, part, writeAll(fd, bytes.constData(), size_t(bytes.size())))) != 0) return false;
-    if (::rename(part.constData(), target.constData()) != 0) {
-        mLastError = errnoOr(EIO);
-        ::unlink(part.constData());
-        return false;
+}
+
+bool PartFile::Write(const char* data, qint64 size)
+{
+    if (mError) return false;
+    errno = 0;
+    if (size >= 0 && writeAll(mFd, data, size_t(size))) return true;
+    mError = errnoOr(EIO);
+    return false;
+}
+
+void PartFile::Fail(int error)
+{
+    if (!mError) mError = error ? error : EIO;
+}
+
+int PartFile::Commit(Placing how)
+{
+    if (mFd < 0) return mError ? mError : EIO;
+    errno = mError;
+    const int fd = std::exchange(mFd, -1);
+    if ((mError = finishPart(fd, mPart, mError == 0)) != 0) return mError;
+    const int r = how == Placing::Replace ? ::rename(mPart.constData(), mTarget.constData())
+                                          : FolderItem::RenameNoReplace(mPart.constData(), mTarget.constData());
+    if (r != 0) {
+        mError = errnoOr(EIO);
+        ::unlink(mPart.constData());
+        return mError;
     }
-    syncFolder(folder);
-    mLastError = 0;
-    return true;
+    syncFolder(mFolder);
+    return 0;
 }
 
 std::optional<QByteArray> FolderItem::ReadRegular(const QString& path, qint64 limit)

@@ -79,18 +79,57 @@ public:
     // Opens the file named by file.fileName() (mode: ReadOnly or ReadWrite, with any
     // other flags QFile takes) only when it is a regular file, or a link to one. A FIFO or
     // a device is never waited on: the open does not block and the file is refused.
+    // errno says why it failed (EISDIR: a folder; EINVAL: another kind of file).
     static bool OpenRegular(QFile& file, QIODevice::OpenMode mode = QIODevice::ReadOnly);
+    // Why OpenRegular could not open `path`, in words, from the errno it left.
+    static QString OpenFailureText(int error);
     // The bytes of a regular file no longer than `limit`, opened as OpenRegular does; none
     // when it cannot be opened or is longer, which is never read whole.
     static std::optional<QByteArray> ReadRegular(const QString& path, qint64 limit);
-    // Opens the file named by file.fileName() for writing, emptied, made when missing. Only a
-    // regular file of that name is taken: a link is not followed and a FIFO or a device is
-    // never waited on; they are refused and left as they are (errno says why).
+    // Opens a new, empty file named file.fileName() for writing, in place of a regular file of
+    // that name (which goes). A link, a FIFO or a device there is refused and left as it is,
+    // never followed or waited on (errno says why).
     static bool CreateRegular(QFile& file);
 
 private:
     QString mPath;
     int mLastError = 0;
+};
+
+// The one way a file is written whole: under a hidden name of its own beside `target`,
+// created so that no link or other file is ever taken for it (O_EXCL, O_NOFOLLOW), it takes
+// the target's name only once every byte of it reached the disk, and the folder is synced
+// after the rename. Until then, and after any failure, nothing of it is left.
+class PartFile {
+public:
+    // mode: the new file's permission bits, or -1 for the usual ones; suffix: the end of the
+    // part's hidden name, by which a leftover one is known.
+    explicit PartFile(const QString& target, int mode = -1, const char* suffix = ".part");
+    ~PartFile();   // a part never put in place is removed
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    bool IsOpen() const { return mFd >= 0; }
+    int Descriptor() const { return mFd; }
+    QString Path() const { return QFile::decodeName(mPart); }
+    // Every byte or false; the system's error is kept.
+    bool Write(const char* data, qint64 size);
+    // A failure found elsewhere (a read of the source): the part will not be put in place.
+    void Fail(int error);
+    int Error() const { return mError; }
+
+    enum class Placing { NewName, Replace };
+    // Syncs and closes the part, then renames it to the target: with NewName never over
+    // another file (EEXIST), with Replace over whatever link or file is there (its target is
+    // never written). 0 or the system's error; after a failure the part is gone.
+    int Commit(Placing how);
+
+private:
+    QByteArray mTarget;
+    QByteArray mFolder;
+    QByteArray mPart;
+    int mFd = -1;
+    int mError = 0;
 };
 
 }  // namespace platform

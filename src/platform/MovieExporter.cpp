@@ -9,7 +9,9 @@
 
 #include "platform/FFmpeg.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 #include <memory>
 
 namespace platform {
@@ -18,6 +20,29 @@ namespace {
 constexpr int ParamErr = -50;       // a request the exporter cannot take
 constexpr int ExportCancelled = -128;  // userCanceledErr
 constexpr double LongExportSeconds = 20.0;   // shorter ones finish before a window would help
+
+// The muxer writes (and seeks back to finish its header) in the part file, through its
+// descriptor, so that every failure keeps the system's error.
+int writePart(void* opaque, uint8_t* buffer, int size)
+{
+    auto* part = static_cast<PartFile*>(opaque);
+    if (part->Write(reinterpret_cast<const char*>(buffer), size)) return size;
+    return AVERROR(part->Error() > 0 ? part->Error() : EIO);
+}
+
+int64_t seekPart(void* opaque, int64_t offset, int whence)
+{
+    if (whence == AVSEEK_SIZE) return -1;
+    const off_t r = ::lseek(static_cast<PartFile*>(opaque)->Descriptor(), offset, whence & ~AVSEEK_FORCE);
+    return r < 0 ? AVERROR(errno) : r;
+}
+
+void freeIo(AVIOContext* io)
+{
+    if (!io) return;
+    av_freep(&io->buffer);
+    avio_context_free(&io);
+}
 }
 
 bool MovieExporter::OpenExporter(const QString& subtype, const QString& manufacturer)
@@ -57,13 +82,15 @@ bool MovieExporter::ConvertMovieToFile(const MovieFile& movie, const QString& pa
     const int sourceChannels = sound->Channels(), sourceRate = sound->SampleRate();
 
     const bool aac = mSubtype == QLatin1String("mpg4");
-    const QString part = path + QStringLiteral(".part");
-    const QByteArray partName = QFile::encodeName(part);
+    // Over the earlier copy only once every byte is on the disk: a failure keeps it.
+    PartFile part(path);
+    if (!part.IsOpen()) return fail(AVERROR(part.Error()), QStringLiteral("The file cannot be created."));
     AVFormatContext* out = nullptr;
-    int rc = avformat_alloc_output_context2(&out, nullptr, aac ? "ipod" : "aiff", partName.constData());
+    int rc = avformat_alloc_output_context2(&out, nullptr, aac ? "ipod" : "aiff", nullptr);
     if (rc < 0 || !out) return fail(rc < 0 ? rc : AVERROR(ENOMEM), QStringLiteral("No output format."));
     std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> outGuard(out, [](AVFormatContext* c) {
-        if (c->pb) avio_closep(&c->pb);
+        freeIo(c->pb);
+        c->pb = nullptr;
         avformat_free_context(c);
     });
 
@@ -85,12 +112,14 @@ bool MovieExporter::ConvertMovieToFile(const MovieFile& movie, const QString& pa
     if (!st) return fail(AVERROR(ENOMEM), QStringLiteral("No stream."));
     avcodec_parameters_from_context(st->codecpar, enc.get());
     st->time_base = enc->time_base;
-    if ((rc = avio_open(&out->pb, partName.constData(), AVIO_FLAG_WRITE)) < 0)
-        return fail(rc, QStringLiteral("The file cannot be created."));
-    if ((rc = avformat_write_header(out, nullptr)) < 0) {
-        QFile::remove(part);
-        return fail(rc, QStringLiteral("The file header cannot be written."));
+    constexpr int kBuffer = 64 * 1024;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBuffer));
+    if (!buffer || !(out->pb = avio_alloc_context(buffer, kBuffer, 1, &part, nullptr, &writePart, &seekPart))) {
+        av_free(buffer);
+        return fail(AVERROR(ENOMEM), QStringLiteral("The file cannot be created."));
     }
+    out->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if ((rc = avformat_write_header(out, nullptr)) < 0) return fail(rc, QStringLiteral("The file header cannot be written."));
 
     // Resample to the requested rate and channels.
     SwrContext* swr = nullptr;
@@ -100,10 +129,7 @@ bool MovieExporter::ConvertMovieToFile(const MovieFile& movie, const QString& pa
                              sourceRate, 0, nullptr);
     av_channel_layout_uninit(&inLayout);
     std::unique_ptr<SwrContext, void (*)(SwrContext*)> swrGuard(swr, [](SwrContext* c) { swr_free(&c); });
-    if (rc < 0 || (rc = swr_init(swr)) < 0) {
-        QFile::remove(part);
-        return fail(rc, QStringLiteral("The sound cannot be converted."));
-    }
+    if (rc < 0 || (rc = swr_init(swr)) < 0) return fail(rc, QStringLiteral("The sound cannot be converted."));
 
     const int frameSize = enc->frame_size > 0 ? enc->frame_size : 4096;
     AVAudioFifo* fifo = av_audio_fifo_alloc(enc->sample_fmt, mChannels, frameSize * 4);
@@ -193,20 +219,14 @@ bool MovieExporter::ConvertMovieToFile(const MovieFile& movie, const QString& pa
     if (rc >= 0 && !cancelled) rc = sendFrames(true);
     if (rc >= 0 && !cancelled && (rc = avcodec_send_frame(enc.get(), nullptr)) >= 0) rc = drain();
     if (rc >= 0 && !cancelled) rc = av_write_trailer(out);
-    // The last buffered bytes are written at the close: its failure is the export's.
-    if (out->pb) {
-        const int closed = avio_closep(&out->pb);
-        if (rc >= 0 && closed < 0) rc = closed;
-    }
-    if (rc < 0 || cancelled) {
-        QFile::remove(part);
+    // The last buffered bytes are written by the flush: its failure is the export's.
+    avio_flush(out->pb);
+    if (rc >= 0 && part.Error()) rc = AVERROR(part.Error());
+    if (rc < 0 || cancelled)
         return fail(cancelled ? ExportCancelled : rc, cancelled ? QStringLiteral("Cancelled.") : QStringLiteral("Writing failed."));
-    }
-    // Over the earlier copy in one step: a failed rename keeps it.
-    if (::rename(partName.constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(part);
-        return fail(AVERROR(EIO), QStringLiteral("The file could not be put in place."));
-    }
+    // Over the earlier copy in one step, once it is on the disk: a failure keeps that copy.
+    if (const int e = part.Commit(PartFile::Placing::Replace))
+        return fail(AVERROR(e), QStringLiteral("The file could not be put in place: ") + FolderItem::ErrorText(e));
     FolderItem(path).SetMacType(type, creator);
     mLastError = 0;
     mLastErrorText.clear();

@@ -818,7 +818,7 @@ int MovieFile::MakeWholeInPlace(const QString& filePath, qint64* samples, QStrin
     QFile f(filePath);
     errno = 0;
     if (!FolderItem::OpenRegular(f, QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return fail(errnoOr(EIO), QStringLiteral("The movie cannot be opened: ") + f.errorString());
+        return fail(errnoOr(EIO), QStringLiteral("The movie cannot be opened: ") + FolderItem::OpenFailureText(errno));
     std::vector<TopAtom> top;
     size_t first = 0;
     Atom moov;
@@ -846,7 +846,10 @@ int MovieFile::MakeWholeInPlace(const QString& filePath, qint64* samples, QStrin
             wholeAt = last.offset;
         }
     }
-    auto ioFail = [&] { return fail(errnoOr(EIO), QStringLiteral("The movie cannot be written: ") + f.errorString()); };
+    auto ioFail = [&] {
+        const int code = errnoOr(EIO);
+        return fail(code, QStringLiteral("The movie cannot be written: ") + FolderItem::ErrorText(code));
+    };
     if (listed < 0) {
         // A cut-off last fragment goes; every whole one stays where it is.
         if (frags.keepTo < f.size() && (!f.resize(frags.keepTo) || !syncFile(f))) return ioFail();
@@ -860,7 +863,7 @@ int MovieFile::MakeWholeInPlace(const QString& filePath, qint64* samples, QStrin
         if (!writeAt(f, frags.keepTo, u32(quint32(bytes.size())) + QByteArray("free") + bytes.mid(8)) || !syncFile(f)) {
             const int code = errnoOr(EIO);
             f.resize(frags.keepTo);   // no room: the fragmented movie stays as it was
-            return fail(code, QStringLiteral("The movie cannot be written: ") + f.errorString());
+            return fail(code, QStringLiteral("The movie cannot be written: ") + FolderItem::ErrorText(code));
         }
         if (!writeAt(f, frags.keepTo + 4, QByteArray("moov")) || !syncFile(f)) return ioFail();
         listed = fragmentsLength(moov, frags).first;
@@ -888,7 +891,7 @@ std::shared_ptr<MovieFile> MovieFile::Open(const QString& filePath, QString* err
 {
     QFile f(filePath);
     if (!FolderItem::OpenRegular(f)) {
-        if (error) *error = QStringLiteral("The file cannot be opened: ") + f.errorString();
+        if (error) *error = QStringLiteral("The file cannot be opened: ") + FolderItem::OpenFailureText(errno);
         return nullptr;
     }
     if (f.size() == 0) {
@@ -1216,16 +1219,18 @@ bool MovieFile::CommitChanges()
     // Unbuffered: a write the disk refuses is refused at once, and nothing of it is left to
     // reach the file later.
     QFile f(mPath);
+    errno = 0;
     if (!FolderItem::OpenRegular(f, QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        mLastError = QStringLiteral("The movie cannot be written: ") + f.errorString();
+        mLastError = QStringLiteral("The movie cannot be written: ") + FolderItem::OpenFailureText(errno);
         return false;
     }
     // A commit cut off while appending leaves a short free atom at the end: drop it.
     std::vector<TopAtom> top;
     if (!scanTop(f, top, false, &mLastError)) return false;
     if (!top.empty() && top.back().truncated) {
+        errno = 0;
         if (!f.resize(top.back().offset) || !syncFile(f)) {
-            mLastError = QStringLiteral("The movie cannot be written: ") + f.errorString();
+            mLastError = QStringLiteral("The movie cannot be written: ") + FolderItem::ErrorText(errnoOr(EIO));
             return false;
         }
         top.pop_back();

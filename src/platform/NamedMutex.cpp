@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -29,7 +31,18 @@ NamedMutex::~NamedMutex() { Leave(); }
 bool NamedMutex::TryEnter()
 {
     if (mHeld) return true;
-    if (mFd < 0) mFd = ::open(QFile::encodeName(mPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // The lock file is shared by every process that asks for the mutex: one already there is
+    // taken, but only a file of its own, never one a link leads to.
+    if (mFd < 0) {
+        const QByteArray path = QFile::encodeName(mPath);
+        mFd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (mFd < 0 && errno == EEXIST) mFd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat st;
+        if (mFd >= 0 && (::fstat(mFd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(mFd);
+            mFd = -1;
+        }
+    }
     if (mFd < 0) return false;
     mHeld = ::flock(mFd, LOCK_EX | LOCK_NB) == 0;
     return mHeld;

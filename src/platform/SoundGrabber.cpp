@@ -22,6 +22,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -212,15 +213,19 @@ public:
     int beginRecord(const QString& path, const CaptureEncoder::Format& format, qint64 press, qint64 maxFrames,
                     double maxBytes)
     {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // A file of its own: a link or another file already at the name is never written.
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
             const C c = conditionOfErrno(errno, C::OutputNotWritable);
             return SoundGrabber::CodeFor(c == C::DiskFull || c == C::QuotaFull ? c : C::OutputNotWritable);
         }
         const PulseInput::Format& f = mInput.StreamFormat();
         auto encoder = std::make_unique<CaptureEncoder>();
-        if (const int r = encoder->Open(fd, format, CaptureEncoder::Input{f.Float, f.Channels, f.Rate}))
+        if (const int r = encoder->Open(fd, format, CaptureEncoder::Input{f.Float, f.Channels, f.Rate})) {
+            ::unlink(name.constData());
             return codeOfEncoderResult(r);
+        }
         mEncoder = std::move(encoder);
         mMaxFrames = maxFrames;
         mMaxBytes = maxBytes;
@@ -675,9 +680,17 @@ void SoundGrabber::CreateEmptyMovie(const FolderItem& file)
 {
     if (injected("CreateEmptyMovie")) return;
     if (file.IsNil()) return fail(C::FolderMissing);
-    const int fd = ::open(QFile::encodeName(file.NativePath()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const QByteArray name = QFile::encodeName(file.NativePath());
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return fail(conditionOfErrno(errno, C::WriteFailed));
     ::close(fd);
+    // The recording's capture is made beside it under a name of its own: a name whose capture
+    // is taken (a link, a leftover) is taken as a whole.
+    struct stat st;
+    if (::lstat(QFile::encodeName(CaptureRecovery::CaptureFileFor(file).NativePath()).constData(), &st) == 0) {
+        ::unlink(name.constData());
+        return fail(C::NameTaken);
+    }
     mLastError = 0;
 }
 
@@ -730,7 +743,6 @@ void SoundGrabber::StartRecord()
         code = mSession->beginRecord(capture.NativePath(), format, press, maxFrames, mOutput.MaximumSegmentSize);
     });
     if (code) {
-        FolderItem(capture).Delete();
         mLastError = code;
         return;
     }

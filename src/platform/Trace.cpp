@@ -3,7 +3,10 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 
 namespace platform::Trace {
 
@@ -29,8 +32,16 @@ void Write(const QString& kind, const QStringList& fields)
     for (const QString& f : fields) parts << escaped(f);
     const QByteArray line = parts.join(QLatin1Char('\t')).toUtf8() + '\n';
     std::lock_guard lock(gMutex);
-    QFile f(path);
-    if (f.open(QIODevice::Append | QIODevice::WriteOnly)) f.write(line);
+    // Appended to; made when missing, and never through a link.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    for (qsizetype done = 0; done < line.size();) {
+        const ssize_t n = ::write(fd, line.constData() + done, size_t(line.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    ::close(fd);
 }
 
 }  // namespace platform::Trace

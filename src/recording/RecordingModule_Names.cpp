@@ -84,7 +84,8 @@ int renameSideFile(const QString& oldName, const QString& newName)
     return side.LastErrorCode();
 }
 
-QString errorText(int code) { return QStringLiteral("Error ") + QString::number(code); }
+// The cause in words after the code: a rename refused by the system says why.
+QString errorText(int code) { return GlobalModule::ErrorCodeText(code); }
 
 // Renames a message file by the renaming rule and takes its side file along. On failure
 // the file is back under its old name where that is possible, and the code is returned.

@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 
+#include <cerrno>
 #include <climits>
 #include <unistd.h>
 
@@ -304,25 +305,17 @@ void ReminderWindow::SetButton_Action()
         close();
         return;
     }
-    // Copied under a name that neither the loader nor the helper takes, then put in place
-    // whole, never over another file.
-    platform::FolderItem partial = RM::RecordingsFolder.Child(QStringLiteral(".") + name + QStringLiteral(".part"));
+    // The copy is made under a hidden name of its own and takes its name only once it is
+    // whole on the disk, never over another file.
     platform::FolderItem target = RM::RecordingsFolder.Child(name);
     platform::FolderItem copy = source;
-    bool copied = copy.CopyFileTo(partial);
-    int error = copied ? 0 : copy.LastErrorCode();
-    if (copied && !partial.Rename(name)) {
-        error = partial.LastErrorCode();
-        partial.Delete();
-        copied = false;
-    }
+    const bool copied = copy.CopyFileTo(target);
     if (copied && target.Exists()) {
         RM::RemindersArray.append(RM::ReminderEntry(code.left(code.size() - 1), code.right(1), name,
                                                     RM::RecordingsArray(GlobalModule::Channel, RM::RecordingNumber, 2)));
         RM::CheckRAZerRunning();
     } else {
-        if (!copied && partial.Exists()) partial.Delete();
-        GlobalModule::ZBMsg(27, QStringLiteral("Error ") + QString::number(error));
+        GlobalModule::ZBMsg(27, GlobalModule::ErrorCodeText(copied ? ENOENT : copy.LastErrorCode()));
     }
     close();
 }

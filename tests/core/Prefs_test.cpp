@@ -510,3 +510,37 @@ TEST(PrefsProcessVolumes, AStartAndQuitOnAFullDiskLeaveTheSettingsWholeAndSaySo)
 }
 
 }  // namespace
+
+namespace {
+
+using zbtest::SettingsTest;
+
+// A settings file that cannot be read as one says what is in its place, in words: the
+// reading's message 35 and the writing's message 36 alike.
+TEST_F(SettingsTest, ASettingsFileThatIsNoFileSaysWhatStandsInItsPlace)
+{
+    zbtest::noSecretStore();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* words;
+    } cases[] = {
+        {"a folder", [] { QDir().mkpath(zbtest::prefsPath() + "/inside"); }, "It is a folder, not a file"},
+        {"a FIFO", [] { ASSERT_EQ(::mkfifo(QFile::encodeName(zbtest::prefsPath()).constData(), 0644), 0); },
+         "It is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(zbtest::prefsPath());
+        QDir(zbtest::prefsPath()).removeRecursively();
+        c.make();
+        alerts.clear();
+        GlobalModule::GetPrefs();
+        ASSERT_EQ(shown(), QStringList{"M35"});
+        EXPECT_TRUE(alerts[0].explanation.endsWith(QString::fromLatin1(c.words))) << qPrintable(alerts[0].explanation);
+        EXPECT_FALSE(alerts[0].explanation.contains("Unknown")) << qPrintable(alerts[0].explanation);
+    }
+    QDir(zbtest::prefsPath()).removeRecursively();
+}
+
+}  // namespace

@@ -239,6 +239,21 @@ TEST(NamedMutex, OneHolderAtATime)
     EXPECT_TRUE(b.TryEnter());
 }
 
+// A link at the lock file's name is never followed: no file is made or written where it leads.
+TEST(NamedMutex, ALinkAtTheLockFilesNameIsNeverFollowed)
+{
+    const QString lock = platform::NamedMutex::LockPath("zbtest-linked");
+    const QString outside = zbtest::home() + "/made-through-the-lock";
+    QFile::remove(lock);
+    ASSERT_TRUE(QFile::link(outside, lock));
+    platform::NamedMutex m("zbtest-linked");
+    EXPECT_FALSE(m.TryEnter());
+    m.WriteOwner("1234");
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_TRUE(QFileInfo(lock).isSymLink());
+    QFile::remove(lock);
+}
+
 TEST(Timer, SingleShotSwitchesItselfOff)
 {
     platform::Timer t(10);
@@ -398,6 +413,16 @@ TEST(FolderItem, CreateRegularTakesOnlyARegularFileOfThatName)
     }
     EXPECT_EQ(contentOf(dir + "/target"), "target");
     EXPECT_TRUE(QFileInfo(dir + "/link").isSymLink());
+    // A file with another name too (a hard link) is not emptied under that other name.
+    touch(dir + "/shared", "somebody's file");
+    ASSERT_EQ(::link(QFile::encodeName(dir + "/shared").constData(), QFile::encodeName(dir + "/hard").constData()), 0);
+    {
+        QFile f(dir + "/hard");
+        ASSERT_TRUE(FolderItem::CreateRegular(f));
+        EXPECT_EQ(f.write("entry"), 5);
+    }
+    EXPECT_EQ(contentOf(dir + "/shared"), "somebody's file");
+    EXPECT_EQ(contentOf(dir + "/hard"), "entry");
     struct stat st;
     ASSERT_EQ(::lstat(QFile::encodeName(dir + "/fifo").constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 
@@ -29,6 +30,12 @@ struct ExportCase {
     const char* profile;
 };
 void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
+
+// The hidden files an export is written into beside its target, before it takes its name.
+QStringList partsBeside(const QString& target)
+{
+    return QDir(QFileInfo(target).absolutePath()).entryList({".*.part"}, QDir::Files | QDir::Dirs | QDir::Hidden);
+}
 
 class MovieExport : public ::testing::TestWithParam<ExportCase> {};
 
@@ -55,7 +62,7 @@ TEST_P(MovieExport, WritesAFileThatFFprobeReadsWithTheMessagesLength)
     EXPECT_EQ(e.Lasterror(), 0);
     EXPECT_GT(calls, 0);
     EXPECT_EQ(last, 1.0);
-    EXPECT_FALSE(QFile::exists(out + ".part"));
+    EXPECT_EQ(partsBeside(out), QStringList());
     EXPECT_EQ(moviefix::probe(out, "codec_name"), c.codec);
     if (c.profile) {
         EXPECT_EQ(moviefix::probe(out, "profile"), c.profile);
@@ -106,7 +113,7 @@ TEST(MovieExporter, ACancelledExportLeavesNoFile)
     EXPECT_FALSE(e.ConvertMovieToFile(*movie, out, "mpg4", "TVOD"));
     EXPECT_NE(e.Lasterror(), 0);
     EXPECT_FALSE(QFile::exists(out));
-    EXPECT_FALSE(QFile::exists(out + ".part"));
+    EXPECT_EQ(partsBeside(out), QStringList());
 }
 
 // The new file cannot be put in place (here: its temporary name is taken by a folder by
@@ -122,8 +129,10 @@ TEST(MovieExporter, AFailedReplaceKeepsTheEarlierCopy)
     MovieExporter e;
     bool swapped = false;
     e.ProgressCallback = [&](double) {
-        if (!swapped) {
-            swapped = QFile::rename(out + ".part", out + ".moved") && QDir().mkpath(out + ".part/x");
+        const QStringList parts = partsBeside(out);
+        if (!swapped && parts.size() == 1) {
+            const QString part = QFileInfo(out).absolutePath() + "/" + parts[0];
+            swapped = QFile::rename(part, out + ".moved") && QDir().mkpath(part + "/x");
         }
         return true;
     };
@@ -150,7 +159,7 @@ TEST(MovieExporterVolumes, AFullDiskIsAFailureAndLeavesNoFile)
         EXPECT_FALSE(e.ConvertMovieToFile(*movie, out, subtype, "TVOD"));
         EXPECT_NE(e.Lasterror(), 0);
         EXPECT_FALSE(QFile::exists(out));
-        EXPECT_FALSE(QFile::exists(out + ".part"));
+        EXPECT_EQ(partsBeside(out), QStringList());
     }
 }
 

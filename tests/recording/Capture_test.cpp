@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace captureprobe;
@@ -351,6 +352,56 @@ TEST_F(CaptureTest, TwoRecordingsInOneSecondGetNamesOfTheirOwn)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("earlier")) << qPrintable(n);
     }
+}
+
+// Links at the hidden names a recording makes beside its movie, for every second of the coming
+// minute, lead out of the folder: none is written through, and the recording lands in a
+// file of its own under the first name whose hidden names are free.
+TEST_F(CaptureTest, LinksAtTheNamesARecordingMakesAreNeverWrittenThrough)
+{
+    setUpSound();
+    const QString outside = zbtest::home() + QStringLiteral("/outside.txt");
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own file");
+    }
+    const QString missing = zbtest::home() + QStringLiteral("/made-through-a-link");
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList links;
+    for (int s = -1; s <= 60; ++s) {
+        const FolderItem movie =
+            RM::RecordingsFolder.Child(QStringLiteral("001") + now.addSecs(s).toString(QStringLiteral("yyyyMMddHHmmss")) +
+                                       QStringLiteral("_.mov"));
+        // The capture's name leads to the file outside; the mark of a movie kept in its
+        // fragments and the name of a movie being made whole lead to a name not there yet.
+        const struct {
+            QString name;
+            QString target;
+        } planted[] = {
+            {platform::CaptureRecovery::CaptureFileFor(movie).NativePath(), outside},
+            {platform::CaptureRecovery::MarkFor(movie).NativePath(), missing},
+            {movie.Parent().Child(QStringLiteral(".") + movie.Name() + QStringLiteral(".whole")).NativePath(), missing},
+        };
+        for (const auto& p : planted) {
+            ASSERT_TRUE(QFile::link(p.target, p.name));
+            links << p.name;
+        }
+    }
+    recordFor(2000);
+    RM::StopRecording();
+
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the user's own file"));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    for (const QString& l : links) EXPECT_TRUE(QFileInfo(l).isSymLink()) << qPrintable(l);
+    ASSERT_EQ(RM::MessagesInChannel[1], 1) << numbers().size() << " boxes";
+    const FolderItem stored = RM::RecordingsFolder.Child(RM::RecordingsArray(1, 1, 1));
+    EXPECT_TRUE(stored.IsRegularFile()) << qPrintable(stored.Name());
+    EXPECT_GE(stored.Name(), QStringLiteral("001") + now.addSecs(61).toString(QStringLiteral("yyyyMMddHHmmss")));
+    EXPECT_GT(probe(stored.NativePath()).duration, 1.0);
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(CaptureTest, TheSegmentSizeFollowsTheFreeSpaceOfTheRecordingsVolume)

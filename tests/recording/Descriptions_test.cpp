@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <sys/mount.h>
+
 using namespace enginefix;
 
 namespace {
@@ -209,6 +211,35 @@ TEST_F(DescriptionVolumes, AFullDiskKeepsTheEarlierDescriptionAndSaysSo)
     EXPECT_EQ(zbtest::entriesBesideFiller(folder), before);
     EXPECT_EQ(RecordingModule::GetMessageDescription("00120090305190409_Shopping.mov"), "Buy milk");
     EXPECT_EQ(RecordingModule::GetMessageDescription("00120090305190410_Notes.wav"), "Call back");
+}
+
+// A folder that cannot be written: message 108 says why in words, for a description inside
+// the movie as for one in a side file.
+TEST_F(DescriptionVolumes, AReadOnlyFolderSaysWhyTheDescriptionIsNotSaved)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("DescriptionVolumes.AReadOnlyFolderSaysWhyTheDescriptionIsNotSaved");
+    ZB_REQUIRE(zbtest::mountSmallDisk(folder, "size=512k"));
+    const QString movie = addMessage(1, "00120090305190409_Shopping.mov");
+    addMessage(1, "00120090305190410_Notes.wav");
+    const QByteArray movieBefore = bytesOf(movie);
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    const struct {
+        int message;
+        const char* extra;
+    } cases[] = {
+        {1, "QT File: 00120090305190409_Shopping.mov\rThe movie cannot be written: Read-only file system"},
+        {2, "Nil meta file\rRead-only file system"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        shown.clear();
+        RecordingModule::SaveMessageDesc(1, c.message, "Buy milk");
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(extraOf(shown[0]), QString::fromUtf8(c.extra));
+    }
+    EXPECT_EQ(bytesOf(movie), movieBefore);
 }
 
 // A link in a side file's place is replaced by the side file; its target is never written.

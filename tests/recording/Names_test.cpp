@@ -12,9 +12,17 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstring>
 
 using namespace RecordingModule;
 using storefix::Sample;
+
+namespace {
+
+// The system's words for a code, which a refusal gives after the code itself.
+QString words(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+}  // namespace
 
 namespace {
 
@@ -149,8 +157,8 @@ protected:
     QString refusal(const QString& stored, int code) const
     {
         if (std::get<1>(GetParam()) == Retitler::Current)
-            return QString("Error|Unable to update message title.\r\r\rError %1").arg(code);
-        return QString("Error|Unable to update the message title.  \r\rFile: %1\r\rError %2").arg(stored).arg(code);
+            return QString("Error|Unable to update message title.\r\r\rError %1\r%2").arg(code).arg(words(code));
+        return QString("Error|Unable to update the message title.  \r\rFile: %1\r\rError %2\r%3").arg(stored).arg(code).arg(words(code));
     }
     int ch = 0;
 };
@@ -227,7 +235,7 @@ TEST_P(SideFileTable, ASideFileThatCannotFollowTakesTheMessageBack)
 
     retitle("Memo");
 
-    EXPECT_EQ(boxes, QStringList{QString("Error|Unable to update message title.\r\r\rError %1").arg(EEXIST)});
+    EXPECT_EQ(boxes, QStringList{QString("Error|Unable to update message title.\r\r\rError %1\r%2").arg(EEXIST).arg(words(EEXIST))});
     EXPECT_TRUE(files().contains("00320090305190409_.wav"));
     EXPECT_FALSE(files().contains("00320090305190409_Memo.wav"));
     EXPECT_EQ(RecordingsArray(3, 1, 1), "00320090305190409_.wav");
@@ -247,7 +255,7 @@ TEST_F(NamesTest, RetitlingTheCurrentMessageWhoseFileIsGone)
     ActivateRecording();
     QFile::remove(path("00320090305190409_.mov"));
     SetMessageTitle("Shopping");
-    EXPECT_EQ(boxes, QStringList{QString("Error|Unable to update message title.\r\r\rError %1").arg(ENOENT)});
+    EXPECT_EQ(boxes, QStringList{QString("Error|Unable to update message title.\r\r\rError %1\r%2").arg(ENOENT).arg(words(ENOENT))});
     EXPECT_FALSE(ActiveRecording) << "the movie stays closed";
     EXPECT_EQ(RecordingsArray(3, 1, 1), "00320090305190409_.mov");
 }
@@ -317,7 +325,7 @@ TEST_F(NamesTest, TheManagerRetitleOfAnEmptyOrMissingEntry)
     RecordingsArray(4, 1, 1) = "00420090305190409_.mov";
     MessagesInChannel[4] = 1;
     SaveMessageTitle(4, 1, "Shopping");
-    EXPECT_EQ(boxes, QStringList{QString("Error|Unable to update the message title.  \r\rFile: 00420090305190409_.mov\r\rError %1").arg(ENOENT)});
+    EXPECT_EQ(boxes, QStringList{QString("Error|Unable to update the message title.  \r\rFile: 00420090305190409_.mov\r\rError %1\r%2").arg(ENOENT).arg(words(ENOENT))});
     EXPECT_EQ(RecordingsArray(4, 1, 2), "");
 }
 

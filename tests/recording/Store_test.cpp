@@ -79,6 +79,11 @@ const LoadCase kCases[] = {
     {"StickyNotesHandedOnAndNoMessage", true,
      {"00S20100101000002_Shopping.note", "00120100101000000_.mov", "00S20100101000003_.NOTE"}, {{1, 1}}, {}, {}, {}, 0,
      {"00S20100101000002_Shopping.note", "00S20100101000003_.NOTE"}, {}, {}},
+    // Only "00S", the stamp and a title make a note's name: other names that end so, even with
+    // an "S" among their first letters, are no stickies and are left as they are.
+    {"OnlyNotesNamedSoAreStickies", false,
+     {"00S20100101000004_A.note", "Sam.note", "1S5.note", "0S0_x.note", "S0020100101000005_B.note"}, {}, {}, {}, {}, 0,
+     {"00S20100101000004_A.note"}, {}, {"Sam.note", "1S5.note", "0S0_x.note", "S0020100101000005_B.note"}},
     {"OnlyRegularFiles", false,
      {"00120100101000005_.mov", "dir:00120100101000000_Folder.mov", "link:00120100101000001_Link.mov"}, {{1, 1}}, {{1, {"00120100101000005_.mov"}}}, {}, {}, 0, {}, {}, {}},
     {"TitlesAsTheNameGivesThem", false,

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/mount.h>
+
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -288,17 +291,46 @@ TEST_F(ReminderDialog, ACopyThatFailsShowsMessage27AndQueuesNothing)
         return;
     }
     setClock(QDate(2009, 3, 14), QTime(10, 59, 30));
-    current("00320090301120000_.mov");
-    ASSERT_EQ(zbtest::run("mount", {"--bind", "-o", "ro", folder, folder}), 0);
-    ASSERT_EQ(zbtest::run("mount", {"-o", "remount,bind,ro", folder}), 0);
-    open().SetButton.Push();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shownNumber(0), 27);
-    EXPECT_TRUE(shown[0].explanation.endsWith("Error 30") || shown[0].explanation.endsWith("Error 13"))
-        << shown[0].explanation.toStdString();
-    EXPECT_TRUE(RM::RemindersArray.isEmpty());
-    EXPECT_TRUE(reminderFiles().isEmpty());
-    EXPECT_TRUE(closed());
+    // Message 27 gives the system's code and says in words what it means.
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        QStringList endings;
+    } cases[] = {
+        {"a folder that cannot be written",
+         [&] {
+             current("00320090301120000_.mov");
+             ASSERT_EQ(zbtest::run("mount", {"--bind", "-o", "ro", folder, folder}), 0);
+             ASSERT_EQ(zbtest::run("mount", {"-o", "remount,bind,ro", folder}), 0);
+         },
+         {"Error 30\rRead-only file system", "Error 13\rPermission denied"}},
+        {"a full disk",
+         [&] {
+             ZB_REQUIRE(zbtest::mountSmallDisk(folder, "size=64k"));
+             current("00320090301120000_.mov");
+             ZB_REQUIRE(zbtest::fillDisk(folder));
+         },
+         {"Error 28\rThe disk is full"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        RM::RemindersArray.clear();
+        c.before();
+        open().SetButton.Push();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shownNumber(0), 27);
+        bool said = false;
+        for (const QString& e : c.endings) said = said || shown[0].explanation.endsWith(e);
+        EXPECT_TRUE(said) << shown[0].explanation.toStdString();
+        EXPECT_TRUE(RM::RemindersArray.isEmpty());
+        EXPECT_TRUE(reminderFiles().isEmpty());
+        EXPECT_TRUE(zbtest::entriesBesideFiller(folder) == QStringList{"00320090301120000_.mov"})
+            << zbtest::entriesBesideFiller(folder).join(", ").toStdString();
+        EXPECT_TRUE(closed());
+        ASSERT_EQ(::umount(QFile::encodeName(folder).constData()), 0);
+        QFile::remove(folder + "/00320090301120000_.mov");
+    }
 }
 
 }  // namespace
