@@ -32,24 +32,14 @@ using Arm = void (*)(int, const char*, long);
 // own where it may mount small disks.
 void runWithFaults(const char* test)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZB_MOUNT_CHILD"), QStringLiteral("1"));
+    QProcessEnvironment env;
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZB_FAULTS_LIBRARY));
 #ifdef ZB_SANITIZED_BUILD
     // The stand-in comes before the sanitizer's runtime, as LD_PRELOAD puts it.
     env.insert(QStringLiteral("ASAN_OPTIONS"),
-               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+               qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
 #endif
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                                        QStringLiteral("--"), QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
-                                        QStringLiteral("--gtest_filter=") + QLatin1String(test)});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString out = QString::fromLocal8Bit(p.readAll());
-    ASSERT_EQ(p.exitCode(), 0) << qPrintable(out);
-    ASSERT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(out);
+    zbtest::runInMountNamespace(test, env);
 }
 
 QByteArray readAll(const QString& path)

@@ -85,12 +85,13 @@ int run(const QString& program, const QStringList& args, QString* output, int ti
 
 bool inMountChild() { return qEnvironmentVariableIsSet("ZB_MOUNT_CHILD"); }
 
-void runInMountNamespace(const char* test)
+void runInMountNamespace(const char* test, const QProcessEnvironment& extra)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZB_MOUNT_CHILD"), QStringLiteral("1"));
+    env.insert(extra);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
                                         QStringLiteral("--"), QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),

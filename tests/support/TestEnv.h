@@ -2,6 +2,7 @@
 // What every test may ask of its environment. The test main gives each test process a
 // fresh HOME with its XDG folders; services come from the environment `make test` starts.
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -31,7 +32,7 @@ int run(const QString& program, const QStringList& args, QString* output = nullp
 // Runs one test of this program again in a private mount namespace, where it may mount
 // small file systems (a full disk, a read-only folder); inMountChild() is true there.
 bool inMountChild();
-void runInMountNamespace(const char* test);
+void runInMountNamespace(const char* test, const QProcessEnvironment& extra = {});
 // In that child: a small tmpfs mounted on `folder` (made when missing), and filled up to its
 // last byte by a hidden file of its own, kFiller. Empty, or why it failed.
 QString mountSmallDisk(const QString& folder, const char* options = "size=256k");
