@@ -7,7 +7,7 @@
                         [--smtputf8]
                         [--behaviour normal|close|silent|slow-data|drop-data|
                                      garbage|nul|mixed-codes|flood-lines|flood-endless-line|
-                                     drip-lines|stall-data|early-reply]
+                                     drip-lines|stall-data|early-reply|stall-tls]
 
 --refuse rcpt-long refuses each recipient with 200 lines of 4 KB; mail-close answers MAIL FROM with 421 and closes the connection, as a busy server
 does; --behaviour drop-data stops reading after 20 KB of DATA and closes the connection
@@ -20,7 +20,8 @@ after a minute, and logs its times ("t", seconds) at CONNECT and GONE. stall-dat
 every command up to DATA's 354 and then reads nothing more; early-reply answers "250"
 after the first bytes of the message and then reads nothing more. Both log, as HAS, the
 message's bytes the server's side holds (read, and waiting in the system) whenever that
-grows; drop-data logs them as "has" in its DROP line.
+grows; drop-data logs them as "has" in its DROP line. stall-tls offers STARTTLS, answers it
+with 220 and then takes no part in the handshake.
 
 It binds port 0 and prints the port on its first output line. DIR/dialogue.jsonl gets one
 JSON object per command seen ({"cmd": "EHLO", "tls": false, ...}); AUTH lines carry the
@@ -72,7 +73,7 @@ def parse_args():
     p.add_argument("--behaviour", default="normal",
                    choices=["normal", "close", "silent", "slow-data", "drop-data",
                             "garbage", "nul", "mixed-codes", "flood-lines", "flood-endless-line",
-                            "drip-lines", "stall-data", "early-reply"])
+                            "drip-lines", "stall-data", "early-reply", "stall-tls"])
     return p.parse_args()
 
 
@@ -309,8 +310,9 @@ class Stalling(asyncio.Protocol):
     """Answers each command until DATA, then stops reading, at once or after answering the
     first bytes of the message with 250: what was sent stays in the kernel's buffers."""
 
-    def __init__(self, early):
+    def __init__(self, early, tls=False):
         self.early = early
+        self.tls = tls
         self.data = None   # bytes of the message read, once DATA was answered
 
     def connection_made(self, transport):
@@ -332,6 +334,13 @@ class Stalling(asyncio.Protocol):
             line, self.buffer = self.buffer.split(b"\n", 1)
             cmd = line.strip().split(b" ")[0].upper().decode("ascii", "replace")
             log({"cmd": cmd})
+            if cmd == "EHLO" and self.tls:
+                self.transport.write(b"250-stall.test.example\r\n250 STARTTLS\r\n")
+                continue
+            if cmd == "STARTTLS" and self.tls:
+                self.transport.write(b"220 go ahead\r\n")
+                self.transport.pause_reading()
+                return
             if cmd == "DATA":
                 self.transport.write(b"354 go on\r\n")
                 self.data = 0
@@ -378,8 +387,8 @@ def factory():
         return Flood(b"220 ", b"y" * 1000)
     if ARGS.behaviour == "mixed-codes":
         return Greeting(b"220-hello\r\n554-no\r\n250 ok\r\n")
-    if ARGS.behaviour in ("stall-data", "early-reply"):
-        return Stalling(ARGS.behaviour == "early-reply")
+    if ARGS.behaviour in ("stall-data", "early-reply", "stall-tls"):
+        return Stalling(ARGS.behaviour == "early-reply", ARGS.behaviour == "stall-tls")
     if ARGS.behaviour == "drip-lines":
         return Flood(b"", b"220-drip\r\n", 0.1)
     exclude = {"both": [], "plain": ["LOGIN"], "login": ["PLAIN"], "none": ["LOGIN", "PLAIN"]}[ARGS.auth]

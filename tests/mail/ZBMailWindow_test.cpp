@@ -747,6 +747,28 @@ TEST_F(ComposerTest, ALongRefusalIsCutInItsAlertWhichFitsTheScreen)
     EXPECT_EQ(server.messageCount(), 0);
 }
 
+// A server that answers STARTTLS and then leaves the handshake hanging: the status line
+// says that the connection is being secured, until the limit ends the send.
+TEST_F(ComposerTest, AStalledTlsHandshakeSaysWhatTheSendWaitsForUntilItsLimit)
+{
+    SmtpServer::Options o;
+    o.behaviour = QStringLiteral("stall-tls");
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    useServer(server);
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    w.theSMTPSocket.SetTimeouts(30000, 3000, 30000);
+    w.SendMailButton.Push();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status(w) == QLatin1String("Securing the connection..."); }, 15000))
+        << status(w).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.ChasingArrows1.isVisible(); }, 15000)) << status(w).toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.theSMTPSocket.LastErrorCode(), platform::SmtpSocket::TimedOut);
+    EXPECT_EQ(alerts, QStringList{msg(188, w.theSMTPSocket.LastErrorText())});
+    EXPECT_EQ(status(w), kSendError);
+    EXPECT_EQ(server.commands(), (QStringList{"CONNECT", "EHLO", "STARTTLS"})) << "no address in the clear";
+}
+
 // ---- Servers that misbehave while the message goes out
 
 // The message's bytes the server's side holds, by its own last account: read, and waiting

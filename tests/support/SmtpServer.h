@@ -34,7 +34,8 @@ public:
         QString behaviour = QStringLiteral("normal");  // normal, close, silent, slow-data, garbage, nul,
                                                        // mixed-codes, flood-lines, flood-endless-line, drip-lines,
                                                        // stall-data, early-reply (250 after the first bytes of DATA),
-                                                       // drop-data (closes after 20 KB of DATA)
+                                                       // drop-data (closes after 20 KB of DATA),
+                                                       // stall-tls (no handshake after STARTTLS's 220)
         bool smtputf8 = false;                       // EHLO offers SMTPUTF8
         Certificate certificate;                     // made for 127.0.0.1 when empty and TLS is on
     };
