@@ -642,7 +642,11 @@ TEST_F(SmtpClientTest, AnsweringTrueToAProgressReportAbandonsTheWriteAndAResendD
     abandon = false;
     mEvents = {};
     s.Messages.clear();
-    s.Messages << message();
+    // Large enough to go in many writes however the machine is loaded.
+    auto large = message();
+    large->Attachments[0].Data = QByteArray(2 * 1024 * 1024, 'a');
+    s.Messages << large;
+    reports.clear();
     s.SendMail();
     ASSERT_TRUE(QTest::qWaitFor([&] { return mEvents.finished(); }, 15000));
     EXPECT_EQ(mEvents.seen, (QStringList{"ConnectionEstablished", "MessageSent", "MailSent", "SendComplete(false)"}));
