@@ -22,6 +22,8 @@ constexpr qint64 kHighWater = 64 * 1024;
 constexpr qsizetype kMaxLineBytes = 4096;
 // Far more than any EHLO lists.
 constexpr qsizetype kMaxReplyLines = 200;
+// Read from the connection at a time: far more than any reply of ours needs.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
 // How often the bytes the server's side took are looked at while the message goes out.
 constexpr int kPollMs = 250;
 // Taking nothing for this long is reported as a stall.
@@ -219,6 +221,8 @@ void SmtpSocket::connectNext()
     tls.setProtocol(QSsl::SecureProtocols);
     mSocket->setSslConfiguration(tls);
     mSocket->setPeerVerifyName(Address);
+    // What a flooding server sends waits in the system's buffers, not in ours.
+    mSocket->setReadBufferSize(kReadBufferBytes);
     QSslSocket* s = mSocket.get();
     QObject::connect(s, &QSslSocket::readyRead, this, [this] {
         Running running(*this);
