@@ -3,18 +3,25 @@
 
     smtp-test-server.py --dir DIR [--tls none|starttls|implicit] [--cert C --key K]
                         [--auth both|plain|login|none] [--auth-without-tls]
-                        [--refuse rcpt|data|auth|mail|mail-close|ehlo|starttls] [--smtputf8]
+                        [--refuse rcpt|rcpt-long|data|auth|mail|mail-close|ehlo|starttls]
+                        [--smtputf8]
                         [--behaviour normal|close|silent|slow-data|drop-data|
-                                     garbage|nul|flood-lines|flood-endless-line|drip-lines|
-                                     stall-data]
+                                     garbage|nul|mixed-codes|flood-lines|flood-endless-line|
+                                     drip-lines|stall-data|early-reply|stall-tls]
 
---refuse mail-close answers MAIL FROM with 421 and closes the connection, as a busy server
-does; --behaviour drop-data closes it after 20 KB of DATA; --smtputf8 offers SMTPUTF8.
-garbage and nul greet with a line that is no SMTP reply (text, NUL bytes); flood-lines
-greets with 220- continuation lines of 1,000 bytes without end, flood-endless-line with
-bytes that never end their line; drip-lines with one short 220- line every 100 ms; a flood
-stops when the client goes, or after a minute. stall-data answers every command up to
-DATA's 354 and then reads nothing more.
+--refuse rcpt-long refuses each recipient with 200 lines of 4 KB; mail-close answers MAIL FROM with 421 and closes the connection, as a busy server
+does; --behaviour drop-data stops reading after 20 KB of DATA and closes the connection
+once the system takes no more; --smtputf8 offers SMTPUTF8.
+garbage and nul greet with a line that is no SMTP reply (text, NUL bytes), mixed-codes with
+a reply whose lines carry different codes; flood-lines greets with 220- continuation lines
+of 1,000 bytes without end, flood-endless-line with bytes that never end their line;
+drip-lines with one short 220- line every 100 ms; a flood stops when the client goes, or
+after a minute, and logs its times ("t", seconds) at CONNECT and GONE. stall-data answers
+every command up to DATA's 354 and then reads nothing more; early-reply answers "250"
+after the first bytes of the message and then reads nothing more. Both log, as HAS, the
+message's bytes the server's side holds (read, and waiting in the system) whenever that
+grows; drop-data logs them as "has" in its DROP line. stall-tls offers STARTTLS, answers it
+with 220 and then takes no part in the handshake.
 
 It binds port 0 and prints the port on its first output line. DIR/dialogue.jsonl gets one
 JSON object per command seen ({"cmd": "EHLO", "tls": false, ...}); AUTH lines carry the
@@ -38,8 +45,12 @@ import argparse
 import asyncio
 import email
 import email.policy
+import fcntl
 import json
 import ssl
+import struct
+import termios
+import time
 import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
@@ -55,19 +66,29 @@ def parse_args():
     p.add_argument("--key")
     p.add_argument("--auth", default="none", choices=["both", "plain", "login", "none"])
     p.add_argument("--auth-without-tls", action="store_true")
-    p.add_argument("--refuse", choices=["rcpt", "data", "auth", "mail", "mail-close", "ehlo", "starttls"])
+    p.add_argument("--refuse", choices=["rcpt", "rcpt-long", "data", "auth", "mail", "mail-close", "ehlo", "starttls"])
     p.add_argument("--smtputf8", action="store_true")
     # Sends a forged reply in the same write as STARTTLS's 220, before the handshake.
     p.add_argument("--inject-after-starttls", action="store_true")
     p.add_argument("--behaviour", default="normal",
                    choices=["normal", "close", "silent", "slow-data", "drop-data",
-                            "garbage", "nul", "flood-lines", "flood-endless-line", "drip-lines",
-                            "stall-data"])
+                            "garbage", "nul", "mixed-codes", "flood-lines", "flood-endless-line",
+                            "drip-lines", "stall-data", "early-reply", "stall-tls"])
     return p.parse_args()
 
 
 ARGS = parse_args()
 COUNT = [0]
+
+
+def unread(transport):
+    """Bytes the system holds for the socket, not yet read."""
+    try:
+        sock = transport.get_extra_info("socket")
+        got = fcntl.ioctl(sock.fileno(), termios.FIONREAD, struct.pack("i", 0))
+        return struct.unpack("i", got)[0]
+    except (OSError, AttributeError, ValueError):
+        return 0
 
 
 def log(entry):
@@ -104,6 +125,10 @@ class Handler:
     async def handle_RCPT(self, server, session, envelope, address, options):
         if ARGS.refuse == "rcpt":
             return "550 No such user here"
+        if ARGS.refuse == "rcpt-long":
+            # 200 lines of 4 KB, within the limits a client may set.
+            lines = ["550-line %03d " % i + "w" * 3980 for i in range(1, 200)]
+            return "\r\n".join(lines + ["550 line 200 the end"])
         envelope.rcpt_tos.append(address)
         return "250 OK"
 
@@ -192,7 +217,14 @@ class LoggingSMTP(SMTP):
                 if not chunk:
                     break
                 got += len(chunk)
-            log({"cmd": "DROP", "bytes": got})
+            # Read no more; once the buffers are full, what the server's side holds is known.
+            has, same, end = -1, 0, time.monotonic() + 10
+            while same < 3 and time.monotonic() < end:
+                now = got + len(self._reader._buffer) + unread(self.transport)
+                same = same + 1 if now == has else 0
+                has = now
+                await asyncio.sleep(0.1)
+            log({"cmd": "DROP", "bytes": got, "has": has})
             self.transport.close()
             return
         await super().smtp_DATA(arg)
@@ -240,7 +272,7 @@ class Flood(asyncio.Protocol):
         self.sent = 0
 
     def connection_made(self, transport):
-        log({"cmd": "CONNECT"})
+        log({"cmd": "CONNECT", "t": time.monotonic()})
         self.transport = transport
         transport.write(self.first)
         self.task = asyncio.get_running_loop().create_task(self.run())
@@ -269,14 +301,19 @@ class Flood(asyncio.Protocol):
         self.writable.set()
 
     def connection_lost(self, exc):
-        log({"cmd": "GONE", "bytes": self.sent})
+        log({"cmd": "GONE", "bytes": self.sent, "t": time.monotonic()})
         self.transport = None
         self.writable.set()
 
 
 class Stalling(asyncio.Protocol):
-    """Answers each command until DATA, then stops reading: what was sent stays in the
-    kernel's buffers."""
+    """Answers each command until DATA, then stops reading, at once or after answering the
+    first bytes of the message with 250: what was sent stays in the kernel's buffers."""
+
+    def __init__(self, early, tls=False):
+        self.early = early
+        self.tls = tls
+        self.data = None   # bytes of the message read, once DATA was answered
 
     def connection_made(self, transport):
         log({"cmd": "CONNECT"})
@@ -285,16 +322,46 @@ class Stalling(asyncio.Protocol):
         transport.write(b"220 stall.test.example\r\n")
 
     def data_received(self, data):
+        if self.data is not None:
+            self.data += len(data)
+            if self.early:
+                self.transport.write(b"250 2.0.0 Early ok\r\n")
+                log({"cmd": "EARLY", "bytes": self.data})
+                self.stop()
+            return
         self.buffer += data
         while b"\n" in self.buffer:
             line, self.buffer = self.buffer.split(b"\n", 1)
             cmd = line.strip().split(b" ")[0].upper().decode("ascii", "replace")
             log({"cmd": cmd})
-            if cmd == "DATA":
-                self.transport.write(b"354 go on\r\n")
+            if cmd == "EHLO" and self.tls:
+                self.transport.write(b"250-stall.test.example\r\n250 STARTTLS\r\n")
+                continue
+            if cmd == "STARTTLS" and self.tls:
+                self.transport.write(b"220 go ahead\r\n")
                 self.transport.pause_reading()
                 return
+            if cmd == "DATA":
+                self.transport.write(b"354 go on\r\n")
+                self.data = 0
+                if not self.early:
+                    self.stop()
+                return
             self.transport.write(b"221 bye\r\n" if cmd == "QUIT" else b"250 OK\r\n")
+
+    def stop(self):
+        self.transport.pause_reading()
+        asyncio.get_running_loop().create_task(self.watch())
+
+    async def watch(self):
+        # Until the server is stopped: the client may go, unseen while nothing is read.
+        has = -1
+        while True:
+            now = self.data + unread(self.transport)
+            if now != has:
+                has = now
+                log({"cmd": "HAS", "bytes": has})
+            await asyncio.sleep(0.05)
 
 
 def tls_context():
@@ -318,8 +385,10 @@ def factory():
         return Flood(b"", b"220-" + b"x" * 994 + b"\r\n")
     if ARGS.behaviour == "flood-endless-line":
         return Flood(b"220 ", b"y" * 1000)
-    if ARGS.behaviour == "stall-data":
-        return Stalling()
+    if ARGS.behaviour == "mixed-codes":
+        return Greeting(b"220-hello\r\n554-no\r\n250 ok\r\n")
+    if ARGS.behaviour in ("stall-data", "early-reply", "stall-tls"):
+        return Stalling(ARGS.behaviour == "early-reply", ARGS.behaviour == "stall-tls")
     if ARGS.behaviour == "drip-lines":
         return Flood(b"", b"220-drip\r\n", 0.1)
     exclude = {"both": [], "plain": ["LOGIN"], "login": ["PLAIN"], "none": ["LOGIN", "PLAIN"]}[ARGS.auth]

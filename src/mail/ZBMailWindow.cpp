@@ -22,6 +22,9 @@ constexpr int kComposingAgainHeight = 300;
 // Distances of the anchored controls to the bottom edge in the 299-pixel layout.
 constexpr int kBodyTop = 92;
 constexpr int kBodyBottomGap = kOpenHeight - 266;
+constexpr int kStatusLeft = 67;
+constexpr int kStatusWidth = 358;
+constexpr int kCounterRight = 479;
 
 const QString kMessageSent = QStringLiteral("Message sent.");
 const QString kSendError = QStringLiteral("Send error. The message cannot be delivered.");
@@ -73,6 +76,20 @@ const Localized kTlsRefused{
     "Der Mailserver hat die verschlüsselte Verbindung (TLS) abgelehnt. Benutzername und Passwort wurden nicht "
     "gesendet und die Nachricht nicht zugestellt."};
 
+// What the send waits for.
+const Localized kSecuring{"Securing the connection...", "Sécurisation de la connexion...",
+                          "Verbindung wird verschlüsselt..."};
+const Localized kSendingMessage{"Sending the message...", "Envoi du message...", "Nachricht wird gesendet..."};
+const Localized kServerNotTaking{"Waiting for the server to take more...", "En attente du serveur...",
+                                 "Warten auf den Server..."};
+const Localized kAwaitingAcceptance{"Waiting for the server's reply...", "En attente de la réponse du serveur...",
+                                    "Warten auf die Antwort des Servers..."};
+// The caption after a failed send: back to composing.
+const Localized kBack{"Back", "Retour", "Zurück"};
+
+// The server's words in an alert: enough to read, never more than the screen holds.
+constexpr qsizetype kMaxServerWords = 300;
+
 const Localized kMayHaveIt{
     "Cancelled. The server may already have the message.",
     "Annulé. Le serveur a peut-être déjà reçu le message.",
@@ -120,6 +137,14 @@ void alertLater(std::function<void()> show)
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(show), Qt::QueuedConnection);
 }
 
+QString serverWords(const QString& text)
+{
+    if (text.size() <= kMaxServerWords) return text;
+    qsizetype cut = kMaxServerWords;
+    if (text.at(cut - 1).isHighSurrogate()) --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
 QString serverAndPort()
 {
     return GlobalModule::POPSMTPServer + QLatin1Char(':') + QString::number(GlobalModule::POPSMTPServerPort);
@@ -160,21 +185,25 @@ ZBMailWindow::ZBMailWindow()
     SubjectField.SetText(LocalizationModule::ksMWAudioMessage());
     BodyField.SetBorder(false);
     BodyField.SetScrollBars(true);
-    BodyField.setFocusPolicy(Qt::ClickFocus);
+    // Tab goes on from the body, as from every field of the window.
+    static_cast<QPlainTextEdit*>(BodyField.Editor())->setTabChangesFocus(true);
     SendMailButton.SetTextSize(12);
     SendMailButton.SetEnabled(false);
     Separators0.Place(0, 62, kWidth, 4);
     Separators1.Place(0, 87, kWidth, 4);
     ChasingArrows1.setGeometry(40, 69, 16, 16);
     ChasingArrows1.hide();
-    StaticNoticeText.Place(67, 69, 358, 16);
     StaticNoticeText.SetTextSize(11);
     StaticNoticeText.SetBold(true);
     MessageAttachedText.SetTextSize(10);
-    theBytesSent.Place(394, 71, 85, 16);
     theBytesSent.SetTextSize(10);
     theBytesSent.SetBold(true);
     theBytesSent.SetAlignment(platform::StaticText::Align::Right);
+    // Wide enough for counts of seven digits in the desktop's font.
+    const int counterWidth =
+        std::max(85, platform::Fonts::TextWidth(QStringLiteral("9999999/9999999"), theBytesSent.font()) + 4);
+    theBytesSent.Place(kCounterRight - counterWidth, 71, counterWidth, 16);
+    fitStatusLine();
     OutlookAddressLookup.Place(50, 12, 31, 21);
     ClipCanvas.SetBackdrop(platform::Picture::Project(QStringLiteral("Paperclip")));
     setHeight(kOpenHeight);
@@ -183,6 +212,7 @@ ZBMailWindow::ZBMailWindow()
     SendMailButton.Action = [this] { SendMailButton_Action(); };
     theSMTPSocket.ConnectionEstablished = [this](const QString& g) { theSMTPSocket_ConnectionEstablished(g); };
     theSMTPSocket.SendProgress = [this](qint64 sent, qint64 left) { return theSMTPSocket_SendProgress(sent, left); };
+    theSMTPSocket.Waiting = [this](platform::SmtpSocket::Wait what) { theSMTPSocket_Waiting(what); };
     theSMTPSocket.MessageSent = [this](const platform::EmailMessage&) { theSMTPSocket_MessageSent(); };
     theSMTPSocket.MailSent = [this] { theSMTPSocket_MailSent(); };
     theSMTPSocket.ServerError = [this](int code, const QString& text, const platform::EmailMessage&) {
@@ -249,6 +279,20 @@ void ZBMailWindow::resizeEvent(QResizeEvent* e)
 
 void ZBMailWindow::enterEvent(QEnterEvent*) { unsetCursor(); }
 
+void ZBMailWindow::fitStatusLine()
+{
+    // The status line ends where the counter's text begins.
+    const int counter = platform::Fonts::TextWidth(theBytesSent.Text(), theBytesSent.font());
+    StaticNoticeText.Place(kStatusLeft, 69, std::min(kStatusWidth, kCounterRight - counter - 6 - kStatusLeft), 16);
+}
+
+void ZBMailWindow::setCounter(const QString& text)
+{
+    theBytesSent.SetText(text);
+    fitStatusLine();
+    theBytesSent.repaint();
+}
+
 void ZBMailWindow::setStatus(const QString& text)
 {
     StaticNoticeText.SetText(text);
@@ -277,6 +321,11 @@ void ZBMailWindow::SendMailButton_Action()
     const QString caption = SendMailButton.Caption();
     if (caption == LocalizationModule::kbOK()) {
         close();
+        return;
+    }
+    if (caption == kBack.text()) {
+        theSMTPSocket.Close();
+        composingAgain();
         return;
     }
     if (caption == LocalizationModule::kbCancel()) {
@@ -396,13 +445,15 @@ void ZBMailWindow::composingAgain()
     ToField.SetEnabled(true);
     ChasingArrows1.hide();
     setStatus(QString());
+    // The count of a send that is over.
+    setCounter(QStringLiteral("-"));
     SendMailButton.SetCaption(LocalizationModule::kbSend());
     SendMailButton.SetEnabled(true);
 }
 
 void ZBMailWindow::finishedForm(bool hideAttachment)
 {
-    theBytesSent.SetText(QString());
+    setCounter(QString());
     ToField.SetEnabled(false);
     SubjectField.SetEnabled(false);
     SendMailButton.SetCaption(LocalizationModule::kbOK());
@@ -419,6 +470,8 @@ void ZBMailWindow::failedForm()
     mRefused = true;
     setStatus(kSendError);
     ChasingArrows1.hide();
+    SendMailButton.SetCaption(kBack.text());
+    SendMailButton.SetEnabled(true);
 }
 
 void ZBMailWindow::theSMTPSocket_ConnectionEstablished(const QString&)
@@ -427,10 +480,21 @@ void ZBMailWindow::theSMTPSocket_ConnectionEstablished(const QString&)
     ConnectionEstablished = true;
 }
 
+void ZBMailWindow::theSMTPSocket_Waiting(platform::SmtpSocket::Wait what)
+{
+    using W = platform::SmtpSocket::Wait;
+    switch (what) {
+    case W::Replies: return setStatus(QStringLiteral("Connection established."));
+    case W::Tls: return setStatus(kSecuring.text());
+    case W::Message: return setStatus(kSendingMessage.text());
+    case W::Stalled: return setStatus(kServerNotTaking.text());
+    case W::FinalReply: return setStatus(kAwaitingAcceptance.text());
+    }
+}
+
 bool ZBMailWindow::theSMTPSocket_SendProgress(qint64 bytesSent, qint64 bytesLeft)
 {
-    theBytesSent.SetText(QString::number(bytesSent) + QLatin1Char('/') + QString::number(bytesLeft));
-    theBytesSent.repaint();
+    setCounter(QString::number(bytesSent) + QLatin1Char('/') + QString::number(bytesLeft));
     return CancelSend;
 }
 
@@ -452,7 +516,7 @@ void ZBMailWindow::theSMTPSocket_ServerError(int code, const QString& text)
 {
     ChasingArrows1.hide();
     failedForm();
-    const QString alert = QLatin1Char('(') + QString::number(code) + QLatin1Char(')') + text;
+    const QString alert = QLatin1Char('(') + QString::number(code) + QLatin1Char(')') + serverWords(text);
     alertLater([alert] { platform::MessageDialog::SimpleAlert(alert); });
 }
 
@@ -499,6 +563,8 @@ void ZBMailWindow::theSMTPSocket_Error()
     }
     if (!ConnectionEstablished) messages.append({189, reason});
     ChasingArrows1.hide();
+    // The connection is gone: the button leads back to composing, and says so.
+    if (SendMailButton.Caption() == LocalizationModule::kbCancel()) SendMailButton.SetCaption(kBack.text());
     if (messages.isEmpty()) return;
     alertLater([messages] {
         for (const auto& [number, extra] : messages) GlobalModule::ZBMsg(number, extra);

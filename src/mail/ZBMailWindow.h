@@ -51,6 +51,7 @@ public:
     void SendMailButton_Action();
     void theSMTPSocket_ConnectionEstablished(const QString& greeting);
     bool theSMTPSocket_SendProgress(qint64 bytesSent, qint64 bytesLeft);
+    void theSMTPSocket_Waiting(platform::SmtpSocket::Wait what);
     void theSMTPSocket_MessageSent();
     void theSMTPSocket_MailSent();
     void theSMTPSocket_ServerError(int code, const QString& text);
@@ -69,6 +70,8 @@ private:
     void Event_Open();
     void setHeight(int height);
     void setStatus(const QString& text);
+    void setCounter(const QString& text);
+    void fitStatusLine();
     void finishedForm(bool hideAttachment);
     void failedForm();
     void composingAgain();

@@ -7,6 +7,11 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 
+#include <algorithm>
+
+#include <sys/ioctl.h>
+#include <termios.h>
+
 namespace platform {
 
 namespace {
@@ -17,6 +22,12 @@ constexpr qint64 kHighWater = 64 * 1024;
 constexpr qsizetype kMaxLineBytes = 4096;
 // Far more than any EHLO lists.
 constexpr qsizetype kMaxReplyLines = 200;
+// Read from the connection at a time: far more than any reply of ours needs.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
+// How often the bytes the server's side took are looked at while the message goes out.
+constexpr int kPollMs = 250;
+// Taking nothing for this long is reported as a stall.
+constexpr qint64 kStallMs = 3000;
 
 // Qt's socket errors as the client's codes; anything unlisted is OtherError.
 struct ErrorMap {
@@ -114,8 +125,14 @@ SmtpSocket::SmtpSocket(QObject* parent) : QObject(parent)
     mTimeout.setSingleShot(true);
     QObject::connect(&mTimeout, &QTimer::timeout, this, [this] {
         Running running(*this);
-        fail(TimedOut, QStringLiteral("The mail server did not answer within %1 seconds")
-                           .arg(QString::number(mTimeout.interval() / 1000.0)));
+        const QString seconds = QString::number(mTimeout.interval() / 1000.0);
+        if (mState == State::Data)
+            return fail(TimedOut, QStringLiteral("The mail server took none of the message for %1 seconds").arg(seconds));
+        fail(TimedOut, QStringLiteral("The mail server did not answer within %1 seconds").arg(seconds));
+    });
+    QObject::connect(&mPoll, &QTimer::timeout, this, [this] {
+        Running running(*this);
+        progress();
     });
 }
 
@@ -140,11 +157,12 @@ void SmtpSocket::destroyRetired()
     for (QObject* o : std::exchange(mRetired, {})) o->deleteLater();
 }
 
-void SmtpSocket::SetTimeouts(int greetingMs, int replyMs, int finalReplyMs)
+void SmtpSocket::SetTimeouts(int greetingMs, int replyMs, int finalReplyMs, int dataBlockMs)
 {
     mGreetingMs = greetingMs;
     mReplyMs = replyMs;
     mFinalReplyMs = finalReplyMs;
+    mDataBlockMs = dataBlockMs;
 }
 
 void SmtpSocket::SendMail()
@@ -203,6 +221,8 @@ void SmtpSocket::connectNext()
     tls.setProtocol(QSsl::SecureProtocols);
     mSocket->setSslConfiguration(tls);
     mSocket->setPeerVerifyName(Address);
+    // What a flooding server sends waits in the system's buffers, not in ours.
+    mSocket->setReadBufferSize(kReadBufferBytes);
     QSslSocket* s = mSocket.get();
     QObject::connect(s, &QSslSocket::readyRead, this, [this] {
         Running running(*this);
@@ -216,7 +236,9 @@ void SmtpSocket::connectNext()
     QObject::connect(s, &QSslSocket::encrypted, this, [this] {
         Running running(*this);
         if (mState != State::TlsHandshake) return;
-        sayHello();
+        const quint64 gen = mGeneration;
+        waiting(Wait::Replies);
+        if (gen == mGeneration) sayHello();
     });
     // bytesWritten counts the message's own bytes as they leave, in the clear also over TLS.
     QObject::connect(s, &QSslSocket::bytesWritten, this, [this](qint64 n) {
@@ -247,6 +269,7 @@ void SmtpSocket::dropConnection()
 {
     ++mGeneration;
     mTimeout.stop();
+    mPoll.stop();
     mAddresses.clear();
     retireSocket();
 }
@@ -282,6 +305,8 @@ void SmtpSocket::readReplies()
         bool ok = false;
         const int code = line.left(3).toInt(&ok);
         if (!ok || line.size() < 3) return notSmtp({});
+        if (mReplyLines.isEmpty()) mReplyCode = code;
+        else if (code != mReplyCode) return notSmtp(QStringLiteral("the lines of one reply carry different codes"));
         mReplyLines << QString::fromUtf8(line.mid(4));
         if (line.size() > 3 && line.at(3) == '-') {
             if (mReplyLines.size() >= kMaxReplyLines)
@@ -306,6 +331,7 @@ void SmtpSocket::notSmtp(const QString& why)
 void SmtpSocket::reply(int code, const QStringList& lines)
 {
     mTimeout.stop();
+    mPoll.stop();
     const QString text = lines.join(QLatin1Char(' '));
     switch (mState) {
     case State::Greeting: {
@@ -316,27 +342,27 @@ void SmtpSocket::reply(int code, const QStringList& lines)
         return;
     }
     case State::Hello: {
-        if (Username.isEmpty()) {
-            if (mExtended && (code == 500 || code == 502)) {
-                // EHLO was only for SMTPUTF8: the plain greeting will do.
-                mExtended = false;
-                return command("HELO " + hostLiteral());
-            }
-            if (code != 250) return refused(code, text);
-            mUtf8 = mExtended && offers(lines.mid(1), QStringLiteral("SMTPUTF8"));
-            return startMessage();
+        const bool login = !Username.isEmpty();
+        if (mExtended && (code == 500 || code == 502)) {
+            if (login) return insecure(Insecurity::EhloRefused);
+            // A server of the old kind: the plain greeting, and the message in the clear.
+            mExtended = false;
+            mUtf8 = false;
+            return command("HELO " + hostLiteral());
         }
-        if (code == 500 || code == 502) return insecure(Insecurity::EhloRefused);
         if (code != 250) return refused(code, text);
+        if (!mExtended) return startMessage();
         const QStringList capabilities = lines.mid(1);
         mUtf8 = offers(capabilities, QStringLiteral("SMTPUTF8"));
-        if (tlsDone()) return authenticate(capabilities);
-        if (!offers(capabilities, QStringLiteral("STARTTLS"))) return insecure(Insecurity::NoTls);
+        if (tlsDone()) return login ? authenticate(capabilities) : startMessage();
+        if (!offers(capabilities, QStringLiteral("STARTTLS"))) return login ? insecure(Insecurity::NoTls) : startMessage();
         mState = State::StartTls;
         return command("STARTTLS");
     }
     case State::StartTls:
-        if (code != 220) return insecure(Insecurity::StartTlsRefused);
+        // Without a login nothing is lost to a server that will not: the message goes as
+        // it would to one that offers no TLS.
+        if (code != 220) return Username.isEmpty() ? startMessage() : insecure(Insecurity::StartTlsRefused);
         // Bytes that came along with the reply were not protected: they are dropped.
         mBuffer.clear();
         mScanned = 0;
@@ -344,6 +370,7 @@ void SmtpSocket::reply(int code, const QStringList& lines)
         mState = State::TlsHandshake;
         mTimeout.start(mReplyMs);
         mSocket->startClientEncryption();
+        waiting(Wait::Tls);
         return;
     case State::AuthLogin:
         if (code != 334) return refused(code, text);
@@ -365,14 +392,25 @@ void SmtpSocket::reply(int code, const QStringList& lines)
     case State::RcptTo:
         if (code != 250 && code != 251) return refused(code, text);
         return nextRecipient();
-    case State::DataStart:
+    case State::DataStart: {
         if (code != 354) return refused(code, text);
         mData = Mime::DotStuffed(Messages.first()->Source()) + ".\r\n";
-        mDataHanded = mDataWritten = 0;
+        mDataHanded = mDataWritten = mDataTaken = 0;
         mWrittenBefore = mSocket->bytesToWrite();
+        mStalled = false;
         mState = State::Data;
-        return writeMore();
+        mTimeout.start(mDataBlockMs);
+        mLastTaken.start();
+        mPoll.start(kPollMs);
+        const quint64 gen = mGeneration;
+        waiting(Wait::Message);
+        if (gen == mGeneration) writeMore();
+        return;
+    }
     case State::Data:
+        // A reply before the server can have had the final dot is no acceptance.
+        if (!wholeMessageOut()) return earlyReply(code, text);
+        [[fallthrough]];
     case State::DataEnd: {
         if (code != 250) return refused(code, text);
         const std::shared_ptr<EmailMessage> sent = Messages.takeFirst();
@@ -403,11 +441,9 @@ QByteArray SmtpSocket::hostLiteral() const
 
 void SmtpSocket::sayHello()
 {
-    bool wide = false;
-    for (const std::shared_ptr<EmailMessage>& m : Messages) wide = wide || !wideAddress(*m).isEmpty();
-    mExtended = !Username.isEmpty() || wide;
+    mExtended = true;
     mState = State::Hello;
-    command((mExtended ? "EHLO " : "HELO ") + hostLiteral());
+    command("EHLO " + hostLiteral());
 }
 
 void SmtpSocket::authenticate(const QStringList& capabilities)
@@ -469,23 +505,86 @@ void SmtpSocket::written(qint64 n)
     mWrittenBefore -= before;
     n -= before;
     mDataWritten = std::min(qint64(mData.size()), mDataWritten + n);
-    const bool all = mDataWritten >= mData.size() && mSocket->encryptedBytesToWrite() == 0;
+    progress();
+}
+
+qint64 SmtpSocket::takenBytes() const
+{
+    // What was written, less what still waits in our TLS layer and in the system's queue,
+    // which holds every byte the other side has not acknowledged. Over TLS the queue holds
+    // encrypted bytes, more than the message's: the count errs low, never high.
+    int queued = 0;
+    if (::ioctl(int(mSocket->socketDescriptor()), TIOCOUTQ, &queued) != 0) return mDataTaken;
+    const qint64 taken = mDataWritten - mSocket->encryptedBytesToWrite() - queued;
+    return std::clamp(taken, mDataTaken, qint64(mData.size()));
+}
+
+bool SmtpSocket::wholeMessageOut() const
+{
+    if (mDataHanded < mData.size() || mSocket->bytesToWrite() + mSocket->encryptedBytesToWrite() > 0) return false;
+    int queued = 0;
+    return ::ioctl(int(mSocket->socketDescriptor()), TIOCOUTQ, &queued) == 0 && queued == 0;
+}
+
+void SmtpSocket::progress()
+{
+    if (mState != State::Data || !mSocket) return;
+    const qint64 taken = takenBytes();
+    const bool more = taken > mDataTaken;
+    mDataTaken = taken;
+    const bool all = mDataTaken >= mData.size() && wholeMessageOut();
+    const quint64 gen = mGeneration;
     if (all) {
+        // The server has the whole message: nothing is left to abandon.
+        mPoll.stop();
         mState = State::DataEnd;
         mTimeout.start(mFinalReplyMs);
+        if (more && SendProgress) SendProgress(mDataTaken, 0);
+        if (gen == mGeneration) waiting(Wait::FinalReply);
+        return;
     }
-    if (n > 0 && SendProgress) {
-        const quint64 gen = mGeneration;
-        const bool abandon = SendProgress(mDataWritten, qint64(mData.size()) - mDataWritten);
-        if (gen != mGeneration) return;
-        if (abandon) {
-            dropConnection();
-            mState = State::Idle;
-            if (SendComplete) SendComplete(true);
-            return;
+    if (more) {
+        mTimeout.start(mDataBlockMs);
+        mLastTaken.start();
+        if (SendProgress) {
+            const bool abandon = SendProgress(mDataTaken, qint64(mData.size()) - mDataTaken);
+            if (gen != mGeneration) return;
+            if (abandon) {
+                dropConnection();
+                mState = State::Idle;
+                if (SendComplete) SendComplete(true);
+                return;
+            }
         }
     }
-    if (!all) writeMore();
+    const bool stalled = mLastTaken.elapsed() >= kStallMs;
+    if (stalled != mStalled) {
+        mStalled = stalled;
+        waiting(stalled ? Wait::Stalled : Wait::Message);
+        if (gen != mGeneration) return;
+    }
+    writeMore();
+}
+
+void SmtpSocket::earlyReply(int code, const QString& text)
+{
+    // The rest of the message would read as commands: the connection cannot go on.
+    const std::shared_ptr<EmailMessage> dropped = Messages.takeFirst();
+    dropConnection();
+    mState = State::Idle;
+    mData.clear();
+    const quint64 gen = mGeneration;
+    if (ServerError) ServerError(code, text, *dropped);
+    if (gen != mGeneration) return;
+    if (!Messages.isEmpty()) return SendMail();
+    if (MailSent) MailSent();
+    if (gen != mGeneration) return;
+    if (SendComplete) SendComplete(false);
+}
+
+void SmtpSocket::waiting(Wait what)
+{
+    if (Waiting) Waiting(what);
 }
 
 void SmtpSocket::refused(int code, const QString& text)

@@ -3,23 +3,31 @@
 // by SendMail, which returns at once; the course of the send arrives as events on the
 // event loop.
 //
-// Safety: with a user name set, the client greets with EHLO and authenticates only over
-// TLS (STARTTLS when offered, or implicit TLS on port 465); a server that offers no TLS
-// or refuses EHLO gets neither AUTH nor MAIL but QUIT, and InsecureServer says why.
+// Safety: the client greets with EHLO and takes STARTTLS whenever the server offers it (or
+// speaks TLS from the first byte on port 465), so that addresses and message are not sent
+// in the clear to a server that could protect them. With a user name set it authenticates
+// only over TLS: a server that offers no TLS or refuses EHLO gets neither AUTH nor MAIL but
+// QUIT, and InsecureServer says why. Without a user name, a server refusing EHLO is
+// greeted with HELO and one without TLS gets the message in the clear, never a login.
 // Certificates are verified against the system's trusted ones, plus any added through
 // AddTrustedCertificate or the PEM file named by ZB_SMTP_CA_FILE; verification is never
-// turned off. Without a user name the client greets with HELO (TLS only on port 465).
-// The password never reaches a trace or an error text.
+// turned off. The password never reaches a trace or an error text.
 //
-// An address other than plain ASCII goes out only to a server whose EHLO offers SMTPUTF8
-// (the client then greets with EHLO even without a user name); otherwise the message is
-// dropped before its MAIL FROM and UnsendableAddress names the address.
+// An address other than plain ASCII goes out only to a server whose EHLO offers SMTPUTF8;
+// otherwise the message is dropped before its MAIL FROM and UnsendableAddress names the
+// address.
+//
+// The message counts as sent by the bytes the server's side has taken (written less what
+// the system still holds unacknowledged), and the data phase ends when the server stops
+// taking bytes for the data-block limit; a reply before the message's final "." is a
+// refusal of it.
 //
 // Host names are resolved through Lookup, which a test may replace so that it asks no
 // name server. A socket of the connection lives until no handler of this client is
 // running any more, so an event handler may open a modal dialog.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -53,6 +61,14 @@ public:
     };
     // Why InsecureServer was raised.
     enum class Insecurity { NoTls, EhloRefused, StartTlsRefused };
+    // What the client waits for, as Waiting reports it.
+    enum class Wait {
+        Replies,      // the server's replies to commands, after the secure connection began
+        Tls,          // the server's side of the TLS handshake
+        Message,      // the server taking the message's bytes
+        Stalled,      // the same, while it has taken nothing for a few seconds
+        FinalReply,   // the server's reply once it has the whole message
+    };
 
     // Resolves name and calls done once, on the event loop, with its addresses (none when it
     // failed, with the reason in words); nothing after context is gone.
@@ -77,22 +93,26 @@ public:
     // Closes the connection at once; no event follows. True when the message was being
     // written at that moment.
     bool Close();
-    // True between the server's 354 and the moment the message's last byte was written.
+    // True between the server's 354 and the moment the server's side took the last byte.
     bool Writing() const { return mState == State::Data; }
-    // True once the whole message was written, until the server's reply to it.
+    // True once the server's side took the whole message, until its reply to it.
     bool AwaitingFinalReply() const { return mState == State::DataEnd; }
     int LastErrorCode() const { return mLastError; }
     // The reason of the last Error event in words (the connection's own error text).
     QString LastErrorText() const { return mLastErrorText; }
 
-    // Limits in milliseconds: for the greeting, for each reply, for the reply to the final dot.
-    void SetTimeouts(int greetingMs, int replyMs, int finalReplyMs);
+    // Limits in milliseconds: for the greeting, for each reply, for the reply to the final
+    // dot, and for the server taking more of the message (restarted whenever it does).
+    void SetTimeouts(int greetingMs, int replyMs, int finalReplyMs, int dataBlockMs = 3 * 60 * 1000);
     void AddTrustedCertificate(const QSslCertificate& certificate) { mExtraTrust << certificate; }
 
     // Events, in the order a send meets them.
     std::function<void(const QString& greeting)> ConnectionEstablished;
-    // Bytes of the message written to the connection and left to write; true abandons the send.
+    // Bytes of the message the server's side has taken and those it has not; true abandons
+    // the send.
     std::function<bool(qint64 sent, qint64 left)> SendProgress;
+    // What the client waits for from now on.
+    std::function<void(Wait what)> Waiting;
     std::function<void(const EmailMessage&)> MessageSent;
     std::function<void()> MailSent;
     std::function<void(int code, const QString& text, const EmailMessage&)> ServerError;
@@ -119,6 +139,12 @@ private:
     void nextRecipient();
     void writeMore();
     void written(qint64 bytes);
+    // Takes note of the bytes the server's side took since the last time.
+    void progress();
+    qint64 takenBytes() const;
+    bool wholeMessageOut() const;
+    void earlyReply(int code, const QString& text);
+    void waiting(Wait what);
     void refused(int code, const QString& text);
     void insecure(Insecurity why);
     void finishQueue();
@@ -147,10 +173,13 @@ private:
     QByteArray mBuffer;
     qsizetype mScanned = 0;     // mBuffer holds no line end before this
     QStringList mReplyLines;
+    int mReplyCode = 0;         // of the reply's first line
     QTimer mTimeout;
+    QTimer mPoll;               // looks at the bytes taken while the message goes out
     int mGreetingMs = 30000;
     int mReplyMs = 5 * 60 * 1000;
     int mFinalReplyMs = 10 * 60 * 1000;
+    int mDataBlockMs = 3 * 60 * 1000;
     QList<QSslCertificate> mExtraTrust;
     bool mSslErrorsSeen = false;
     bool mImplicitTls = false;
@@ -160,6 +189,9 @@ private:
     QByteArray mData;
     qint64 mDataHanded = 0;     // given to the socket
     qint64 mDataWritten = 0;    // written by it
+    qint64 mDataTaken = 0;      // taken by the server's side
+    QElapsedTimer mLastTaken;   // since the server's side last took more
+    bool mStalled = false;
     qint64 mWrittenBefore = 0;  // queued before the message, still to be written
     quint64 mGeneration = 0;   // grows with every connection, so stale callbacks stop
 };

@@ -28,7 +28,7 @@ protected:
     void TearDown() override;
 
     // Makes the message file (a real movie, by ffmpeg) and makes it current.
-    void makeCurrentMessage(const QString& name);
+    void makeCurrentMessage(const QString& name, int seconds = 1);
     // Points the settings at the server (no login unless a user name is given).
     void useServer(const zbtest::SmtpServer& server, const QString& user = {}, const QString& password = {});
     // The composer, shown, with the recipients typed.

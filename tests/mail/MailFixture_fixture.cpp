@@ -57,14 +57,14 @@ void ComposerTest::TearDown()
     RecordingModule::ActiveRecordingFile = platform::FolderItem();
 }
 
-void ComposerTest::makeCurrentMessage(const QString& name)
+void ComposerTest::makeCurrentMessage(const QString& name, int seconds)
 {
     using namespace RecordingModule;
     messagePath = RecordingsFolder.Child(name).NativePath();
     QString out;
     ASSERT_EQ(zbtest::run(QStringLiteral("ffmpeg"),
                           {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                           QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=1"),
+                           QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=%1").arg(seconds),
                            QStringLiteral("-c:a"), name.endsWith(QLatin1String(".wav")) ? QStringLiteral("pcm_s16le")
                                                                                       : QStringLiteral("adpcm_ima_qt"),
                            QStringLiteral("-ar"), QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("1"),

@@ -115,4 +115,61 @@ TEST_F(ComposerTest, OnXATypedAddressAndAClickOnSendDeliverAfterALoginOverStartT
     EXPECT_EQ(server.message(1).value("rcpt_tos").toArray(), QJsonArray{"a@x.example"});
 }
 
+// The composer's fields from the keyboard alone: Tab from the address goes on through the
+// subject to the body, where typed text lands; nothing is sent.
+TEST_F(ComposerTest, OnXTabFromTheAddressReachesTheBodyAndTypedTextLandsThere)
+{
+    const QString typed = QStringLiteral("typed in the body");
+    if (inXChild()) {
+        platform::Windows::OverrideScreen(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768));
+        ZBMailWindow& w = compose({});
+        const bool landed = QTest::qWaitFor([&] { return w.BodyField.Text().contains(typed); }, 30000);
+        QTest::qWait(300);   // any key that went further would have shown by now
+        ASSERT_TRUE(landed) << "body: " << w.BodyField.Text().toStdString() << " to: " << w.ToField.Text().toStdString();
+        EXPECT_EQ(w.ToField.Text(), QStringLiteral("a@x.example"));
+        EXPECT_EQ(w.SubjectField.Text(), QStringLiteral("You have Zembrolt audio mail"));
+        EXPECT_TRUE(w.BodyField.HasFocus());
+        EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Send"));
+        EXPECT_EQ(w.StaticNoticeText.Text(), QStringLiteral(" - "));
+        return;
+    }
+
+    ZB_REQUIRE(zbtest::needXvfb());
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZB_MAIL_X_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("ZB_TEST_DISPLAY"));
+    child.setProcessEnvironment(env);
+    child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                {QStringLiteral("--gtest_filter=ComposerTest.OnXTabFromTheAddressReachesTheBodyAndTypedTextLandsThere")});
+    ASSERT_TRUE(child.waitForStarted(5000));
+
+    qputenv("DISPLAY", qgetenv("ZB_TEST_DISPLAY"));
+    QString id;
+    for (int i = 0; i < 100 && id.isEmpty(); ++i) {
+        id = xdotool({QStringLiteral("search"), QStringLiteral("--pid"), QString::number(child.processId()),
+                      QStringLiteral("--name"), QStringLiteral("^Zembrolt Mail$")})
+                 .section(QLatin1Char('\n'), 0, 0);
+        if (id.isEmpty()) QTest::qWait(100);
+    }
+    ASSERT_FALSE(id.isEmpty()) << child.readAll().toStdString();
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("200"), QStringLiteral("22"),
+             QStringLiteral("click"), QStringLiteral("1")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("a@x.example")});
+    // Past the subject, into the body.
+    xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("Tab"),
+             QStringLiteral("Tab")});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), typed});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(child.waitForFinished(40000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    qunsetenv("DISPLAY");
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
 }  // namespace

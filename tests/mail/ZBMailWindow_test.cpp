@@ -12,6 +12,7 @@
 #include "texts/LocalizationModule.h"
 #include "texts/TextsTest.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QLocalServer>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -175,7 +177,7 @@ TEST_F(ComposerTest, ASendWithoutLoginDeliversToEveryRecipientAndEndsInTheSentFo
     EXPECT_EQ(a.value("content_type").toString(), QStringLiteral("video/quicktime"));
     EXPECT_EQ(a.value("filename").toString(), QStringLiteral("00120261226101010_.mov"));
     EXPECT_EQ(server.attachment(1), fileBytes());
-    EXPECT_EQ(server.commands().first(), QStringLiteral("HELO"));
+    EXPECT_EQ(server.commands().first(), QStringLiteral("EHLO"));
 
     // The player let go of its movie; the current message is open again.
     EXPECT_EQ(releases, 1);
@@ -263,10 +265,10 @@ TEST_F(ComposerTest, ARefusedRecipientShowsTheServersReplyAndNeverSent)
     QTest::qWait(100);
     EXPECT_EQ(alerts, QStringList{"(550)No such user here"});
     EXPECT_EQ(status(w), kSendError);
-    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Cancel"));
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Back"));
     EXPECT_EQ(w.height(), 125);
 
-    // Cancel leads back to composing, at 300 with the subject still disabled.
+    // Back leads to composing, at 300 with the subject still disabled.
     w.SendMailButton.Push();
     EXPECT_EQ(w.height(), 300);
     EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Send"));
@@ -292,7 +294,7 @@ void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
 
 class ComposerFailureTest : public ComposerTest, public ::testing::WithParamInterface<Failure> {};
 
-TEST_P(ComposerFailureTest, AConnectionFailureShowsItsMessagesInOrderAndKeepsCancel)
+TEST_P(ComposerFailureTest, AConnectionFailureShowsItsMessagesInOrderAndLeadsBack)
 {
     const Failure& f = GetParam();
     SmtpServer::Options o;
@@ -328,7 +330,7 @@ TEST_P(ComposerFailureTest, AConnectionFailureShowsItsMessagesInOrderAndKeepsCan
     want.replace(QLatin1String("<server>"), GlobalModule::POPSMTPServer + QLatin1Char(':') +
                                                 QString::number(GlobalModule::POPSMTPServerPort));
     EXPECT_EQ(status(w), want);
-    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Cancel"));
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Back"));
     EXPECT_FALSE(w.ConnectionEstablished);
 }
 
@@ -346,6 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ComposerTest, CancelDuringTheWriteEndsTheSendAtOnceAsCancelled)
 {
+    // Longer than the buffers: the server's side cannot have taken it all at once.
+    makeCurrentMessage(QStringLiteral("00120261226101010_.mov"), 60);
     SmtpServer server;
     ZB_REQUIRE(server.start());
     useServer(server);
@@ -590,7 +594,8 @@ TEST_P(ComposerEndTest, AServerThatClosesWhileItsAlertIsOpenLeavesTheComposerWho
     EXPECT_TRUE(qobject_cast<QMessageBox*>(box.data()) || box.isNull()) << "answered inside the real alert";
     EXPECT_EQ(status(w), kSendError);
     EXPECT_EQ(server.messageCount(), 0);
-    // The composer goes on: Cancel leads back to composing.
+    // The composer goes on: Back leads to composing.
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Back"));
     w.SendMailButton.Push();
     EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Send"));
 }
@@ -655,7 +660,7 @@ TEST_F(ComposerTest, AConnectionLostDuringTheMessageIsReportedAsNotSentWithItsRe
     EXPECT_EQ(alerts, QStringList{msg(188, reason)});
     EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("^Error \\d+$")))) << reason.toStdString();
     EXPECT_EQ(status(w), kSendError);
-    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Cancel"));
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Back"));
     EXPECT_EQ(server.messageCount(), 0);
 }
 
@@ -707,41 +712,161 @@ TEST_F(ComposerTest, CancelAfterTheWholeMessageWasWrittenSaysTheServerMayAlready
     }
 }
 
-// The bytes of the connections to that port, as the kernel holds them: what the server's
-// side has received and not read, and what ours has sent and not seen acknowledged.
-struct Queued {
-    qint64 serverUnread = -1;
-    qint64 clientUnacknowledged = -1;
-};
-Queued queuedAt(int port)
+// A refusal of many long lines, within the limits of a reply: the alert shows the start of
+// the server's words, fits the screen and can be answered.
+TEST_F(ComposerTest, ALongRefusalIsCutInItsAlertWhichFitsTheScreen)
 {
-    Queued q;
-    QFile f(QStringLiteral("/proc/net/tcp"));
-    if (!f.open(QIODevice::ReadOnly)) return q;
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        const QList<QByteArray> fields = raw.simplified().split(' ');
-        if (fields.size() < 5 || fields[3] != "01") continue;   // established
-        const int local = fields[1].split(':').value(1).toInt(nullptr, 16);
-        const int remote = fields[2].split(':').value(1).toInt(nullptr, 16);
-        const QList<QByteArray> queues = fields[4].split(':');
-        if (local == port) q.serverUnread = queues.value(1).toLongLong(nullptr, 16);
-        if (remote == port) q.clientUnacknowledged = queues.value(0).toLongLong(nullptr, 16);
-    }
-    return q;
+    SmtpServer::Options o;
+    o.refuse = QStringLiteral("rcpt-long");
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    useServer(server);
+    QRect box, ok, screen;
+    platform::MessageDialog::SetPresenter([&](const platform::AlertSpec& s) {
+        alerts << s.message;
+        if (QWidget* shown = QApplication::activeModalWidget()) {
+            box = shown->frameGeometry();
+            screen = shown->screen()->availableGeometry();
+            for (QAbstractButton* b : shown->findChildren<QAbstractButton*>())
+                if (b->isVisible()) ok = QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+        }
+    });
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    sendAndSettle(w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty(); }, 15000));
+    ASSERT_EQ(alerts.size(), 1);
+    const QString alert = alerts[0];
+    EXPECT_TRUE(alert.startsWith(QLatin1String("(550)line 001 "))) << alert.left(80).toStdString();
+    EXPECT_TRUE(alert.endsWith(QChar(0x2026))) << alert.right(40).toStdString();
+    EXPECT_LE(alert.size(), 400);
+    EXPECT_GE(alert.size(), 200);
+    ASSERT_FALSE(box.isEmpty()) << "shown as the real alert";
+    EXPECT_TRUE(screen.contains(box)) << box.width() << "x" << box.height();
+    EXPECT_TRUE(screen.contains(ok)) << "its button on the screen";
+    EXPECT_EQ(status(w), kSendError);
+    EXPECT_EQ(server.messageCount(), 0);
 }
 
-// A server that stops reading once it has said 354: the counter stops at the bytes the
-// connection wrote, which are all in the kernel's buffers then, not at those handed to it.
-TEST_F(ComposerTest, TheCounterCountsTheBytesWrittenNotThoseHandedToTheConnection)
+// A server that answers STARTTLS and then leaves the handshake hanging: the status line
+// says that the connection is being secured, until the limit ends the send.
+TEST_F(ComposerTest, AStalledTlsHandshakeSaysWhatTheSendWaitsForUntilItsLimit)
 {
-    // A message longer than the buffers: five minutes of sound.
-    QString out;
-    ASSERT_EQ(zbtest::run(QStringLiteral("ffmpeg"),
-                          {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=300", "-c:a", "adpcm_ima_qt",
-                           "-ar", "44100", "-ac", "1", messagePath},
-                          &out),
-              0)
-        << out.toStdString();
+    SmtpServer::Options o;
+    o.behaviour = QStringLiteral("stall-tls");
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    useServer(server);
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    w.theSMTPSocket.SetTimeouts(30000, 3000, 30000);
+    w.SendMailButton.Push();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status(w) == QLatin1String("Securing the connection..."); }, 15000))
+        << status(w).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.ChasingArrows1.isVisible(); }, 15000)) << status(w).toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.theSMTPSocket.LastErrorCode(), platform::SmtpSocket::TimedOut);
+    EXPECT_EQ(alerts, QStringList{msg(188, w.theSMTPSocket.LastErrorText())});
+    EXPECT_EQ(status(w), kSendError);
+    EXPECT_EQ(server.commands(), (QStringList{"CONNECT", "EHLO", "STARTTLS"})) << "no address in the clear";
+}
+
+// ---- Servers that misbehave while the message goes out
+
+// The message's bytes the server's side holds, by its own last account: read, and waiting
+// in the system ("HAS" lines, or the "has" of its DROP line).
+qint64 serverHas(const SmtpServer& server)
+{
+    qint64 has = -1;
+    for (const QJsonObject& d : server.dialogue()) {
+        if (d.value("cmd") == QLatin1String("HAS")) has = d.value("bytes").toInteger();
+        if (d.value("cmd") == QLatin1String("DROP")) has = d.value("has").toInteger();
+    }
+    return has;
+}
+
+struct DataPhase {
+    const char* name;
+    const char* behaviour;
+    const char* waitedFor;   // a status line shown while the server takes no more; "" for none
+    const char* alert;       // "" for message 188 with the connection's reason
+    bool counts;             // the server takes enough for the counter to move
+};
+void PrintTo(const DataPhase& d, std::ostream* os) { *os << d.name; }
+
+class ComposerDataPhaseTest : public ComposerTest, public ::testing::WithParamInterface<DataPhase> {};
+
+// A message far larger than the buffers between client and server: a reply before its end,
+// a server that stops taking it, one that closes the connection under it. None is a
+// delivery; the counter never shows more than the server's side holds, and fits its field.
+TEST_P(ComposerDataPhaseTest, AServerThatFailsDuringTheMessageIsNoDeliveryAndTheCounterShowsWhatItTook)
+{
+    const DataPhase& c = GetParam();
+    makeCurrentMessage(QStringLiteral("00120261226101010_.mov"), 300);
+    SmtpServer::Options o;
+    o.behaviour = QLatin1String(c.behaviour);
+    SmtpServer server(o);
+    ZB_REQUIRE(server.start());
+    useServer(server);
+    ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
+    const int dataBlockMs = 6000;
+    w.theSMTPSocket.SetTimeouts(30000, 30000, 30000, dataBlockMs);
+    w.SendMailButton.Push();
+    QStringList statuses;
+    qint64 mostShown = 0;
+    bool counterFits = true;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            if (statuses.isEmpty() || statuses.last() != status(w)) statuses << status(w);
+            const QString counter = w.theBytesSent.Text();
+            if (counter.contains(QLatin1Char('/'))) {
+                mostShown = std::max(mostShown, counter.section(QLatin1Char('/'), 0, 0).toLongLong());
+                counterFits = counterFits &&
+                              platform::Fonts::TextWidth(counter, w.theBytesSent.font()) <= w.theBytesSent.width();
+            }
+            return !w.ChasingArrows1.isVisible();
+        },
+        60000);
+    ASSERT_TRUE(settled) << statuses.join(" | ").toStdString();
+    QCoreApplication::processEvents();
+    QTest::qWait(300);   // the server's last account of what it holds
+
+    EXPECT_EQ(status(w), kSendError) << statuses.join(" | ").toStdString();
+    EXPECT_FALSE(statuses.contains(QStringLiteral("Message sent.")));
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Sending the message..."))) << statuses.join(" | ").toStdString();
+    if (*c.waitedFor) {
+        EXPECT_TRUE(statuses.contains(QLatin1String(c.waitedFor))) << statuses.join(" | ").toStdString();
+    }
+    if (*c.alert)
+        EXPECT_EQ(alerts, QStringList{QLatin1String(c.alert)});
+    else
+        EXPECT_EQ(alerts, QStringList{msg(188, w.theSMTPSocket.LastErrorText())});
+    EXPECT_EQ(server.messageCount(), 0);
+    const qint64 has = serverHas(server);
+    ASSERT_GT(has, 0);
+    if (c.counts) {
+        EXPECT_GT(mostShown, 0);
+    }
+    EXPECT_LE(mostShown, has);
+    EXPECT_TRUE(counterFits);
+    // The button says where it leads: back to composing.
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Back"));
+    w.SendMailButton.Push();
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Send"));
+    EXPECT_TRUE(w.ToField.Enabled());
+    EXPECT_EQ(w.height(), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, ComposerDataPhaseTest,
+    ::testing::Values(DataPhase{"RepliesBeforeTheEnd", "early-reply", "", "(250)2.0.0 Early ok", false},
+                      DataPhase{"StopsReading", "stall-data", "Waiting for the server to take more...", "", true},
+                      DataPhase{"ClosesTheConnection", "drop-data", "", "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A server that stops reading with a long limit: the send waits, says what for, and the
+// counter stands at what the server's side holds.
+TEST_F(ComposerTest, WhileTheServerTakesNoMoreTheStatusLineSaysSoAndTheCounterStandsAtWhatItHolds)
+{
+    makeCurrentMessage(QStringLiteral("00120261226101010_.mov"), 300);
     SmtpServer::Options o;
     o.behaviour = QStringLiteral("stall-data");
     SmtpServer server(o);
@@ -749,22 +874,18 @@ TEST_F(ComposerTest, TheCounterCountsTheBytesWrittenNotThoseHandedToTheConnectio
     useServer(server);
     ZBMailWindow& w = compose(QStringLiteral("a@x.example"));
     w.SendMailButton.Push();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.theBytesSent.Text().startsWith(QLatin1Char('-')); }, 15000));
-    // Until it stands still for a second.
-    QString counter;
-    for (int i = 0; i < 30 && counter != w.theBytesSent.Text(); ++i) {
-        counter = w.theBytesSent.Text();
-        QTest::qWait(1000);
-    }
-    ASSERT_EQ(counter, w.theBytesSent.Text()) << "the counter did not stop";
-    const qint64 sent = counter.section(QLatin1Char('/'), 0, 0).toLongLong();
+    const QString waiting = QStringLiteral("Waiting for the server to take more...");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status(w) == waiting; }, 30000)) << status(w).toStdString();
+    const QString counter = w.theBytesSent.Text();
+    const qint64 shown = counter.section(QLatin1Char('/'), 0, 0).toLongLong();
     const qint64 left = counter.section(QLatin1Char('/'), 1, 1).toLongLong();
-    EXPECT_GT(left, 0) << "the whole message went into the buffers";
-    const Queued q = queuedAt(server.port());
-    ASSERT_GE(q.serverUnread, 0);
-    ASSERT_GE(q.clientUnacknowledged, 0);
-    EXPECT_EQ(sent, q.serverUnread + q.clientUnacknowledged) << counter.toStdString();
+    EXPECT_GT(left, 0) << counter.toStdString();
+    EXPECT_EQ(shown, serverHas(server)) << counter.toStdString();
     EXPECT_TRUE(w.theSMTPSocket.Writing());
+    EXPECT_EQ(w.SendMailButton.Caption(), QStringLiteral("Cancel"));
+    // Cancel now: the server never had the message's end.
+    w.SendMailButton.Push();
+    EXPECT_EQ(status(w), QStringLiteral("Send cancelled."));
 }
 
 // The store still reads the password when Send is pressed (its bus takes the connection and

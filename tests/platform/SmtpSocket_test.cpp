@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
+
 namespace {
 
 using platform::EmailAttachment;
@@ -146,6 +148,8 @@ struct Delivery {
     bool login;
     QStringList commands;     // the server's view, up to MAIL
     const char* mechanism;    // "" when no AUTH is expected
+    const char* refuse = "";  // the server's
+    bool encrypted = true;    // the addresses went over TLS
 };
 
 void PrintTo(const Delivery& d, std::ostream* os) { *os << d.name; }
@@ -158,6 +162,7 @@ TEST_P(SmtpDeliveryTest, TheMessageArrivesWholeWithItsAttachmentByteForByte)
     SmtpServer::Options o;
     o.tls = QLatin1String(d.tls);
     o.auth = QLatin1String(d.auth);
+    o.refuse = QLatin1String(d.refuse);
     SmtpServer server(o);
     ZB_REQUIRE(server.start());
     SmtpSocket s;
@@ -176,6 +181,11 @@ TEST_P(SmtpDeliveryTest, TheMessageArrivesWholeWithItsAttachmentByteForByte)
         EXPECT_EQ(o.value("login").toString(), kUser);
         EXPECT_EQ(o.value("password").toString(), kPassword);
         EXPECT_TRUE(o.value("tls").toBool());
+    }
+    for (const QJsonObject& o : server.dialogue()) {
+        if (o.value("cmd") == QLatin1String("MAIL")) {
+            EXPECT_EQ(o.value("tls").toBool(), d.encrypted);
+        }
     }
 
     ASSERT_EQ(server.messageCount(), 1);
@@ -213,18 +223,22 @@ TEST_P(SmtpDeliveryTest, TheMessageArrivesWholeWithItsAttachmentByteForByte)
     EXPECT_LE(longest.size() - 1, 78) << longest.toStdString();
 }
 
-const QStringList kHelo{"HELO", "MAIL"};
 const QStringList kStartTls{"EHLO", "STARTTLS", "EHLO", "AUTH", "MAIL"};
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, SmtpDeliveryTest,
-    ::testing::Values(Delivery{"NoTlsNoLogin", "none", "none", false, kHelo, ""},
+    ::testing::Values(Delivery{"NoTlsNoLoginGoesPlain", "none", "none", false, {"EHLO", "MAIL"}, "", "", false},
                       Delivery{"StartTlsOfferingBothUsesLogin", "starttls", "both", true, kStartTls, "LOGIN"},
                       Delivery{"StartTlsPlainOnly", "starttls", "plain", true, kStartTls, "PLAIN"},
                       Delivery{"StartTlsLoginOnly", "starttls", "login", true, kStartTls, "LOGIN"},
                       Delivery{"ImplicitTlsWithLogin", "implicit", "both", true, {"EHLO", "AUTH", "MAIL"}, "LOGIN"},
-                      Delivery{"ImplicitTlsWithoutLogin", "implicit", "none", false, kHelo, ""},
-                      Delivery{"NoLoginOnAStartTlsServerStaysHelo", "starttls", "both", false, kHelo, ""}),
+                      Delivery{"ImplicitTlsWithoutLogin", "implicit", "none", false, {"EHLO", "MAIL"}, ""},
+                      Delivery{"NoLoginOnAStartTlsServerStillTakesTls", "starttls", "both", false,
+                               {"EHLO", "STARTTLS", "EHLO", "MAIL"}, ""},
+                      Delivery{"NoLoginAndEhloRefusedFallsBackToHelo", "none", "none", false, {"EHLO", "HELO", "MAIL"},
+                               "", "ehlo", false},
+                      Delivery{"NoLoginAndStartTlsRefusedGoesPlain", "starttls", "none", false,
+                               {"EHLO", "STARTTLS", "MAIL"}, "", "starttls", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Servers the login is never sent to
@@ -551,6 +565,7 @@ TEST_P(SmtpNotSmtpTest, AGreetingThatIsNoSmtpEndsTheConnectionAtOnceWithItsReaso
 INSTANTIATE_TEST_SUITE_P(
     Greetings, SmtpNotSmtpTest,
     ::testing::Values(NotSmtp{"garbage", ""}, NotSmtp{"nul", ""},
+                      NotSmtp{"mixed-codes", ": the lines of one reply carry different codes"},
                       NotSmtp{"flood-lines", ": its reply runs on for more than 200 lines"},
                       NotSmtp{"flood-endless-line", ": a line of its reply is longer than 4096 bytes"}),
     [](const auto& info) {
@@ -562,22 +577,46 @@ INSTANTIATE_TEST_SUITE_P(
 // Lines that keep coming do not put the time limit off: a greeting must be whole within it.
 TEST_F(SmtpClientTest, AGreetingThatDripsOnStillEndsAtItsTimeLimit)
 {
-    SmtpServer::Options o;
-    o.behaviour = QStringLiteral("drip-lines");
-    SmtpServer server(o);
-    ZB_REQUIRE(server.start());
-    SmtpSocket s;
-    // Were the limit put off by each line, the lines' own limit would end it, after 20 s.
-    s.SetTimeouts(1000, 10000, 10000);
-    ASSERT_TRUE(send(s, server));
-    EXPECT_EQ(mEvents.seen, QStringList{"Error"});
-    EXPECT_EQ(s.LastErrorCode(), SmtpSocket::TimedOut) << s.LastErrorText().toStdString();
-    // The server wrote a line every 100 ms meanwhile.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("GONE")); }, 5000));
-    int written = 0;
-    for (const QJsonObject& d : server.dialogue())
-        if (d.value("cmd") == QLatin1String("GONE")) written = d.value("bytes").toInt();
-    EXPECT_GT(written, 20);
+    const qsizetype lineBytes = qsizetype(strlen("220-drip\r\n"));
+    const double linesPerSecond = 10;
+    // Were the limit put off by each line, the lines' own limit would end it: 200 lines, 20 s.
+    const int lineLimit = 200;
+    // The limit runs from the connection's start: on a busy machine the connection may take
+    // most of it, leaving too little to show the lines. Then again, with a longer one.
+    for (int limitMs = 1000; limitMs <= 8000; limitMs *= 2) {
+        SCOPED_TRACE(limitMs);
+        mEvents = {};
+        SmtpServer::Options o;
+        o.behaviour = QStringLiteral("drip-lines");
+        SmtpServer server(o);
+        ZB_REQUIRE(server.start());
+        SmtpSocket s;
+        s.SetTimeouts(limitMs, 60000, 60000);
+        ASSERT_TRUE(send(s, server));
+        EXPECT_EQ(mEvents.seen, QStringList{"Error"});
+        ASSERT_EQ(s.LastErrorCode(), SmtpSocket::TimedOut) << s.LastErrorText().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("GONE")); }, 10000));
+        // The server's own times: from the connection to the client's going.
+        double connected = -1, gone = -1;
+        qint64 lines = 0;
+        for (const QJsonObject& d : server.dialogue()) {
+            if (d.value("cmd") == QLatin1String("CONNECT")) connected = d.value("t").toDouble();
+            if (d.value("cmd") == QLatin1String("GONE")) {
+                gone = d.value("t").toDouble();
+                lines = d.value("bytes").toInteger() / lineBytes;
+            }
+        }
+        ASSERT_GE(connected, 0);
+        ASSERT_GE(gone, connected);
+        const double fit = (gone - connected) * linesPerSecond;
+        if (fit < 4) continue;   // too short to show the drip
+        // The lines did come all along, and the end came by the time limit, not the lines'.
+        EXPECT_GE(double(lines), fit / 2) << gone - connected << " s";
+        EXPECT_LT(lines, lineLimit / 2);
+        EXPECT_LT(gone - connected, 0.5 * lineLimit / linesPerSecond);
+        return;
+    }
+    ADD_FAILURE() << "no connection lasted long enough to show its lines";
 }
 
 // ---- Abandoning and sending again
@@ -603,7 +642,11 @@ TEST_F(SmtpClientTest, AnsweringTrueToAProgressReportAbandonsTheWriteAndAResendD
     abandon = false;
     mEvents = {};
     s.Messages.clear();
-    s.Messages << message();
+    // Large enough to go in many writes however the machine is loaded.
+    auto large = message();
+    large->Attachments[0].Data = QByteArray(2 * 1024 * 1024, 'a');
+    s.Messages << large;
+    reports.clear();
     s.SendMail();
     ASSERT_TRUE(QTest::qWaitFor([&] { return mEvents.finished(); }, 15000));
     EXPECT_EQ(mEvents.seen, (QStringList{"ConnectionEstablished", "MessageSent", "MailSent", "SendComplete(false)"}));
@@ -751,7 +794,7 @@ TEST_F(SmtpClientTest, AnAddressOrSubjectWithALineBreakIsRefusedBeforeItReachesT
     ASSERT_TRUE(send(s, server, {}, true, bad));
     EXPECT_EQ(mEvents.seen, (QStringList{"ConnectionEstablished", "ServerError", "MailSent", "SendComplete(false)"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands().contains(QLatin1String("QUIT")); }, 5000));
-    EXPECT_EQ(server.commands(), (QStringList{"HELO", "QUIT"}));
+    EXPECT_EQ(server.commands(), (QStringList{"EHLO", "QUIT"}));
 }
 
 }  // namespace

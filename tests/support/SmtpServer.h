@@ -29,11 +29,13 @@ public:
         QString auth = QStringLiteral("none");       // both, plain, login, none
         bool authWithoutTls = false;
         bool injectAfterStartTls = false;            // a forged reply sent along with STARTTLS's 220
-        QString refuse;                              // rcpt, data, auth, mail, mail-close (421 and
+        QString refuse;                              // rcpt, rcpt-long (200 lines of 4 KB), data, auth, mail, mail-close (421 and
                                                      // the connection closed), ehlo, starttls
         QString behaviour = QStringLiteral("normal");  // normal, close, silent, slow-data, garbage, nul,
-                                                       // flood-lines, flood-endless-line, drip-lines, stall-data,
-                                                       // drop-data (closes after 20 KB of DATA)
+                                                       // mixed-codes, flood-lines, flood-endless-line, drip-lines,
+                                                       // stall-data, early-reply (250 after the first bytes of DATA),
+                                                       // drop-data (closes after 20 KB of DATA),
+                                                       // stall-tls (no handshake after STARTTLS's 220)
         bool smtputf8 = false;                       // EHLO offers SMTPUTF8
         Certificate certificate;                     // made for 127.0.0.1 when empty and TLS is on
     };
