@@ -52,8 +52,6 @@ QString Application::ChoosePlatform(const QProcessEnvironment& env)
 
 Application::Application(int& argc, char** argv) : QApplication(withPlatformChosen(argc), argv)
 {
-    Trace::Write(QStringLiteral("platform"), {platformName()});
-
     // Like the Mac framework: closing the last window does not end the program.
     setQuitOnLastWindowClosed(false);
 
@@ -69,6 +67,8 @@ Application::Application(int& argc, char** argv) : QApplication(withPlatformChos
         ::sigaction(SIGINT, &sa, nullptr);
         ::sigaction(SIGHUP, &sa, nullptr);
     }
+    // Traced once the signals are ours: a SIGTERM sent on seeing it takes the quit sequence.
+    Trace::Write(QStringLiteral("platform"), {platformName()});
 
     connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (s == Qt::ApplicationActive) RaiseActivate();
