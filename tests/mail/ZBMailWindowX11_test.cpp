@@ -1,9 +1,11 @@
-// The composer on a real X display (Xvfb), driven as a user drives it: an address typed with
+// The composer on a real X display (Xvfb) of each test's own, so that keys typed beside it
+// go elsewhere, driven as a user drives it: an address typed with
 // xdotool and Send clicked; the message reaches the server after a login over STARTTLS
 // with the password the keyring gave at start. The window runs in a second process of
 // this test program, on the xcb platform.
 
 #include "MailFixture.h"
+#include "support/XDisplay.h"
 
 #include "core/GlobalModule.h"
 #include "platform/SecretStore.h"
@@ -48,6 +50,8 @@ TEST_F(ComposerTest, OnXATypedAddressAndAClickOnSendDeliverAfterALoginOverStartT
 
     ZB_REQUIRE(zbtest::needXvfb());
     ZB_REQUIRE(zbtest::needKeyring());
+    xdisplay::PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
     zbtest::SmtpServer::Options o;
     o.tls = QStringLiteral("starttls");
     o.auth = QStringLiteral("both");
@@ -64,7 +68,7 @@ TEST_F(ComposerTest, OnXATypedAddressAndAClickOnSendDeliverAfterALoginOverStartT
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZB_MAIL_X_CHILD"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("ZB_TEST_DISPLAY"));
+    env.insert(QStringLiteral("DISPLAY"), display.name());
     env.insert(QStringLiteral("ZB_SMTP_CA_FILE"), server.certificate().cert);
     env.insert(QStringLiteral("ZB_TEST_SMTP_PORT"), QString::number(server.port()));
     child.setProcessEnvironment(env);
@@ -72,7 +76,7 @@ TEST_F(ComposerTest, OnXATypedAddressAndAClickOnSendDeliverAfterALoginOverStartT
                 {QStringLiteral("--gtest_filter=ComposerTest.OnXATypedAddressAndAClickOnSendDeliverAfterALoginOverStartTls")});
     ASSERT_TRUE(child.waitForStarted(5000));
 
-    qputenv("DISPLAY", qgetenv("ZB_TEST_DISPLAY"));
+    qputenv("DISPLAY", display.name().toLocal8Bit());
     QString id;
     for (int i = 0; i < 100 && id.isEmpty(); ++i) {
         id = xdotool({QStringLiteral("search"), QStringLiteral("--pid"), QString::number(child.processId()),
@@ -135,18 +139,20 @@ TEST_F(ComposerTest, OnXTabFromTheAddressReachesTheBodyAndTypedTextLandsThere)
     }
 
     ZB_REQUIRE(zbtest::needXvfb());
+    xdisplay::PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZB_MAIL_X_CHILD"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("ZB_TEST_DISPLAY"));
+    env.insert(QStringLiteral("DISPLAY"), display.name());
     child.setProcessEnvironment(env);
     child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
                 {QStringLiteral("--gtest_filter=ComposerTest.OnXTabFromTheAddressReachesTheBodyAndTypedTextLandsThere")});
     ASSERT_TRUE(child.waitForStarted(5000));
 
-    qputenv("DISPLAY", qgetenv("ZB_TEST_DISPLAY"));
+    qputenv("DISPLAY", display.name().toLocal8Bit());
     QString id;
     for (int i = 0; i < 100 && id.isEmpty(); ++i) {
         id = xdotool({QStringLiteral("search"), QStringLiteral("--pid"), QString::number(child.processId()),
