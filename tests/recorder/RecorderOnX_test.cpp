@@ -373,8 +373,13 @@ protected:
             ASSERT_TRUE(closeAsWindowManager(window));
         } else {
             xdotool({"key", "ctrl+d"});
+            // The search may list the recorder's window too, while it still shows.
             ASSERT_TRUE(waitUntil([&] {
-                palette = xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Message Palette"}).section('\n', 0, 0);
+                const QStringList found =
+                    xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Message Palette"}).split('\n', Qt::SkipEmptyParts);
+                palette.clear();
+                for (const QString& id : found)
+                    if (id != window) palette = id;
                 return !palette.isEmpty();
             })) << "no palette";
         }
