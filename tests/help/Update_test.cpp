@@ -522,9 +522,15 @@ TEST_P(UpdateCheckBadReply, EndsWithTheFailureInWordsAndBoundedMemory)
                              QString::fromUtf8(c.words));
     if (c.byTime) {
         EXPECT_GE(elapsed, UpdateWindow::kMaxWaitMs) << "given up before its time";
-        // Waiting for the server costs next to nothing (the busy bar's few frames).
+        // Waiting for the server costs next to nothing (the busy bar's few frames): a tenth
+        // of the wait at most, four times that in the sanitizer build, far below a spin.
+#ifdef ZB_SANITIZED_BUILD
+        const qint64 share = 4;
+#else
+        const qint64 share = 1;
+#endif
         const qint64 hz = ::sysconf(_SC_CLK_TCK);
-        EXPECT_LT(ticks, elapsed * hz / 1000 / 10) << "clock ticks used over " << elapsed << " ms of waiting";
+        EXPECT_LT(ticks, share * elapsed * hz / 1000 / 10) << "clock ticks used over " << elapsed << " ms of waiting";
     } else {
         EXPECT_LT(elapsed, UpdateWindow::kMaxWaitMs / 2) << "ended at once, not by the time limit";
     }

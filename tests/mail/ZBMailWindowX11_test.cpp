@@ -99,7 +99,8 @@ TEST_F(ComposerTest, OnXATypedAddressAndAClickOnSendDeliverAfterALoginOverStartT
         QTest::qWait(800);
         zbtest::run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot + QStringLiteral("-sent.png")});
     }
-    ASSERT_TRUE(child.waitForFinished(40000));
+    // The child may have ended already, seen while the keys were sent.
+    ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(40000));
     const QString out = QString::fromLocal8Bit(child.readAll());
     store.Remove(QStringLiteral("POPSMTPServerPassword"));
     qunsetenv("DISPLAY");
@@ -171,7 +172,8 @@ TEST_F(ComposerTest, OnXTabFromTheAddressReachesTheBodyAndTypedTextLandsThere)
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), typed});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_TRUE(child.waitForFinished(40000));
+    // The child may have ended already, seen while the keys were sent.
+    ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(40000));
     const QString out = QString::fromLocal8Bit(child.readAll());
     qunsetenv("DISPLAY");
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
