@@ -29,6 +29,36 @@ QString xdotool(const QStringList& args)
     return out.trimmed();
 }
 
+// Starts this program again for `test`, whose side shows the composer on `display`; then
+// clicks into the address and types one there, as a user does. `id` is the window's.
+void typeAnAddress(QProcess& child, QString& id, const char* test, const xdisplay::PrivateDisplay& display,
+                   const QProcessEnvironment& added = {})
+{
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZB_MAIL_X_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display.name());
+    env.insert(added);
+    child.setProcessEnvironment(env);
+    child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                {QStringLiteral("--gtest_filter=ComposerTest.") + QLatin1String(test)});
+    ASSERT_TRUE(child.waitForStarted(5000));
+
+    qputenv("DISPLAY", display.name().toLocal8Bit());
+    for (int i = 0; i < 100 && id.isEmpty(); ++i) {
+        id = xdotool({QStringLiteral("search"), QStringLiteral("--pid"), QString::number(child.processId()),
+                      QStringLiteral("--name"), QStringLiteral("^Zembrolt Mail$")})
+                 .section(QLatin1Char('\n'), 0, 0);
+        if (id.isEmpty()) QTest::qWait(100);
+    }
+    ASSERT_FALSE(id.isEmpty()) << child.readAll().toStdString();
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("200"), QStringLiteral("22"),
+             QStringLiteral("click"), QStringLiteral("1")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("a@x.example")});
+}
+
 TEST_F(ComposerTest, OnXATypedAddressAndAClickOnSendDeliverAfterALoginOverStartTls)
 {
     if (inXChild()) {
@@ -63,32 +93,12 @@ TEST_F(ComposerTest, OnXATypedAddressAndAClickOnSendDeliverAfterALoginOverStartT
     platform::SecretStore store(QStringLiteral("Zembrolt"));
     ASSERT_EQ(store.Write(QStringLiteral("POPSMTPServerPassword"), password), platform::SecretStore::Result::Ok);
 
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZB_MAIL_X_CHILD"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), display.name());
+    QProcessEnvironment env;
     env.insert(QStringLiteral("ZB_SMTP_CA_FILE"), server.certificate().cert);
     env.insert(QStringLiteral("ZB_TEST_SMTP_PORT"), QString::number(server.port()));
-    child.setProcessEnvironment(env);
-    child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
-                {QStringLiteral("--gtest_filter=ComposerTest.OnXATypedAddressAndAClickOnSendDeliverAfterALoginOverStartTls")});
-    ASSERT_TRUE(child.waitForStarted(5000));
-
-    qputenv("DISPLAY", display.name().toLocal8Bit());
+    QProcess child;
     QString id;
-    for (int i = 0; i < 100 && id.isEmpty(); ++i) {
-        id = xdotool({QStringLiteral("search"), QStringLiteral("--pid"), QString::number(child.processId()),
-                      QStringLiteral("--name"), QStringLiteral("^Zembrolt Mail$")})
-                 .section(QLatin1Char('\n'), 0, 0);
-        if (id.isEmpty()) QTest::qWait(100);
-    }
-    ASSERT_FALSE(id.isEmpty()) << child.readAll().toStdString();
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("200"), QStringLiteral("22"),
-             QStringLiteral("click"), QStringLiteral("1")});
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("a@x.example")});
+    ASSERT_NO_FATAL_FAILURE(typeAnAddress(child, id, "OnXATypedAddressAndAClickOnSendDeliverAfterALoginOverStartTls", display, env));
     const QString shot = qEnvironmentVariable("ZB_MAIL_SCREENSHOT");   // to look at it, not to test it
     if (!shot.isEmpty())
         zbtest::run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
@@ -143,29 +153,8 @@ TEST_F(ComposerTest, OnXTabFromTheAddressReachesTheBodyAndTypedTextLandsThere)
     xdisplay::PrivateDisplay display;
     ASSERT_TRUE(display.ok());
     QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZB_MAIL_X_CHILD"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), display.name());
-    child.setProcessEnvironment(env);
-    child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
-                {QStringLiteral("--gtest_filter=ComposerTest.OnXTabFromTheAddressReachesTheBodyAndTypedTextLandsThere")});
-    ASSERT_TRUE(child.waitForStarted(5000));
-
-    qputenv("DISPLAY", display.name().toLocal8Bit());
     QString id;
-    for (int i = 0; i < 100 && id.isEmpty(); ++i) {
-        id = xdotool({QStringLiteral("search"), QStringLiteral("--pid"), QString::number(child.processId()),
-                      QStringLiteral("--name"), QStringLiteral("^Zembrolt Mail$")})
-                 .section(QLatin1Char('\n'), 0, 0);
-        if (id.isEmpty()) QTest::qWait(100);
-    }
-    ASSERT_FALSE(id.isEmpty()) << child.readAll().toStdString();
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("200"), QStringLiteral("22"),
-             QStringLiteral("click"), QStringLiteral("1")});
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("a@x.example")});
+    ASSERT_NO_FATAL_FAILURE(typeAnAddress(child, id, "OnXTabFromTheAddressReachesTheBodyAndTypedTextLandsThere", display));
     // Past the subject, into the body.
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("Tab"),
              QStringLiteral("Tab")});
