@@ -170,6 +170,17 @@ QString FolderItem::ErrorText(int code)
     return qt_error_string(code);
 }
 
+QString FolderItem::LastErrorText() const
+{
+    // A folder or a FIFO where a file belongs is named as such, not by the code that refused it.
+    if (mLastError == EISDIR || mLastError == EINVAL) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(mPath).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+            return OpenFailureText(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    }
+    return ErrorText(mLastError);
+}
+
 bool FolderItem::ReplaceWith(const QByteArray& bytes)
 {
     if (IsNil()) {
@@ -181,7 +192,7 @@ bool FolderItem::ReplaceWith(const QByteArray& bytes)
     const bool exists = ::lstat(target.constData(), &st) == 0;
     // Only a file or a link is ours to replace.
     if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-        mLastError = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+        mLastError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return false;
     }
     PartFile part(mPath, exists && S_ISREG(st.st_mode) ? int(st.st_mode & 07777) : -1);

@@ -66,8 +66,9 @@ public:
     bool ReplaceWith(const QByteArray& bytes);
 
     int LastErrorCode() const { return mLastError; }
-    // The last failure in words ("The disk is full"); empty after success.
-    QString LastErrorText() const { return ErrorText(mLastError); }
+    // The last failure in words ("The disk is full", "It is not a regular file"); empty
+    // after success.
+    QString LastErrorText() const;
     static QString ErrorText(int code);
 
     // Renames without ever replacing: renameat2's RENAME_NOREPLACE, else (a file system

@@ -536,9 +536,12 @@ TEST_F(SettingsTest, ASettingsFileThatIsNoFileSaysWhatStandsInItsPlace)
         c.make();
         alerts.clear();
         GlobalModule::GetPrefs();
-        ASSERT_EQ(shown(), QStringList{"M35"});
-        EXPECT_TRUE(alerts[0].explanation.endsWith(QString::fromLatin1(c.words))) << qPrintable(alerts[0].explanation);
-        EXPECT_FALSE(alerts[0].explanation.contains("Unknown")) << qPrintable(alerts[0].explanation);
+        GlobalModule::PutPrefs();
+        ASSERT_EQ(shown(), (QStringList{"M35", "M36"}));
+        for (const auto& a : alerts) {
+            EXPECT_TRUE(a.explanation.endsWith(QString::fromLatin1(c.words))) << qPrintable(a.explanation);
+            EXPECT_FALSE(a.explanation.contains("Unknown")) << qPrintable(a.explanation);
+        }
     }
     QDir(zbtest::prefsPath()).removeRecursively();
 }
