@@ -7,7 +7,8 @@
 #include "recording/RecordingModule.h"
 
 #include <QCoreApplication>
-#include <QUuid>
+
+#include <cerrno>
 
 #include <filesystem>
 
@@ -53,20 +54,18 @@ bool ExportCopy(const platform::FolderItem& source, const platform::FolderItem& 
         refuse(QStringLiteral("\u201C%1\u201D is the message itself and cannot be replaced by its copy."), target);
         return false;
     }
-    // Complete or not at all: a failed copy never leaves half a file in the user's place.
-    platform::FolderItem part = target.Parent().Child(
-        QStringLiteral(".") + target.Name() + QStringLiteral(".") +
-        QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part"));
+    // Complete or not at all: a failed copy never leaves half a file in the user's place,
+    // and the file it was to replace stays as it was.
     platform::FolderItem from = source;
-    bool ok = from.IsRegularFile() && from.CopyFileTo(part);
-    if (ok) {
-        std::error_code ec;
-        std::filesystem::rename(part.NativePath().toStdString(), target.NativePath().toStdString(), ec);
-        ok = !ec;
-    }
+    const bool ok = from.IsRegularFile() && from.CopyFileOver(target);
     if (!ok) {
-        part.Delete();
-        refuse(QStringLiteral("\u201C%1\u201D could not be exported."), source);
+        const int code = from.IsRegularFile() ? from.LastErrorCode() : ENOENT;
+        // A folder or a FIFO where the copy was to go is named as such.
+        const bool notAFile = (code == EISDIR || code == EINVAL) && target.Exists() && !target.IsRegularFile() &&
+                              !target.IsAlias();
+        const QString why = notAFile ? platform::FolderItem::OpenFailureText(code) : platform::FolderItem::ErrorText(code);
+        platform::MessageDialog::SimpleAlert(
+            QStringLiteral("\u201C%1\u201D could not be exported: %2.").arg(source.Name(), why));
     }
     return ok;
 }

@@ -80,9 +80,9 @@ void syncFolder(const QByteArray& folder)
 
 QByteArray folderOf(const QString& path) { return QFile::encodeName(QFileInfo(path).absolutePath()); }
 
-// A copy of the regular file `from` at the new name `to`, whole or not at all; 0 or the
-// system's error.
-int copyWhole(const QString& from, const QString& to)
+// A copy of the regular file `from` at `to` (a new name, or over the file there), whole or
+// not at all; 0 or the system's error.
+int copyWhole(const QString& from, const QString& to, PartFile::Placing how = PartFile::Placing::NewName)
 {
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0) return errnoOr(EIO);
@@ -102,7 +102,7 @@ int copyWhole(const QString& from, const QString& to)
         out.Write(buffer.data(), n);
     }
     ::close(in);
-    return out.Commit(PartFile::Placing::NewName);
+    return out.Commit(how);
 }
 }  // namespace
 
@@ -377,6 +377,19 @@ bool FolderItem::CopyFileTo(const FolderItem& destination)
     // The system's own error, so that a report can name it (a read-only folder is EACCES).
     errno = 0;
     mLastError = copyWhole(mPath, target);
+    return mLastError == 0;
+}
+
+bool FolderItem::CopyFileOver(const FolderItem& destination)
+{
+    const QByteArray target = QFile::encodeName(destination.NativePath());
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        mLastError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    errno = 0;
+    mLastError = copyWhole(mPath, destination.NativePath(), PartFile::Placing::Replace);
     return mLastError == 0;
 }
 

@@ -47,6 +47,10 @@ public:
     // destination: a folder or a new file's path. The copy is made under a name of its own
     // and takes the new name only once every byte is on the disk: a failed copy leaves none.
     bool CopyFileTo(const FolderItem& destination);
+    // A copy that takes the place of the file at `destination` only once it is whole on the
+    // disk, as ReplaceWith does: a link there is replaced, never written through; a folder, a
+    // FIFO or a device there is refused.
+    bool CopyFileOver(const FolderItem& destination);
     bool MoveFileTo(const FolderItem& destination);
     bool Delete();                  // in place; a folder only when empty
     // The freedesktop Trash. The file goes only when its entry in the Trash's info folder

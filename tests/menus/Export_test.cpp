@@ -9,6 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -135,6 +139,61 @@ TEST_F(Export, TheMessagesOwnFileIsRefusedAndAFailedCopyIsReportedLeavingNothing
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(RM::RecordingsArray(3, 2, 1))) << qPrintable(boxes[0]);
     EXPECT_TRUE(desktopFiles().isEmpty());
+}
+
+// What the user chose to replace is replaced only by a whole copy: a link there is replaced,
+// its target never written; a folder or a FIFO there is refused with what it is.
+TEST_F(Export, ACopyOverTheChosenFileReplacesALinkAndRefusesWhatIsNoFile)
+{
+    RM::ActiveRecordingFile = RM::RecordingsFolder.Child(RM::RecordingsArray(3, 1, 1));
+    const QString outside = zbtest::home() + "/outside.txt";
+    write(outside, "not to be written");
+    answer = desktop + "/link.mov";
+    ASSERT_TRUE(QFile::link(outside, answer));
+    Menus::ExportMessage();
+    EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('\n'));
+    EXPECT_EQ(read(outside), QByteArray("not to be written"));
+    EXPECT_FALSE(QFileInfo(answer).isSymLink());
+    EXPECT_EQ(read(answer), QByteArray("message 1"));
+
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> make;
+        const char* words;
+    } refused[] = {
+        {"a folder", [](const QString& p) { QDir().mkpath(p + "/inside"); }, "It is a folder, not a file"},
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0644), 0); },
+         "It is not a regular file"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        answer = desktop + "/" + c.what;
+        c.make(answer);
+        Menus::ExportMessage();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].contains(QString::fromLatin1(c.words))) << qPrintable(boxes[0]);
+        EXPECT_EQ(desktopFiles(), QStringList{"link.mov"}) << "a part was left";
+    }
+}
+
+TEST_F(Export, AFullDiskKeepsTheChosenFileAsItWasAndSaysSo)
+{
+    if (!zbtest::inMountChild()) return zbtest::runInMountNamespace("Export.AFullDiskKeepsTheChosenFileAsItWasAndSaysSo");
+    const QString disk = zbtest::home() + "/small";
+    QDir().mkpath(disk);
+    const QString why = zbtest::mountSmallDisk(disk, "size=64k");
+    ASSERT_TRUE(why.isEmpty()) << qPrintable(why);
+    const QString big = RM::RecordingsArray(3, 1, 1);
+    write(folder + '/' + big, QByteArray(256 * 1024, 'm'));
+    RM::ActiveRecordingFile = RM::RecordingsFolder.Child(big);
+    answer = disk + "/old.mov";
+    write(answer, "the user's older file");
+    Menus::ExportMessage();
+    EXPECT_EQ(read(answer), QByteArray("the user's older file"));
+    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"old.mov"});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains("The disk is full")) << qPrintable(boxes[0]);
 }
 
 }  // namespace

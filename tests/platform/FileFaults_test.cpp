@@ -92,6 +92,10 @@ TEST(FileFaults, AFailedSyncOrReadLeavesNoNewFileAndTheOldOneAsItWas)
         FolderItem source(from + "/source");
         return source.CopyFileTo(FolderItem(to + "/target"));
     };
+    const auto copyOver = [](const QString& from, const QString& to) {
+        FolderItem source(from + "/source");
+        return source.CopyFileOver(FolderItem(to + "/target"));
+    };
     const auto move = [](const QString& from, const QString& to) {
         FolderItem source(from + "/source");
         return source.MoveFileTo(FolderItem(to + "/target"));
@@ -105,6 +109,8 @@ TEST(FileFaults, AFailedSyncOrReadLeavesNoNewFileAndTheOldOneAsItWas)
         {"a replace whose sync fails", SyncFails, "to", replace, true},
         {"a copy whose sync fails", SyncFails, "to", copy, false},
         {"a copy whose read fails half-way", ReadFailsAfter, "from", copy, false},
+        {"a copy over a file whose sync fails", SyncFails, "to", copyOver, true},
+        {"a copy over a file whose read fails half-way", ReadFailsAfter, "from", copyOver, true},
         {"a move to another disk whose sync fails", SyncFails, "to", move, false},
         {"a move to another disk whose read fails half-way", ReadFailsAfter, "from", move, false},
         {"the import's copy whose sync fails", SyncFails, "to", import, false},
