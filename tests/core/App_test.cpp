@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -186,6 +187,9 @@ protected:
         GlobalModule::Deactivated = false;
         app.Event_Open();
         recorder = &platform::Implicit<ZBWindow>();
+        // The recorder's recording poll ends itself at its first tick with nothing recording;
+        // a case that then pretends to record is not stopped by a late one.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return recorder->IdleTimer.Mode() == platform::Timer::ModeOff; }));
         ran.clear();
     }
     ZBWindow* recorder = nullptr;

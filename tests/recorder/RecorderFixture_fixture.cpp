@@ -113,6 +113,12 @@ void Recorder::open(const QString& name)
     GlobalModule::PreferredInterFace = name;
     w().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    // The window's recording poll runs from its making until a tick finds nothing recording.
+    // Until then a case that sets RecordingNow would have its pretended recording stopped
+    // (an error box) at whatever moment that tick comes: the poll ends first, as it does in
+    // a started program.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w().IdleTimer.Mode() == platform::Timer::ModeOff; }))
+        << "the recording poll went on with nothing recording";
 }
 
 QRect RectOf(const QString& coor)

@@ -354,7 +354,9 @@ TEST_F(RecorderKeysOnX, AHeldReturnLeavesTheBoxItsCommandShowedToAFreshPress)
     put(QStringLiteral("Alpha"), 1);
     put(QStringLiteral("Beta"), 2);
     start(true, false);
-    xdotool({"key", "ctrl+BackSpace"});
+    // Ctrl is read as it is when the key is handled: it stays down until a window shows.
+    ASSERT_TRUE(chord({"ctrl"}, "BackSpace", [&] { return windows().size() > 1; })) << "no dialog";
+    ASSERT_TRUE(program.waitFor("window-shown", "DeleteWindow")) << "not the delete dialog";
     ASSERT_FALSE(confirmation().isEmpty()) << "no delete dialog";
     ASSERT_GE(hold(QStringLiteral("Return"), 2000), 1900);
     ASSERT_TRUE(program.waitFor("msgbox", "Deleted")) << program.output().toStdString();

@@ -245,8 +245,9 @@ TEST_F(RecorderOnX, ReturnThatClosedADialogStartsNoRecordingInTheRecorder)
 {
     startWithAMessage(QStringLiteral("Rodaz"));
     const int windows = visibleWindows();
-    xdotool({"key", "ctrl+BackSpace"});
-    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windows; })) << "no delete dialog";
+    // Ctrl is read as it is when the key is handled: it stays down until the dialog shows.
+    ASSERT_TRUE(chord({"ctrl"}, "BackSpace", [&] { return visibleWindows() > windows; })) << "no dialog";
+    ASSERT_TRUE(program.waitFor("window-shown", "DeleteWindow")) << "not the delete dialog";
     QThread::msleep(300);
     // All within the display's auto-repeat delay: a Return held longer types Return again.
     QElapsedTimer held;

@@ -61,6 +61,15 @@ bool waitUntil(const std::function<bool()>& done, int ms)
     return done();
 }
 
+bool chord(const QStringList& modifiers, const QString& key, const std::function<bool()>& taken, int ms)
+{
+    for (const QString& m : modifiers) xdotool({"keydown", m});
+    xdotool({"key", key});
+    const bool done = waitUntil(taken, ms);
+    for (auto m = modifiers.crbegin(); m != modifiers.crend(); ++m) xdotool({"keyup", *m});
+    return done;
+}
+
 QSize sizeOf(const QString& window)
 {
     static const QRegularExpression geometry(QStringLiteral("Geometry: (\\d+)x(\\d+)"));

@@ -32,6 +32,11 @@ private:
 // xdotool's output, empty when it failed.
 QString xdotool(const QStringList& args);
 bool waitUntil(const std::function<bool()>& done, int ms = 10000);
+// A key typed with modifiers held as a hand holds them: down before the key, and up only
+// once `taken` says the program has acted on it. A program that asks the window system
+// which modifiers are down when it handles the key would, on a busy machine, find them
+// already up after a plain "xdotool key ctrl+...". False when `taken` never came within ms.
+bool chord(const QStringList& modifiers, const QString& key, const std::function<bool()>& taken, int ms = 10000);
 QSize sizeOf(const QString& window);
 // The program started on the private display with the xcb platform.
 void onDisplay(zbtest::Program& p);
