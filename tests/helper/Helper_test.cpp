@@ -502,8 +502,11 @@ TEST_P(HelperPlaybackFailure, TheReminderIsKeptSaysWhyAndPlaysOnceWhenSoundIsBac
         // At its time limit the check is killed and counts as failed; nothing of it is left.
         ASSERT_TRUE(waitFor([&] { return statOf(check).isEmpty(); }, kProbeLimitMs + 20000, &late)) << "the hung check was never ended";
         const qint64 endedAfter = QDateTime::currentMSecsSinceEpoch() - startedAt;
-        EXPECT_GE(endedAfter, kProbeLimitMs - 100) << "ended before its time";
-        EXPECT_LE(endedAfter, kProbeLimitMs + 1000 + 2 * late) << "outlived its limit (this process woke up to " << late << " ms late)";
+        // A timer of Qt's may fire up to a twentieth of its interval early or late.
+        const qint64 leeway = kProbeLimitMs / 20;
+        EXPECT_GE(endedAfter, kProbeLimitMs - leeway) << "ended before its time";
+        EXPECT_LE(endedAfter, kProbeLimitMs + leeway + 1000 + 2 * late)
+            << "outlived its limit (this process woke up to " << late << " ms late)";
         ASSERT_TRUE(waitFor([&] { return !reminderLines("check").isEmpty(); }, 5000));
         EXPECT_TRUE(childrenOf(helper.processId()).isEmpty()) << "a process of the check is left";
         EXPECT_TRUE(reminderLines("play").isEmpty());
@@ -550,6 +553,49 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaybackFailure{"CheckThatHangs", "hang", "libavcodec.so.59"},
                       PlaybackFailure{"OutputLostWhilePlaying", "lost", "The audio output was lost."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A check that passes while another reminder plays starts the helper afresh only once that one
+// has been heard whole and its file is gone: cut off, it would be played again from its start.
+TEST_F(HelperPlaybackFailure, ACheckThatPassesWhileAReminderPlaysRestartsTheHelperOnlyAfterIt)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const QString lost = queue(nowSeconds() - 1, 0, "Lost", "20090314150926", 8);
+    start();
+    ASSERT_TRUE(waitFor([&] { return traced("play", lost); })) << "not played";
+    QThread::msleep(500);
+    const QString stalled = stallOutputOf(helper.processId(), stallModule);
+    ASSERT_TRUE(stalled.isEmpty()) << stalled.toStdString();
+    ASSERT_TRUE(waitFor([&] { return traced("silent", lost); }, 15000)) << "no word of the silent reminder";
+    const qint64 silentAt = reminderLines("silent").first().ms;
+    // The next check comes half a minute after: a long reminder plays across it.
+    const double length = 8;
+    const qint64 due = nowSeconds() + (silentAt + 27000 - QDateTime::currentMSecsSinceEpoch()) / 1000;
+    const QString playing = queue(due, 0, "Playing", "20090314150927", length);
+    const auto times = [&](const QString& what, const QString& name = {}) {
+        QList<qint64> out;
+        for (const auto& l : reminderLines(what))
+            if (name.isEmpty() || l.fields.value(1) == name) out << l.ms;
+        return out;
+    };
+    ASSERT_TRUE(waitFor([&] { return traced("deleted", lost); }, 60000)) << "the silent reminder was not played again";
+    QThread::msleep(1000);   // nothing more comes of them
+    ASSERT_EQ(times("play", playing).size(), 1) << "played again after the restart";
+    ASSERT_EQ(times("deleted", playing).size(), 1);
+    const qint64 playedAt = times("play", playing).first(), deletedAt = times("deleted", playing).first();
+    ASSERT_EQ(reminderLines("check").size(), 1);
+    EXPECT_EQ(reminderLines("check").first().fields.value(1), "passed");
+    const qint64 passedAt = times("check").first();
+    EXPECT_GT(passedAt, playedAt) << "the check did not pass while the other reminder played";
+    EXPECT_LT(passedAt, deletedAt) << "the check did not pass while the other reminder played";
+    EXPECT_GE(deletedAt - playedAt, qint64(length * 1000 * 9 / 10)) << "cut off";
+    ASSERT_EQ(times("restart").size(), 1);
+    EXPECT_GE(times("restart").first(), deletedAt) << "started afresh before the reminder playing was done with";
+    int playsAfter = 0;
+    for (const qint64 at : times("play", lost)) playsAfter += at > silentAt;
+    EXPECT_EQ(playsAfter, 1);
+    EXPECT_FALSE(exists(lost));
+    EXPECT_FALSE(exists(playing));
+}
 
 // Each of two reminders due in the same second is heard whole before its file goes.
 TEST_F(HelperTest, TwoRemindersDueInTheSameSecondEachPlayWholeBeforeTheirFileGoes)
