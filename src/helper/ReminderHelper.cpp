@@ -200,6 +200,7 @@ void ReminderHelper::holdBack(const ReminderQueue::Reminder& r, const QString& w
 
 void ReminderHelper::playNext()
 {
+    restartIfBetweenReminders();
     while (!mDue.empty() && !mEnding) {
         const ReminderQueue::Reminder r = mDue.front();
         mDue.pop_front();
@@ -296,6 +297,16 @@ void ReminderHelper::decoderProbed(bool loads)
         waitForDecoder();
         return;
     }
+    mRestartDue = true;
+    restartIfBetweenReminders();
+}
+
+void ReminderHelper::restartIfBetweenReminders()
+{
+    // As at a SIGTERM, a reminder being played is heard whole first: cut off, it would be
+    // played again from its start.
+    if (!mRestartDue || mPlaying || mEnding) return;
+    mRestartDue = false;
     // The library loads and the output opens now: this same program, started afresh in this process, plays what
     // waited for it.
     platform::Trace::Write(QStringLiteral("reminder"), {QStringLiteral("restart")});

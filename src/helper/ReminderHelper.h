@@ -35,6 +35,7 @@ private:
     void end(int status, bool afterNotices = false);
     void waitForDecoder();
     void decoderProbed(bool loads);
+    void restartIfBetweenReminders();
     static QString title(const ReminderQueue::Reminder& r);
     void showNotice(const QString& title, const QString& text);
     // Due, but not heard for want of the sound library or output: kept, told why, and tried
@@ -60,6 +61,7 @@ private:
     bool mFinishing = false;
     bool mOutputFailed = false;   // the player's last start, or its output while it played
     bool mStaying = false;        // done, ending once its notices have gone
+    bool mRestartDue = false;     // a check passed while a reminder played
     int mStatus = 0;
     // Last, so destroyed first: letting go of its sound output runs the event loop, whose
     // handlers use the members above.

@@ -68,6 +68,38 @@ double cpuSeconds(qint64 pid)
     return double(f[11].toLongLong() + f[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
 }
 
+// The fields of /proc/PID/stat after the command, from its state on (field 3); empty once the
+// process is gone.
+QList<QByteArray> statOf(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return {};
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).split(' ');
+}
+
+// How long ago that process started, in ms (-1 when it cannot be read).
+qint64 ageMs(qint64 pid)
+{
+    const QList<QByteArray> f = statOf(pid);
+    QFile uptime("/proc/uptime");
+    if (f.size() < 20 || !uptime.open(QIODevice::ReadOnly)) return -1;
+    const double up = uptime.readAll().split(' ').value(0).toDouble();
+    return qint64((up - f[19].toDouble() / double(::sysconf(_SC_CLK_TCK))) * 1000);
+}
+
+// The processes whose parent that one is.
+QList<qint64> childrenOf(qint64 pid)
+{
+    QList<qint64> out;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 p = entry.toLongLong(&number);
+        if (number && statOf(p).value(1).toLongLong() == pid) out << p;
+    }
+    return out;
+}
+
 class HelperTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,7 +118,7 @@ protected:
     }
 
     // A tone of that many seconds in a QuickTime movie, made once per test.
-    QString movie(int seconds = 1)
+    QString movie(double seconds = 1)
     {
         const QString path = zbtest::home() + QString("/tone%1.mov").arg(seconds);
         if (!QFileInfo::exists(path)) {
@@ -96,7 +128,7 @@ protected:
         }
         return path;
     }
-    QString queue(qint64 due, int repeat, const QString& title, const QString& stamp = "20090314150926", int seconds = 1)
+    QString queue(qint64 due, int repeat, const QString& title, const QString& stamp = "20090314150926", double seconds = 1)
     {
         const QString name = ReminderQueue::FileName(stamp, due, repeat, title, "mov");
         EXPECT_TRUE(QFile::copy(movie(seconds), QDir(folder).filePath(name)));
@@ -353,9 +385,14 @@ QString stallOutputOf(qint64 pid, QString& module)
     return {};
 }
 
+// How long the helper lets a check of the sound run.
+constexpr qint64 kProbeLimitMs = 10000;
+
 struct PlaybackFailure {
     const char* name;
-    const char* fault;   // "library", "output": missing until a check has failed; "lost": while it plays
+    // "library", "output": missing until a check has failed; "hang": the library missing, then
+    // a check that hangs; "lost": while it plays
+    const char* fault;
     const char* why;     // what its notice says
     friend void PrintTo(const PlaybackFailure& c, std::ostream* os) { *os << c.name; }
 };
@@ -366,8 +403,14 @@ protected:
     {
         HelperTest::TearDown();
         if (!stallModule.isEmpty()) zbtest::run("pactl", {"unload-module", stallModule});
+        // A check the helper did not end is not left behind.
+        if (hungCheck > 0) {
+            QFile command(QString("/proc/%1/cmdline").arg(hungCheck));
+            if (command.open(QIODevice::ReadOnly) && command.readAll().contains("--can-play")) ::kill(pid_t(hungCheck), SIGKILL);
+        }
     }
     QString stallModule;   // the sink a case took the helper's output to
+    qint64 hungCheck = 0;  // the check a case made hang
 };
 
 // A reminder that cannot be heard for the machine's sake is kept as it is (a one-off is not
@@ -380,8 +423,8 @@ TEST_P(HelperPlaybackFailure, TheReminderIsKeptSaysWhyAndPlaysOnceWhenSoundIsBac
     const QString fault = c.fault;
     QStringList env;
     std::function<void()> mend;   // takes the fault's stand-in away
-    if (fault == "library") {
-        const QString stubs = zbtest::home() + "/stub-libs";
+    const QString stubs = zbtest::home() + "/stub-libs";
+    if (fault == "library" || fault == "hang") {
         ASSERT_TRUE(QDir().mkpath(stubs));
         ASSERT_EQ(zbtest::run("cc", {"-shared", "-o", stubs + "/libavcodec.so.59", "-x", "c", "/dev/null"}), 0);
         env << "LD_LIBRARY_PATH=" + stubs;
@@ -417,6 +460,58 @@ TEST_P(HelperPlaybackFailure, TheReminderIsKeptSaysWhyAndPlaysOnceWhenSoundIsBac
         EXPECT_TRUE(exists(name)) << "kept as it was";
     }
     EXPECT_FALSE(traced("deleted", once));
+    if (fault == "hang") {
+        // Before the first check, a library stands in whose loading never ends.
+        const QString mark = zbtest::home() + "/hung-check";
+        ASSERT_EQ(zbtest::run("cc", {"-shared", "-fPIC", "-o", stubs + "/hanging.so", "-DZB_HANG_MARK=\"" + mark + "\"",
+                                     zbtest::sourceDir() + "/tests/support/HangingLibrary.c"}),
+                  0);
+        ASSERT_TRUE(QFile::remove(stubs + "/libavcodec.so.59"));
+        ASSERT_TRUE(QFile::rename(stubs + "/hanging.so", stubs + "/libavcodec.so.59"));
+        const auto markedPid = [&] {
+            QFile f(mark);
+            if (!f.open(QIODevice::ReadOnly)) return qint64(0);
+            const QByteArray text = f.readAll();
+            return text.endsWith('\n') ? text.trimmed().toLongLong() : qint64(0);
+        };
+        qint64 late = 0;
+        ASSERT_TRUE(waitFor([&] { return markedPid() > 0; }, 45000, &late)) << "no check of the sound";
+        const qint64 check = hungCheck = markedPid();
+        const qint64 age = ageMs(check);
+        ASSERT_GE(age, 0) << "the check ended at once";
+        const qint64 startedAt = QDateTime::currentMSecsSinceEpoch() - age;
+        EXPECT_EQ(statOf(check).value(1).toLongLong(), helper.processId()) << "the helper's own check";
+        EXPECT_TRUE(reminderLines("check").isEmpty()) << "the check that hangs counted before its time";
+
+        // The helper waits for it asleep: no CPU to speak of, and no wakeups of a loop that polls.
+        QThread::msleep(200);
+        const qint64 ticks0 = zbtest::cpuTicks(helper.processId()), wakeups0 = zbtest::wakeups(helper.processId());
+        QElapsedTimer waited;
+        waited.start();
+        while (QDateTime::currentMSecsSinceEpoch() < startedAt + kProbeLimitMs - 1500 && waited.elapsed() < 6000)
+            QThread::msleep(50);
+        const qint64 ticks1 = zbtest::cpuTicks(helper.processId()), wakeups1 = zbtest::wakeups(helper.processId());
+        const double seconds = double(waited.elapsed()) / 1000.0;
+        ASSERT_TRUE(ticks0 >= 0 && wakeups0 >= 0 && ticks1 >= 0 && wakeups1 >= 0);
+        ASSERT_GE(seconds, 1.0) << "the check was seen too late to watch the helper wait";
+        EXPECT_LE(double(ticks1 - ticks0) / double(::sysconf(_SC_CLK_TCK)), 0.01 * seconds + 0.02)
+            << ticks1 - ticks0 << " clock ticks over " << seconds << " s";
+        EXPECT_LE(double(wakeups1 - wakeups0), 5 * seconds + 5) << wakeups1 - wakeups0 << " wakeups over " << seconds << " s";
+        EXPECT_EQ(markedPid(), check) << "a second check beside the one that hangs";
+
+        // At its time limit the check is killed and counts as failed; nothing of it is left.
+        ASSERT_TRUE(waitFor([&] { return statOf(check).isEmpty(); }, kProbeLimitMs + 20000, &late)) << "the hung check was never ended";
+        const qint64 endedAfter = QDateTime::currentMSecsSinceEpoch() - startedAt;
+        // A timer of Qt's may fire up to a twentieth of its interval early or late.
+        const qint64 leeway = kProbeLimitMs / 20;
+        EXPECT_GE(endedAfter, kProbeLimitMs - leeway) << "ended before its time";
+        EXPECT_LE(endedAfter, kProbeLimitMs + leeway + 1000 + 2 * late)
+            << "outlived its limit (this process woke up to " << late << " ms late)";
+        ASSERT_TRUE(waitFor([&] { return !reminderLines("check").isEmpty(); }, 5000));
+        EXPECT_TRUE(childrenOf(helper.processId()).isEmpty()) << "a process of the check is left";
+        EXPECT_TRUE(reminderLines("play").isEmpty());
+        EXPECT_FALSE(traced("moved", daily)) << "moved on unheard";
+    }
     if (mend) {
         // The fault stays until a check has found it: a helper that never checks again
         // would not play the reminder.
@@ -455,8 +550,52 @@ INSTANTIATE_TEST_SUITE_P(
     Helper, HelperPlaybackFailure,
     ::testing::Values(PlaybackFailure{"NoLibrary", "library", "libavcodec.so.59"},
                       PlaybackFailure{"NoOutput", "output", "There is no audio output."},
+                      PlaybackFailure{"CheckThatHangs", "hang", "libavcodec.so.59"},
                       PlaybackFailure{"OutputLostWhilePlaying", "lost", "The audio output was lost."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A check that passes while another reminder plays starts the helper afresh only once that one
+// has been heard whole and its file is gone: cut off, it would be played again from its start.
+TEST_F(HelperPlaybackFailure, ACheckThatPassesWhileAReminderPlaysRestartsTheHelperOnlyAfterIt)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    const QString lost = queue(nowSeconds() - 1, 0, "Lost", "20090314150926", 8);
+    start();
+    ASSERT_TRUE(waitFor([&] { return traced("play", lost); })) << "not played";
+    QThread::msleep(500);
+    const QString stalled = stallOutputOf(helper.processId(), stallModule);
+    ASSERT_TRUE(stalled.isEmpty()) << stalled.toStdString();
+    ASSERT_TRUE(waitFor([&] { return traced("silent", lost); }, 15000)) << "no word of the silent reminder";
+    const qint64 silentAt = reminderLines("silent").first().ms;
+    // The next check comes half a minute after: a long reminder plays across it.
+    const double length = 8;
+    const qint64 due = nowSeconds() + (silentAt + 27000 - QDateTime::currentMSecsSinceEpoch()) / 1000;
+    const QString playing = queue(due, 0, "Playing", "20090314150927", length);
+    const auto times = [&](const QString& what, const QString& name = {}) {
+        QList<qint64> out;
+        for (const auto& l : reminderLines(what))
+            if (name.isEmpty() || l.fields.value(1) == name) out << l.ms;
+        return out;
+    };
+    ASSERT_TRUE(waitFor([&] { return traced("deleted", lost); }, 60000)) << "the silent reminder was not played again";
+    QThread::msleep(1000);   // nothing more comes of them
+    ASSERT_EQ(times("play", playing).size(), 1) << "played again after the restart";
+    ASSERT_EQ(times("deleted", playing).size(), 1);
+    const qint64 playedAt = times("play", playing).first(), deletedAt = times("deleted", playing).first();
+    ASSERT_EQ(reminderLines("check").size(), 1);
+    EXPECT_EQ(reminderLines("check").first().fields.value(1), "passed");
+    const qint64 passedAt = times("check").first();
+    EXPECT_GT(passedAt, playedAt) << "the check did not pass while the other reminder played";
+    EXPECT_LT(passedAt, deletedAt) << "the check did not pass while the other reminder played";
+    EXPECT_GE(deletedAt - playedAt, qint64(length * 1000 * 9 / 10)) << "cut off";
+    ASSERT_EQ(times("restart").size(), 1);
+    EXPECT_GE(times("restart").first(), deletedAt) << "started afresh before the reminder playing was done with";
+    int playsAfter = 0;
+    for (const qint64 at : times("play", lost)) playsAfter += at > silentAt;
+    EXPECT_EQ(playsAfter, 1);
+    EXPECT_FALSE(exists(lost));
+    EXPECT_FALSE(exists(playing));
+}
 
 // Each of two reminders due in the same second is heard whole before its file goes.
 TEST_F(HelperTest, TwoRemindersDueInTheSameSecondEachPlayWholeBeforeTheirFileGoes)
@@ -485,6 +624,71 @@ TEST_F(HelperTest, TwoRemindersDueInTheSameSecondEachPlayWholeBeforeTheirFileGoe
         EXPECT_GE(deletes[0] - plays[0], lengthMs * 9 / 10) << "its file went before it was heard";
         previousEnd = deletes[0];
     }
+}
+
+// A reminder whose sound has just ended is still the helper's until its file is gone: a look
+// at the folder in that moment does not take it up again. The helper is held up (stopped, as
+// a busy machine holds it up) from just after the output took the whole of a short sound
+// until past the next reminder's due second, so that the end of the one and the due moment
+// of the other reach it at once.
+TEST_F(HelperTest, AReminderJustHeardIsNotTakenUpAgainByALookAtTheFolderBeforeItsFileGoes)
+{
+    ZB_REQUIRE(zbtest::needPulseAudio());
+    // Short enough for the output to take it whole at its first request, after which its end
+    // is waited for.
+    const double length = 0.05;
+    const QString later = queue(nowSeconds() + 3600, 0, "Later", "20090314150920");   // running between rounds
+    start();
+    const pid_t pid = pid_t(helper.processId());
+    ASSERT_TRUE(waitForLock(QString::number(pid)));
+    const auto sleepUntil = [](qint64 ms) {
+        while (QDateTime::currentMSecsSinceEpoch() < ms) QThread::msleep(1);
+    };
+    const auto times = [&](const QString& what, const QString& name) {
+        QList<qint64> out;
+        for (const auto& l : reminderLines(what))
+            if (l.fields.value(1) == name) out << l.ms;
+        return out;
+    };
+    // When the helper is held up after the sound has gone whole to the output: its first request
+    // comes some ten milliseconds after the play, its end some thirty after the sound's length.
+    qint64 holdAfterMs = 45;
+    int reached = 0;
+    QStringList rounds;   // how each round went, for a failure
+    for (int round = 0; round < 8 && reached < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round) + ", held up " + std::to_string(holdAfterMs) + " ms after the play");
+        const qint64 due = nowSeconds() + 2;
+        const QString heard = queue(due, 0, QString("Heard%1").arg(round), QString("2009031415093%1").arg(round), length);
+        const QString next = queue(due + 1, 0, QString("Next%1").arg(round), QString("2009031415094%1").arg(round), length);
+        ASSERT_TRUE(waitFor([&] { return !times("play", heard).isEmpty(); }, 10000)) << "not played";
+        sleepUntil(times("play", heard).first() + holdAfterMs);
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        const qint64 heldAt = QDateTime::currentMSecsSinceEpoch();
+        sleepUntil(dueMs(due + 1) + 200);
+        const qint64 resumedAt = QDateTime::currentMSecsSinceEpoch();
+        ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        ASSERT_TRUE(waitFor([&] { return traced("deleted", heard) && traced("deleted", next); }, 10000));
+        QThread::msleep(300);   // nothing more comes of them
+        EXPECT_EQ(times("play", heard).size(), 1) << "played again before its file went";
+        EXPECT_EQ(times("due", heard).size(), 1) << "taken up again before its file went";
+        EXPECT_EQ(times("play", next).size(), 1);
+        EXPECT_EQ(times("deleted", heard).size(), 1);
+        EXPECT_EQ(times("deleted", next).size(), 1);
+        EXPECT_FALSE(exists(heard));
+        EXPECT_FALSE(exists(next));
+        const qint64 deletedAt = times("deleted", heard).first();
+        // Ended before it was held up; held up before the output had the sound (its end then
+        // comes a sound's length after the helper goes on); or held up in between, when its
+        // end comes at once.
+        rounds << QString("held up %1 ms after the play, deleted %2 ms after it went on").arg(holdAfterMs).arg(deletedAt - resumedAt);
+        if (deletedAt < heldAt) holdAfterMs -= 15;
+        else if (deletedAt - resumedAt > qint64(length * 1000 + 30) / 2) holdAfterMs += 15;
+        else ++reached;
+    }
+    EXPECT_GE(reached, 2) << "the helper was not held up between the output taking the sound and its end: "
+                          << rounds.join("; ").toStdString();
+    EXPECT_TRUE(exists(later));
+    EXPECT_EQ(helper.state(), QProcess::Running);
 }
 
 // The notice of a short reminder stays its time after the sound has ended, on the screen,
