@@ -287,73 +287,6 @@ TEST_F(UpdateCheck, TheWindowClosedUnderItsBoxLeavesTheAnswerWhole)
     EXPECT_EQ(alerts.size(), 1);
 }
 
-// A real server's certificate chains to a root of the system's store: the check must trust
-// that store, not only what the program adds. Here the store is a throw-away root bound over
-// the system's certificate folder in a private mount namespace; nothing is added through the
-// program.
-TEST(UpdateCheckSystemTrust, AServerWhoseRootIsInTheSystemStoreAnswers)
-{
-    if (!zbtest::inMountChild())
-        return zbtest::runInMountNamespace("UpdateCheckSystemTrust.AServerWhoseRootIsInTheSystemStoreAnswers");
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const auto path = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
-    const auto openssl = [](const QStringList& args) {
-        QString out;
-        const int rc = zbtest::run(QStringLiteral("openssl"), args, &out);
-        EXPECT_EQ(rc, 0) << out.toStdString();
-        return out;
-    };
-    openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=Zembrolt Test Root", "-addext",
-             "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign", "-keyout",
-             path("ca.key"), "-out", path("ca.pem")});
-    openssl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", path("key.pem"), "-out",
-             path("leaf.csr")});
-    QFile ext(path("leaf.ext"));
-    ASSERT_TRUE(ext.open(QIODevice::WriteOnly));
-    ext.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
-    ext.close();
-    openssl({"x509", "-req", "-in", path("leaf.csr"), "-CA", path("ca.pem"), "-CAkey", path("ca.key"), "-CAcreateserial",
-             "-days", "1", "-extfile", path("leaf.ext"), "-out", path("cert.pem")});
-    // The store as the system keeps it: the root, and its link by subject hash.
-    const QString store = path("certs");
-    ASSERT_TRUE(QDir().mkpath(store));
-    ASSERT_TRUE(QFile::copy(path("ca.pem"), store + QStringLiteral("/zembrolt-test-root.pem")));
-    const QString hash = openssl({"x509", "-hash", "-noout", "-in", path("ca.pem")}).trimmed();
-    ASSERT_FALSE(hash.isEmpty());
-    ASSERT_TRUE(QFile::link(QStringLiteral("zembrolt-test-root.pem"), store + QLatin1Char('/') + hash + QStringLiteral(".0")));
-    ASSERT_EQ(::mount(QFile::encodeName(store).constData(), "/etc/ssl/certs", nullptr, MS_BIND, nullptr), 0)
-        << std::strerror(errno);
-
-    const QString site = path("site");
-    QDir().mkpath(site);
-    QFile page(site + QStringLiteral("/za2update.xml"));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("<?xml version=\"1.0\"?>\n<update>\n<CurrentVersion>" + UpdateWindow::LocalVersion().toUtf8() +
-               "</CurrentVersion>\n<Free>Yes</Free>\n</update>\n");
-    page.close();
-    QProcess server;
-    server.start(QStringLiteral("python3"), {zbtest::sourceDir() + QStringLiteral("/tests/help/https_server.py"),
-                                             path("cert.pem"), path("key.pem"), site});
-    ASSERT_TRUE(server.waitForReadyRead(10000)) << server.readAllStandardError().toStdString();
-    UpdateWindow::ServerOverride = QStringLiteral("https://127.0.0.1:%1").arg(server.readLine().trimmed().toInt());
-
-    QStringList alerts;
-    platform::MessageDialog::SetPresenter([&](const platform::AlertSpec& a) { alerts << a.message; });
-    UpdateWindow::ShowModal();
-    QPointer<UpdateWindow> window = &UpdateWindow::Instance();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window || window->StaticText1.text() == QLatin1String("No update available"); },
-                                10000));
-    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('|')).toStdString();
-    if (window) window->close();
-    platform::MessageDialog::SetPresenter({});
-    UpdateWindow::ServerOverride.clear();
-    server.kill();
-    server.waitForFinished();
-}
-
-// ---- Replies that are no update file, on a real X display, trusted through the system's store
-
 // In a private mount namespace: a throw-away root bound over the system's certificate folder,
 // and a certificate for 127.0.0.1 that it signed (cert.pem, key.pem in `dir`).
 void trustThroughSystemStore(const QTemporaryDir& dir)
@@ -388,6 +321,49 @@ void trustThroughSystemStore(const QTemporaryDir& dir)
     ASSERT_EQ(::mount(QFile::encodeName(store).constData(), "/etc/ssl/certs", nullptr, MS_BIND, nullptr), 0)
         << std::strerror(errno);
 }
+
+// A real server's certificate chains to a root of the system's store: the check must trust
+// that store, not only what the program adds. Here the store is a throw-away root bound over
+// the system's certificate folder in a private mount namespace; nothing is added through the
+// program.
+TEST(UpdateCheckSystemTrust, AServerWhoseRootIsInTheSystemStoreAnswers)
+{
+    if (!zbtest::inMountChild())
+        return zbtest::runInMountNamespace("UpdateCheckSystemTrust.AServerWhoseRootIsInTheSystemStoreAnswers");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_NO_FATAL_FAILURE(trustThroughSystemStore(dir));
+    const auto path = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+
+    const QString site = path("site");
+    QDir().mkpath(site);
+    QFile page(site + QStringLiteral("/za2update.xml"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<?xml version=\"1.0\"?>\n<update>\n<CurrentVersion>" + UpdateWindow::LocalVersion().toUtf8() +
+               "</CurrentVersion>\n<Free>Yes</Free>\n</update>\n");
+    page.close();
+    QProcess server;
+    server.start(QStringLiteral("python3"), {zbtest::sourceDir() + QStringLiteral("/tests/help/https_server.py"),
+                                             path("cert.pem"), path("key.pem"), site});
+    ASSERT_TRUE(server.waitForReadyRead(10000)) << server.readAllStandardError().toStdString();
+    UpdateWindow::ServerOverride = QStringLiteral("https://127.0.0.1:%1").arg(server.readLine().trimmed().toInt());
+
+    QStringList alerts;
+    platform::MessageDialog::SetPresenter([&](const platform::AlertSpec& a) { alerts << a.message; });
+    UpdateWindow::ShowModal();
+    QPointer<UpdateWindow> window = &UpdateWindow::Instance();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window || window->StaticText1.text() == QLatin1String("No update available"); },
+                                10000));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('|')).toStdString();
+    if (window) window->close();
+    platform::MessageDialog::SetPresenter({});
+    UpdateWindow::ServerOverride.clear();
+    server.kill();
+    server.waitForFinished();
+}
+
+// ---- Replies that are no update file, on a real X display, trusted through the system's store
+
 
 // A server of tests/help/bad_https_server.py; the requests it read are counted.
 struct BadServer {
@@ -447,8 +423,7 @@ TEST_P(UpdateCheckBadReply, EndsWithTheFailureInWordsAndBoundedMemory)
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    trustThroughSystemStore(dir);
-    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(trustThroughSystemStore(dir));
     const QString page = dir.filePath(QStringLiteral("za2update.xml"));
     {
         QFile f(page);

@@ -66,6 +66,25 @@ void clickAt(const QPoint& p, const char* button = "1")
     xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", button});
 }
 
+// Starts the program and finds its recorder's window: empty when it never showed.
+QString startAndFindRecorder(zbtest::Program& p)
+{
+    onDisplay(p);
+    if (!p.start() || !p.waitFor("startup", "LaunchRecord", 30000)) return {};
+    return xdotool({"search", "--onlyvisible", "--pid", QString::number(p.pid()), "--name", "^Zembrolt$"}).section('\n', 0, 0);
+}
+
+// Ctrl+L in the recorder: New Voice Sticky. The new sticky's window, or empty.
+QString newStickyFrom(zbtest::Program& p, const QString& recorder)
+{
+    const bool made = waitUntil([&] {
+        xdotool({"windowfocus", "--sync", recorder});
+        xdotool({"key", "ctrl+l"});
+        return p.waitFor("menu", "StickiesNewSticky", 1500);
+    });
+    return made ? stickyWindowOf(p) : QString();
+}
+
 // Opens the sticky and puts the caret into its note.
 void openNote(const QString& sticky)
 {
@@ -222,20 +241,10 @@ TEST_F(StickyProgram, ANoteTypedIntoANewStickyComesBackAfterTheQuit)
     const auto named = [&](const char* pattern) { return QDir(folderPath()).entryList({pattern}, QDir::Files); };
     {
         zbtest::Program p;
-        onDisplay(p);
-        ASSERT_TRUE(p.start());
-        ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
-        const QString recorder =
-            xdotool({"search", "--onlyvisible", "--pid", QString::number(p.pid()), "--name", "^Zembrolt$"}).section('\n', 0, 0);
-        ASSERT_FALSE(recorder.isEmpty());
-        // Ctrl+L in the recorder: New Voice Sticky.
-        ASSERT_TRUE(waitUntil([&] {
-            xdotool({"windowfocus", "--sync", recorder});
-            xdotool({"key", "ctrl+l"});
-            return p.waitFor("menu", "StickiesNewSticky", 1500);
-        })) << p.output().toStdString();
-        const QString sticky = stickyWindowOf(p);
-        ASSERT_FALSE(sticky.isEmpty());
+        const QString recorder = startAndFindRecorder(p);
+        ASSERT_FALSE(recorder.isEmpty()) << p.output().toStdString();
+        const QString sticky = newStickyFrom(p, recorder);
+        ASSERT_FALSE(sticky.isEmpty()) << p.output().toStdString();
         openNote(sticky);
         xdotool({"type", "--delay", "60", "call the plumber"});
         // At once: the quit stores it, not the commit after the typing.
@@ -301,19 +310,10 @@ TEST_F(StickyProgram, AQuitThatCannotStoreANoteStopsAndTheNextOneStoresIt)
         QDir folder(folderPath());
         for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) folder.remove(name);
         zbtest::Program p;
-        onDisplay(p);
-        ASSERT_TRUE(p.start());
-        ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
-        const QString recorder =
-            xdotool({"search", "--onlyvisible", "--pid", QString::number(p.pid()), "--name", "^Zembrolt$"}).section('\n', 0, 0);
-        ASSERT_FALSE(recorder.isEmpty());
-        ASSERT_TRUE(waitUntil([&] {
-            xdotool({"windowfocus", "--sync", recorder});
-            xdotool({"key", "ctrl+l"});
-            return p.waitFor("menu", "StickiesNewSticky", 1500);
-        })) << p.output().toStdString();
-        const QString sticky = stickyWindowOf(p);
-        ASSERT_FALSE(sticky.isEmpty());
+        const QString recorder = startAndFindRecorder(p);
+        ASSERT_FALSE(recorder.isEmpty()) << p.output().toStdString();
+        const QString sticky = newStickyFrom(p, recorder);
+        ASSERT_FALSE(sticky.isEmpty()) << p.output().toStdString();
         openNote(sticky);
         xdotool({"type", "--delay", "40", "first words"});
         ASSERT_TRUE(waitUntil([&] { return noteText() == "first words"; }, 10000)) << qPrintable(noteText());
@@ -363,12 +363,8 @@ TEST_F(StickyProgram, PlayAllPassesOverAStickyThatWaitsForItsRecording)
     ASSERT_EQ(platform::StyledTextField::SaveStyledFile(path("00S20090307140502_Banana.note"), "peel first", ""), 0);
     putSample("00S20090307140503_Cherry.mov");
     zbtest::Program p;
-    onDisplay(p);
-    ASSERT_TRUE(p.start());
-    ASSERT_TRUE(p.waitFor("startup", "LaunchRecord", 30000)) << p.output().toStdString();
-    const QString recorder =
-        xdotool({"search", "--onlyvisible", "--pid", QString::number(p.pid()), "--name", "^Zembrolt$"}).section('\n', 0, 0);
-    ASSERT_FALSE(recorder.isEmpty());
+    const QString recorder = startAndFindRecorder(p);
+    ASSERT_FALSE(recorder.isEmpty()) << p.output().toStdString();
     ASSERT_TRUE(waitUntil([&] {
         xdotool({"windowfocus", "--sync", recorder});
         return xdotool({"getwindowfocus"}).trimmed() == recorder;
